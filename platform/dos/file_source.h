@@ -1,0 +1,20 @@
+#pragma once
+// Opening the shell's own files (catalogue files, documents) by their DOS name in
+// the current directory, without regard to case.
+
+#include <istream>
+#include <memory>
+
+#include "platform/kit/types.h"
+
+namespace vek {
+
+class FileSource {
+ public:
+  virtual ~FileSource() = default;
+  // An open binary stream, or nullptr when the file cannot be opened for reading
+  // (missing, a directory, no permission).
+  virtual std::unique_ptr<std::istream> OpenForReading(const Text& dos_name) = 0;
+};
+
+}  // namespace vek

@@ -1,0 +1,53 @@
+#pragma once
+// What the kit needs of the world around it. The terminal back end (platform/term)
+// and the test back end implement these; the kit itself knows no terminal.
+
+#include <string>
+#include <vector>
+
+#include "platform/kit/grid.h"
+#include "platform/kit/keys.h"
+
+namespace vek {
+
+struct CursorState {
+  int row = 1;  // screen position, 1-based
+  int column = 1;
+  bool visible = true;
+  bool operator==(const CursorState&) const = default;
+};
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // Show the grid; sends only the cells that changed since the last call.
+  virtual void Present(const Grid& grid, const CursorState& cursor) = 0;
+  // Wait for one key. A resize or a too-small terminal is handled inside.
+  virtual Key ReadKey() = 0;
+  // True when the terminal shows colours (display kind VGA), false for monochrome.
+  virtual bool HasColours() const = 0;
+  // Hand the terminal over in its normal mode, e.g. to a child program. The lines
+  // written through the console since the last clear are shown on the real terminal
+  // first, so they stand above what the child prints.
+  virtual void Suspend(const std::vector<Text>& console_lines) = 0;
+  // While suspended: write console text straight to the real terminal.
+  virtual void ConsoleWrite(const Text& text) = 0;
+  // Take the terminal back and redraw the whole grid on the next Present.
+  virtual void Resume() = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual void Pause(int milliseconds) = 0;
+};
+
+// Runs a command line through the command interpreter (platform/run).
+class CommandRunner {
+ public:
+  virtual ~CommandRunner() = default;
+  // 0 when the interpreter was started, non-zero when it could not be started.
+  virtual int Run(const Text& command_line) = 0;
+};
+
+}  // namespace vek

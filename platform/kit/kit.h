@@ -1,0 +1,195 @@
+#pragma once
+// The text-window kit: direct writes, the window stack with frames, shadows and the
+// exploding effect, pick lists, the line editor, keys, pauses and the console output.
+// It draws into the 80 x 25 grid; a Terminal shows the grid and delivers keys.
+//
+// Coordinates count from 1. Writes are relative to the top window's interior (the
+// screen when no window is shown) and clip at the screen edge, never at the window.
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "platform/kit/devices.h"
+#include "platform/kit/grid.h"
+#include "platform/kit/keys.h"
+#include "platform/kit/types.h"
+
+namespace vek {
+
+class Window;  // owned by the kit; callers hold a pointer as a handle
+
+// Display kinds: 0 monochrome, 1 CGA, 2 MCGA, 3 EGA, 4 VGA, 5 PGA.
+inline constexpr int kDisplayMonochrome = 0;
+inline constexpr int kDisplayVga = 4;
+
+// How a pick ended.
+inline constexpr int kPickSelect = 9;  // Enter, or a letter in pick-at-once mode
+inline constexpr int kPickEscape = 8;
+inline constexpr int kPickHelp = 15;   // F1
+
+// Colours of a pick list: normal item, frame, header, highlight bar, two alternates.
+struct PickColours {
+  Byte normal = 0x07;
+  Byte frame = 0x07;
+  Byte header = 0x07;
+  Byte bar = 0x70;
+  Byte alternate = 0;
+  Byte alternate_bar = 0;
+};
+
+enum class LetterSelection {
+  kOff,        // typed characters do nothing (the kit's default)
+  kPickAtOnce  // first item whose first non-blank character matches is picked at once
+};
+
+struct PickSettings {
+  int item_columns = 1;
+  bool more_items_marker = false;
+  LetterSelection letter_selection = LetterSelection::kOff;
+};
+
+struct EditOptions {
+  bool window_relative = false;   // row/column inside the current window
+  bool upper_case = false;        // typed letters become capitals (CP437 table)
+  bool trim = false;              // leading and trailing blanks removed at the end
+  bool cursor_beyond_end = false; // cursor may stand one column after the maximum
+  bool first_key_clears = true;   // the first typed character replaces the text
+};
+
+// Item-text routine of a pick list: item number (1-based) -> text.
+using ItemText = std::function<Text(int)>;
+
+class Kit {
+ public:
+  Kit(Terminal& terminal, Clock& clock);
+  ~Kit();
+  Kit(const Kit&) = delete;
+  Kit& operator=(const Kit&) = delete;
+
+  // --- direct writes, relative to the current window's interior -----------------
+  void WriteAt(const Text& text, int row, int column, Byte attr);
+  void FillAt(int count, Byte ch, int row, int column, Byte attr);
+  void WriteDown(const Text& text, int row, int column, Byte attr);  // one char per row
+  // Clear the current window's interior in the current text attribute; cursor home.
+  void ClearWindow();
+
+  // --- console output (text at the cursor in the current text attribute) -------
+  void SetTextColour(int colour);      // 0-15
+  void SetTextBackground(int colour);  // 0-7
+  Byte TextAttribute() const { return text_attr_; }
+  void ConsoleWrite(const Text& text);      // at the cursor; CR and LF move it
+  void ConsoleWriteLine(const Text& text);  // text, then a line end
+  void GotoXY(int column, int row);         // inside the current window
+
+  // --- cursor --------------------------------------------------------------------
+  void NormalCursor();
+  void HiddenCursor();
+  const CursorState& Cursor() const { return cursor_; }
+
+  // --- keys, pauses, display ---------------------------------------------------
+  // A key's character code; an extended key gives 0, then its scan code next call.
+  Byte ReadKey();
+  void Pause(int milliseconds);  // flushes the screen first
+  int DisplayKind() const;
+  // Send the grid to the terminal now.
+  void Flush();
+
+  // --- window settings, fixed per window when it is created ---------------------
+  bool shadow = true;
+  bool explode = false;
+  int explode_delay_ms = 15;
+  bool explode_sound = true;  // there is no sound on a terminal; kept as a setting
+
+  // --- the window stack --------------------------------------------------------
+  // Creates a window, does not show it. False when it cannot be made (no memory,
+  // or a rectangle that is empty or lies wholly off the screen).
+  bool OpenWindow(Window*& window, int left, int top, int right, int bottom, bool frame, bool clear,
+                  bool save, Byte window_attr, Byte frame_attr, Byte header_attr, const Text& header);
+  bool ShowWindow(Window* window);
+  bool RaiseWindow(Window* window);  // shows it, or brings it to the top
+  // Restores the screen beneath the top window, the current window, attribute and
+  // cursor; returns the hidden window (nullptr when no window is shown).
+  Window* HideTopWindow();
+  void FreeWindow(Window*& window);
+  bool MoveTopWindow(int columns, int rows);
+  int ShownWindowCount() const { return static_cast<int>(stack_.size()); }
+  // Test hook: the next n window creations (OpenWindow, PickInWindow) fail.
+  void FailWindowsAfter(int successful_opens) { opens_before_failure_ = successful_opens; }
+
+  // --- pick lists -----------------------------------------------------------------
+  PickSettings pick;
+  int PickCommand() const { return pick_command_; }
+  // Draws the items without interaction.
+  void FillPickList(Window* window, const ItemText& item_text, int count, const PickColours& colours,
+                    int choice, int first_shown);
+  // Lets the user move the bar; ends on Enter (9), Esc (8) or F1 (15). Returns the command.
+  int PickFromList(Window* window, const ItemText& item_text, int count, const PickColours& colours,
+                   bool remove_bar, int& choice, int& first_shown);
+  // Opens a window of its own (bottom pulled up to the item count), picks, closes it.
+  // False when its window cannot be made (zero items included).
+  bool PickInWindow(const ItemText& item_text, int count, int left, int top, int right, int bottom,
+                    bool frame, const PickColours& colours, const Text& header, int& choice);
+
+  // --- line editor ---------------------------------------------------------------
+  EditOptions edit;
+  // Edit text after the prompt at (row, column). Esc sets escaped and keeps text as it was.
+  void EditLine(const Text& prompt, int row, int column, int max_length, Byte prompt_attr, Byte text_attr,
+                Byte control_attr, bool& escaped, Text& text);
+
+  // --- running a command ----------------------------------------------------------
+  void SetCommandRunner(CommandRunner* runner) { runner_ = runner; }
+  // Hands the terminal over, runs the command line, leaves the terminal with the
+  // console until the next window operation takes the screen back. 0 = started.
+  int RunCommand(const Text& command_line);
+
+  // --- for the shell's end and for tests -------------------------------------------
+  const Grid& Screen() const { return grid_; }
+  // Console lines written since the screen or window was last cleared: what is
+  // left standing on the terminal when the shell ends.
+  const std::vector<Text>& ConsoleLines() const { return console_lines_; }
+
+ private:
+  struct Interior {
+    int left = 1, top = 1, right = kScreenColumns, bottom = kScreenRows;
+  };
+  friend class Window;
+
+  void Put(int row, int column, Byte ch, Byte attr);  // screen coordinates, clipped
+  void DrawWindow(Window& window);
+  void SaveBeneath(Window& window);
+  void RestoreBeneath(Window& window);
+  void ExplodeSteps(Window& window, bool growing);
+  void ResumeIfSuspended();
+  bool AllowWindowCreation();
+  void DrawPickItem(const Interior& area, const ItemText& item_text, int item, int row, Byte attr);
+  void DrawPickRows(const Interior& area, const ItemText& item_text, int count, const PickColours& colours,
+                    int choice, int first_shown);
+  void ConsolePut(Byte ch);
+  void ConsoleNewLine();
+  Byte NextKeyCode();
+
+  Terminal& terminal_;
+  Clock& clock_;
+  CommandRunner* runner_ = nullptr;
+  Grid grid_;
+  CursorState cursor_;
+  Byte text_attr_ = 0x07;
+  Interior current_;
+  std::list<std::unique_ptr<Window>> windows_;  // every window made and not freed
+  std::vector<Window*> stack_;                  // shown windows, bottom first
+  int pick_command_ = 0;
+  int opens_before_failure_ = -1;
+  bool suspended_ = false;
+  Byte pending_scan_ = 0;
+  bool has_pending_scan_ = false;
+  std::vector<Text> console_lines_;
+  bool console_line_open_ = false;
+};
+
+// Waits for a key and returns its code; an extended key returns its second code
+// (F1 3Bh, Up 48h), so both codes are consumed.
+Byte WaitForKey(Kit& kit);
+
+}  // namespace vek

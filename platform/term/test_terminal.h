@@ -1,0 +1,76 @@
+#pragma once
+// The test back end: keys from a script, a clock that records pauses instead of
+// sleeping, and the grid as last presented.
+
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/kit/devices.h"
+
+namespace vek {
+
+// Thrown when a test's key script runs dry, so a loop that waits for more keys
+// than the test gave ends the test instead of hanging it.
+struct KeysExhausted : std::runtime_error {
+  KeysExhausted() : std::runtime_error("test key script exhausted") {}
+};
+
+class TestTerminal : public Terminal {
+ public:
+  explicit TestTerminal(bool colours = true) : colours_(colours) {}
+
+  void Present(const Grid& grid, const CursorState& cursor) override {
+    shown = grid;
+    cursor_shown = cursor;
+    ++presents;
+  }
+  Key ReadKey() override {
+    if (keys.empty()) throw KeysExhausted();
+    Key key = keys.front();
+    keys.pop_front();
+    return key;
+  }
+  bool HasColours() const override { return colours_; }
+  void Suspend(const std::vector<Text>& console_lines) override {
+    suspended = true;
+    ++suspends;
+    for (const Text& line : console_lines) console_output += line + "\n";
+  }
+  void ConsoleWrite(const Text& text) override { console_output += text; }
+  void Resume() override {
+    suspended = false;
+    ++resumes;
+  }
+
+  // Script helpers.
+  void Type(const Text& text) {
+    for (unsigned char c : text) keys.push_back(Key{c, 0});
+  }
+  void Press(Byte code) { keys.push_back(Key{code, 0}); }
+  void PressExtended(Byte scan) { keys.push_back(Key{0, scan}); }
+
+  std::deque<Key> keys;
+  Grid shown;
+  CursorState cursor_shown;
+  int presents = 0;
+  bool suspended = false;
+  int suspends = 0;
+  int resumes = 0;
+  Text console_output;  // what reached the real terminal while suspended
+
+ private:
+  bool colours_;
+};
+
+class TestClock : public Clock {
+ public:
+  void Pause(int milliseconds) override {
+    pauses.push_back(milliseconds);
+    total_ms += milliseconds;
+  }
+  std::vector<int> pauses;
+  long long total_ms = 0;
+};
+
+}  // namespace vek

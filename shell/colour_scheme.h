@@ -1,0 +1,30 @@
+#pragma once
+// The 18 attribute bytes of the shell's screens, chosen once by display kind.
+
+#include "platform/kit/kit.h"
+#include "platform/kit/types.h"
+
+namespace vek {
+
+struct ColourScheme {
+  Byte TitleText, TitleFrame, TitleHeader, TitleBar, TitlePrompt;
+  Byte DialogText, DialogFrame, DialogHeader, DialogHighlight;
+  Byte AlertText, AlertFrame, AlertHeader, AlertPrompt;
+  Byte RunText;
+  Byte PickNormal, PickFrame, PickHeader, PickSelected;
+
+  // The pick colour set every pick list of the shell receives.
+  PickColours Pick() const { return PickColours{PickNormal, PickFrame, PickHeader, PickSelected, 0, 0}; }
+};
+
+inline constexpr ColourScheme kMonochromeScheme{0x0F, 0x0F, 0x0F, 0x70, 0x70, 0x0F, 0x0F, 0x0F, 0x70,
+                                                0x0F, 0x0F, 0x0F, 0x70, 0x0F, 0x0F, 0x0F, 0x0F, 0x70};
+inline constexpr ColourScheme kColourScheme{0x1F, 0x1F, 0x4F, 0x5F, 0x2F, 0x3E, 0x3E, 0x5F, 0x1E,
+                                            0x40, 0x40, 0x40, 0x40, 0x0F, 0x3E, 0x3E, 0x5F, 0x1E};
+
+// Display kinds 0 (monochrome) and 1 (CGA) get the monochrome scheme.
+inline constexpr const ColourScheme& SchemeForDisplayKind(int display_kind) {
+  return (display_kind == 0 || display_kind == 1) ? kMonochromeScheme : kColourScheme;
+}
+
+}  // namespace vek
