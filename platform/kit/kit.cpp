@@ -1,1 +1,85 @@
 #include "platform/kit/kit.h"
+
+#include "platform/kit/window.h"
+
+namespace vek {
+
+Kit::Kit(Terminal& terminal, Clock& clock) : terminal_(terminal), clock_(clock) {}
+
+Kit::~Kit() = default;
+
+void Kit::Put(int row, int column, Byte ch, Byte attr) { grid_.Set(row, column, Cell{ch, attr}); }
+
+void Kit::WriteAt(const Text& text, int row, int column, Byte attr) {
+  int screen_row = current_.top + row - 1;
+  int screen_column = current_.left + column - 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    Put(screen_row, screen_column + static_cast<int>(i), static_cast<Byte>(text[i]), attr);
+  }
+}
+
+void Kit::FillAt(int count, Byte ch, int row, int column, Byte attr) {
+  if (count <= 0) return;
+  // Past the screen's width nothing more can show, so a huge count costs nothing.
+  if (count > kScreenColumns * 2) count = kScreenColumns * 2;
+  WriteAt(Text(static_cast<std::size_t>(count), static_cast<char>(ch)), row, column, attr);
+}
+
+void Kit::WriteDown(const Text& text, int row, int column, Byte attr) {
+  int screen_row = current_.top + row - 1;
+  int screen_column = current_.left + column - 1;
+  for (std::size_t i = 0; i < text.size() && i <= kScreenRows * 2; ++i) {
+    Put(screen_row + static_cast<int>(i), screen_column, static_cast<Byte>(text[i]), attr);
+  }
+}
+
+void Kit::NormalCursor() { cursor_.visible = true; }
+
+void Kit::HiddenCursor() { cursor_.visible = false; }
+
+int Kit::DisplayKind() const { return terminal_.HasColours() ? kDisplayVga : kDisplayMonochrome; }
+
+void Kit::Flush() {
+  if (!suspended_) terminal_.Present(grid_, cursor_);
+}
+
+void Kit::Pause(int milliseconds) {
+  Flush();
+  if (milliseconds > 0) clock_.Pause(milliseconds);
+}
+
+Byte Kit::ReadKey() {
+  if (has_pending_scan_) {
+    has_pending_scan_ = false;
+    return pending_scan_;
+  }
+  Flush();
+  Key key = terminal_.ReadKey();
+  if (key.code == 0) {
+    pending_scan_ = key.scan;
+    has_pending_scan_ = true;
+  }
+  return key.code;
+}
+
+Byte WaitForKey(Kit& kit) {
+  Byte code = kit.ReadKey();
+  if (code == 0) code = kit.ReadKey();
+  return code;
+}
+
+void Kit::ResumeIfSuspended() {
+  if (!suspended_) return;
+  suspended_ = false;
+  terminal_.Resume();
+}
+
+int Kit::RunCommand(const Text& command_line) {
+  Flush();
+  terminal_.Suspend(console_lines_);
+  suspended_ = true;
+  if (runner_ == nullptr) return 1;
+  return runner_->Run(command_line);
+}
+
+}  // namespace vek

@@ -115,8 +115,11 @@ class Kit {
   void FreeWindow(Window*& window);
   bool MoveTopWindow(int columns, int rows);
   int ShownWindowCount() const { return static_cast<int>(stack_.size()); }
-  // Test hook: the next n window creations (OpenWindow, PickInWindow) fail.
+  // Test hooks: after n more successful window creations (OpenWindow, also inside
+  // PickInWindow) or shows, every further one fails, as when memory runs out.
+  // A negative n switches the failure off.
   void FailWindowsAfter(int successful_opens) { opens_before_failure_ = successful_opens; }
+  void FailShowsAfter(int successful_shows) { shows_before_failure_ = successful_shows; }
 
   // --- pick lists -----------------------------------------------------------------
   PickSettings pick;
@@ -157,18 +160,20 @@ class Kit {
   friend class Window;
 
   void Put(int row, int column, Byte ch, Byte attr);  // screen coordinates, clipped
-  void DrawWindow(Window& window);
-  void SaveBeneath(Window& window);
-  void RestoreBeneath(Window& window);
-  void ExplodeSteps(Window& window, bool growing);
+  void DrawWindow(const Window& window);
+  void DrawBox(const Window& window, int left, int top, int right, int bottom);
+  void RestoreBeneath(const Window& window);
+  void CaptureContents(Window& window);
+  void ExplodeSteps(const Window& window, bool growing);
+  bool Show(Window& window, bool animate);
+  Window* Hide(bool animate, bool keep_contents);
   void ResumeIfSuspended();
-  bool AllowWindowCreation();
-  void DrawPickItem(const Interior& area, const ItemText& item_text, int item, int row, Byte attr);
+  static bool Allow(int& remaining);
+  Interior AreaOf(const Window* window) const;
   void DrawPickRows(const Interior& area, const ItemText& item_text, int count, const PickColours& colours,
-                    int choice, int first_shown);
+                    int choice, int first_shown, bool bar);
   void ConsolePut(Byte ch);
   void ConsoleNewLine();
-  Byte NextKeyCode();
 
   Terminal& terminal_;
   Clock& clock_;
@@ -181,6 +186,7 @@ class Kit {
   std::vector<Window*> stack_;                  // shown windows, bottom first
   int pick_command_ = 0;
   int opens_before_failure_ = -1;
+  int shows_before_failure_ = -1;
   bool suspended_ = false;
   Byte pending_scan_ = 0;
   bool has_pending_scan_ = false;

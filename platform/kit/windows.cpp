@@ -1,1 +1,260 @@
+// The window stack: frames, headers, shadows, the exploding effect, and giving back
+// exactly what lay beneath.
+#include <algorithm>
+
 #include "platform/kit/kit.h"
+#include "platform/kit/window.h"
+
+namespace vek {
+
+namespace {
+constexpr Byte kTopLeft = 0xD5;      // ╒
+constexpr Byte kTopRight = 0xB8;     // ╕
+constexpr Byte kBottomLeft = 0xD4;   // ╘
+constexpr Byte kBottomRight = 0xBE;  // ╛
+constexpr Byte kHorizontal = 0xCD;   // ═
+constexpr Byte kVertical = 0xB3;     // │
+constexpr Byte kShadowAttr = 0x07;
+}  // namespace
+
+bool Kit::Allow(int& remaining) {
+  if (remaining < 0) return true;
+  if (remaining == 0) return false;
+  --remaining;
+  return true;
+}
+
+bool Kit::OpenWindow(Window*& window, int left, int top, int right, int bottom, bool frame, bool clear, bool save,
+                     Byte window_attr, Byte frame_attr, Byte header_attr, const Text& header) {
+  bool empty = right < left || bottom < top;
+  bool off_screen = right < 1 || left > kScreenColumns || bottom < 1 || top > kScreenRows;
+  if (empty || off_screen || !Allow(opens_before_failure_)) return false;
+  auto made = std::make_unique<Window>();
+  made->left = left;
+  made->top = top;
+  made->right = right;
+  made->bottom = bottom;
+  made->frame = frame;
+  made->clear = clear;
+  made->save = save;
+  made->window_attr = window_attr;
+  made->frame_attr = frame_attr;
+  made->header_attr = header_attr;
+  made->header = header;
+  // A shadow is only drawn when all of it fits on the screen.
+  made->has_shadow = shadow && left >= 1 && top >= 1 && right + 2 <= kScreenColumns && bottom + 1 <= kScreenRows;
+  made->explode = explode;
+  made->explode_delay_ms = explode_delay_ms;
+  window = made.get();
+  windows_.push_back(std::move(made));
+  return true;
+}
+
+void Kit::FreeWindow(Window*& window) {
+  if (window == nullptr) return;
+  if (window->shown) {
+    // A shown window can only leave from the top of the stack.
+    if (stack_.empty() || stack_.back() != window) return;
+    Hide(false, false);
+  }
+  Window* target = window;
+  windows_.remove_if([target](const std::unique_ptr<Window>& w) { return w.get() == target; });
+  window = nullptr;
+}
+
+void Kit::DrawBox(const Window& window, int left, int top, int right, int bottom) {
+  for (int row = top; row <= bottom; ++row) {
+    for (int column = left; column <= right; ++column) {
+      bool edge = window.frame && (row == top || row == bottom || column == left || column == right);
+      if (!edge) {
+        Put(row, column, ' ', window.window_attr);
+        continue;
+      }
+      Byte ch = kVertical;
+      if (row == top || row == bottom) ch = kHorizontal;
+      if (row == top && column == left) ch = kTopLeft;
+      if (row == top && column == right) ch = kTopRight;
+      if (row == bottom && column == left) ch = kBottomLeft;
+      if (row == bottom && column == right) ch = kBottomRight;
+      Put(row, column, ch, window.frame_attr);
+    }
+  }
+}
+
+void Kit::DrawWindow(const Window& window) {
+  if (window.has_contents) {
+    for (int row = window.top; row <= window.bottom; ++row) {
+      for (int column = window.left; column <= window.right; ++column) grid_.Set(row, column, window.contents.At(row, column));
+    }
+  } else {
+    if (window.clear) {
+      DrawBox(window, window.left, window.top, window.right, window.bottom);
+    } else if (window.frame) {
+      // Without the clear flag the interior keeps what the screen showed there.
+      Grid keep = grid_;
+      DrawBox(window, window.left, window.top, window.right, window.bottom);
+      for (int row = window.InteriorTop(); row <= window.InteriorBottom(); ++row) {
+        for (int column = window.InteriorLeft(); column <= window.InteriorRight(); ++column) {
+          grid_.Set(row, column, keep.At(row, column));
+        }
+      }
+    }
+    if (window.frame && !window.header.empty()) {
+      int room = window.right - window.left - 1;
+      if (room > 0) {
+        Text header = window.header.substr(0, static_cast<std::size_t>(room));
+        int start = window.left + 1 + (room - static_cast<int>(header.size())) / 2;
+        for (std::size_t i = 0; i < header.size(); ++i) {
+          Put(window.top, start + static_cast<int>(i), static_cast<Byte>(header[i]), window.header_attr);
+        }
+      }
+    }
+  }
+  if (window.has_shadow) {
+    for (int row = window.top + 1; row <= window.bottom + 1; ++row) {
+      for (int column = window.left + 2; column <= window.right + 2; ++column) {
+        if (window.InShadow(row, column)) grid_.SetAttr(row, column, kShadowAttr);
+      }
+    }
+  }
+}
+
+void Kit::RestoreBeneath(const Window& window) {
+  int last_row = window.bottom + (window.has_shadow ? 1 : 0);
+  int last_column = window.right + (window.has_shadow ? 2 : 0);
+  for (int row = std::max(1, window.top); row <= std::min(kScreenRows, last_row); ++row) {
+    for (int column = std::max(1, window.left); column <= std::min(kScreenColumns, last_column); ++column) {
+      if (window.Covers(row, column)) grid_.Set(row, column, window.beneath.At(row, column));
+    }
+  }
+}
+
+void Kit::CaptureContents(Window& window) {
+  window.contents = grid_;
+  window.has_contents = true;
+}
+
+// Boxes growing from the window's centre to its full size, a pause after each.
+void Kit::ExplodeSteps(const Window& window, bool growing) {
+  int steps = std::max(1, (window.bottom - window.top + 2) / 2);
+  int centre_left = (window.left + window.right) / 2;
+  int centre_right = (window.left + window.right + 1) / 2;
+  int centre_top = (window.top + window.bottom) / 2;
+  int centre_bottom = (window.top + window.bottom + 1) / 2;
+  auto box = [&](int i) {
+    int left = centre_left - (centre_left - window.left) * i / steps;
+    int right = centre_right + (window.right - centre_right) * i / steps;
+    int top = centre_top - (centre_top - window.top) * i / steps;
+    int bottom = centre_bottom + (window.bottom - centre_bottom) * i / steps;
+    RestoreBeneath(window);
+    DrawBox(window, left, top, right, bottom);
+    Pause(window.explode_delay_ms);
+  };
+  if (growing) {
+    for (int i = 1; i <= steps; ++i) box(i);
+  } else {
+    for (int i = steps - 1; i >= 1; --i) box(i);
+  }
+}
+
+bool Kit::Show(Window& window, bool animate) {
+  window.prev_left = current_.left;
+  window.prev_top = current_.top;
+  window.prev_right = current_.right;
+  window.prev_bottom = current_.bottom;
+  window.prev_attr = text_attr_;
+  window.prev_cursor = cursor_;
+  window.beneath = grid_;
+  if (animate && window.explode) ExplodeSteps(window, true);
+  DrawWindow(window);
+  window.shown = true;
+  stack_.push_back(&window);
+  current_ = Interior{window.InteriorLeft(), window.InteriorTop(), window.InteriorRight(), window.InteriorBottom()};
+  text_attr_ = window.window_attr;
+  cursor_.visible = false;
+  cursor_.row = current_.top;
+  cursor_.column = current_.left;
+  return true;
+}
+
+bool Kit::ShowWindow(Window* window) {
+  if (window == nullptr) return false;
+  ResumeIfSuspended();
+  if (window->shown) return RaiseWindow(window);
+  if (!Allow(shows_before_failure_)) return false;
+  return Show(*window, true);
+}
+
+Window* Kit::Hide(bool animate, bool keep_contents) {
+  if (stack_.empty()) return nullptr;
+  Window* window = stack_.back();
+  if (window->save || keep_contents) CaptureContents(*window);
+  if (animate && window->explode) ExplodeSteps(*window, false);
+  RestoreBeneath(*window);
+  stack_.pop_back();
+  window->shown = false;
+  current_ = Interior{window->prev_left, window->prev_top, window->prev_right, window->prev_bottom};
+  text_attr_ = window->prev_attr;
+  cursor_ = window->prev_cursor;
+  // What the console wrote belonged to the screen just given back.
+  console_lines_.clear();
+  console_line_open_ = false;
+  return window;
+}
+
+Window* Kit::HideTopWindow() {
+  ResumeIfSuspended();
+  return Hide(true, false);
+}
+
+bool Kit::RaiseWindow(Window* window) {
+  if (window == nullptr) return false;
+  ResumeIfSuspended();
+  if (!window->shown) return ShowWindow(window);
+  if (stack_.back() == window) return true;
+  // Take down the windows above it and the window itself, then put them back with
+  // it last, so it ends on top and the others keep their contents.
+  std::vector<Window*> above;
+  while (stack_.back() != window) above.push_back(Hide(false, true));
+  Hide(false, true);
+  for (auto it = above.rbegin(); it != above.rend(); ++it) Show(**it, false);
+  Show(*window, false);
+  return true;
+}
+
+bool Kit::MoveTopWindow(int columns, int rows) {
+  ResumeIfSuspended();
+  if (stack_.empty()) return false;
+  Window& window = *stack_.back();
+  int left = window.left + columns, right = window.right + columns;
+  int top = window.top + rows, bottom = window.bottom + rows;
+  int last_row = bottom + (window.has_shadow ? 1 : 0);
+  int last_column = right + (window.has_shadow ? 2 : 0);
+  if (left < 1 || top < 1 || last_column > kScreenColumns || last_row > kScreenRows) return false;
+
+  CaptureContents(window);
+  Grid moved;
+  for (int row = window.top; row <= window.bottom; ++row) {
+    for (int column = window.left; column <= window.right; ++column) {
+      moved.Set(row + rows, column + columns, window.contents.At(row, column));
+    }
+  }
+  RestoreBeneath(window);
+  window.left = left;
+  window.right = right;
+  window.top = top;
+  window.bottom = bottom;
+  window.contents = moved;
+  window.beneath = grid_;
+  DrawWindow(window);
+  window.has_contents = false;
+  current_.left += columns;
+  current_.right += columns;
+  current_.top += rows;
+  current_.bottom += rows;
+  cursor_.row += rows;
+  cursor_.column += columns;
+  return true;
+}
+
+}  // namespace vek
