@@ -1,0 +1,176 @@
+#include <vector>
+
+#include "kit_fixture.h"
+
+namespace vek {
+namespace {
+
+const PickColours kColours{0x3E, 0x3E, 0x5F, 0x1E, 0, 0};
+
+class PickTest : public KitTest {
+ protected:
+  std::vector<Text> items{"Apple", "  banana", "Cherry", "apricot", "Date"};
+  ItemText item_text = [this](int n) { return items.at(static_cast<std::size_t>(n - 1)); };
+
+  // Picks in a window of `rows` rows at column 10, row 5.
+  int Pick(int& choice, int rows = 5, bool remove_bar = false) {
+    Window* w = nullptr;
+    EXPECT_TRUE(kit.OpenWindow(w, 10, 5, 19, 5 + rows - 1, false, true, true, 0x3E, 0x3E, 0x3E, ""));
+    EXPECT_TRUE(kit.ShowWindow(w));
+    first = 1;
+    return kit.PickFromList(w, item_text, static_cast<int>(items.size()), kColours, remove_bar, choice, first);
+  }
+  int first = 1;
+};
+
+TEST_F(PickTest, EndsWithItsCommandForEnterEscAndF1) {
+  struct Case {
+    std::vector<Key> keys;
+    int command, choice;
+  } cases[] = {
+      {{keys::Char(keys::kEnter)}, kPickSelect, 1},
+      {{keys::Extended(keys::kDown), keys::Extended(keys::kDown), keys::Char(keys::kEnter)}, kPickSelect, 3},
+      {{keys::Extended(keys::kDown), keys::Char(keys::kEsc)}, kPickEscape, 2},
+      {{keys::Extended(keys::kF1)}, kPickHelp, 1},
+      {{keys::Extended(keys::kEnd), keys::Extended(keys::kDown), keys::Char(keys::kEnter)}, kPickSelect, 5},
+      {{keys::Extended(keys::kEnd), keys::Extended(keys::kHome), keys::Extended(keys::kUp), keys::Char(13)},
+       kPickSelect, 1},
+      {{keys::Extended(keys::kPgDn), keys::Char(13)}, kPickSelect, 5},
+  };
+  for (const Case& c : cases) {
+    terminal.keys.assign(c.keys.begin(), c.keys.end());
+    int choice = 1;
+    EXPECT_EQ(Pick(choice), c.command);
+    EXPECT_EQ(choice, c.choice);
+    EXPECT_EQ(kit.PickCommand(), c.command);
+    Close();
+  }
+}
+
+TEST_F(PickTest, LetterPicksAtOnceFromTheHighlightedItemWrapping) {
+  kit.pick.letter_selection = LetterSelection::kPickAtOnce;
+  struct Case {
+    int start;
+    Text typed;
+    int choice;
+  } cases[] = {
+      {1, "a", 1},   // the highlighted item itself counts
+      {2, "a", 4},   // apricot: from the highlight on, ignoring case
+      {5, "A", 1},   // wraps to item 1
+      {1, "b", 2},   // first non-blank character of "  banana"
+      {4, "c", 3},
+  };
+  for (const Case& c : cases) {
+    terminal.keys.clear();
+    terminal.Type(c.typed);
+    int choice = c.start;
+    EXPECT_EQ(Pick(choice), kPickSelect) << c.typed;
+    EXPECT_EQ(choice, c.choice) << c.start << c.typed;
+    Close();
+  }
+}
+
+TEST_F(PickTest, LetterThatMatchesNothingDoesNothing) {
+  kit.pick.letter_selection = LetterSelection::kPickAtOnce;
+  terminal.Type("z");
+  terminal.Press(keys::kEsc);
+  int choice = 2;
+  EXPECT_EQ(Pick(choice), kPickEscape);
+  EXPECT_EQ(choice, 2);
+}
+
+TEST_F(PickTest, LettersAreIgnoredWhenLetterSelectionIsOff) {
+  terminal.Type("d");
+  terminal.Press(keys::kEnter);
+  int choice = 1;
+  EXPECT_EQ(Pick(choice), kPickSelect);
+  EXPECT_EQ(choice, 1);
+}
+
+TEST_F(PickTest, ItemsArePaddedOrCutAndTheBarCoversTheRow) {
+  items[0] = "A much longer item text";
+  terminal.Press(keys::kEsc);
+  int choice = 2;
+  Pick(choice);
+  EXPECT_EQ(Row(5, 10, 19), "A much lon");
+  EXPECT_EQ(Row(6, 10, 19), "  banana  ");
+  EXPECT_EQ(kit.Screen().RowAttrs(6, 10, 19), std::string(10, '\x1E'));
+  EXPECT_EQ(kit.Screen().RowAttrs(5, 10, 19), std::string(10, '\x3E'));
+}
+
+TEST_F(PickTest, BarStaysOrGoesAtTheEnd) {
+  terminal.Press(keys::kEnter);
+  int choice = 3;
+  Pick(choice, 5, true);
+  EXPECT_EQ(Attr(7, 10), 0x3E);
+  Close();
+  terminal.Press(keys::kEnter);
+  Pick(choice, 5, false);
+  EXPECT_EQ(Attr(7, 10), 0x1E);
+}
+
+TEST_F(PickTest, ScrollsToKeepTheBarInAShortWindow) {
+  terminal.PressExtended(keys::kEnd);
+  terminal.Press(keys::kEnter);
+  int choice = 1;
+  Pick(choice, 2);
+  EXPECT_EQ(choice, 5);
+  EXPECT_EQ(first, 4);
+  EXPECT_EQ(Row(5, 10, 16), "apricot");
+  EXPECT_EQ(Row(6, 10, 13), "Date");
+}
+
+TEST_F(PickTest, EmptyListAnswersOnlyEscAndF1) {
+  items.clear();
+  terminal.Press(keys::kEnter);
+  terminal.Type("a");
+  terminal.PressExtended(keys::kDown);
+  terminal.Press(keys::kEsc);
+  int choice = 1;
+  EXPECT_EQ(Pick(choice), kPickEscape);
+}
+
+TEST_F(PickTest, FillPickListOnlyDraws) {
+  Window* w = Open(10, 5, 19, 9, false);
+  kit.FillPickList(w, item_text, 5, kColours, 2, 1);
+  EXPECT_EQ(Row(7, 10, 15), "Cherry");
+  EXPECT_EQ(Attr(6, 10), 0x1E);
+  EXPECT_TRUE(terminal.keys.empty());
+}
+
+TEST_F(PickTest, PickInWindowPullsTheBottomUpAndClosesItsWindow) {
+  Grid before = kit.Screen();
+  terminal.PressExtended(keys::kDown);
+  // Look at the screen while the pick runs: take the key after the window is drawn.
+  int choice = 9;  // outside 1..count: starts on item 1
+  terminal.Press(keys::kEnter);
+  ASSERT_TRUE(kit.PickInWindow(item_text, 5, 20, 3, 40, 20, true, kColours, "Fruit", choice));
+  EXPECT_EQ(choice, 2);
+  EXPECT_EQ(kit.PickCommand(), kPickSelect);
+  EXPECT_EQ(terminal.shown.At(9, 20).ch, 0xD4);  // frame bottom at row 3 + 5 items + 1
+  EXPECT_EQ(terminal.shown.At(9, 20).attr, 0x3E);
+  EXPECT_EQ(kit.Screen(), before);
+  EXPECT_EQ(kit.ShownWindowCount(), 0);
+}
+
+TEST_F(PickTest, PickInWindowWithoutItemsOrWindowFails) {
+  int choice = 1;
+  EXPECT_FALSE(kit.PickInWindow(item_text, 0, 20, 3, 40, 20, true, kColours, "", choice));
+  kit.FailWindowsAfter(0);
+  EXPECT_FALSE(kit.PickInWindow(item_text, 5, 20, 3, 40, 20, true, kColours, "", choice));
+  EXPECT_EQ(kit.ShownWindowCount(), 0);
+}
+
+TEST_F(PickTest, MoreItemsMarker) {
+  kit.pick.more_items_marker = true;
+  terminal.PressExtended(keys::kDown);
+  terminal.PressExtended(keys::kDown);
+  terminal.Press(keys::kEsc);
+  int choice = 1;
+  Pick(choice, 2);
+  EXPECT_EQ(Char(5, 19), 0x18);
+  EXPECT_EQ(Char(6, 19), 0x19);
+}
+
+}  // namespace
+}  // namespace vek

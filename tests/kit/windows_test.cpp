@@ -1,0 +1,216 @@
+#include "kit_fixture.h"
+
+#include "platform/kit/window.h"
+
+namespace vek {
+namespace {
+
+const Text kFrameTop = "\xD5\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xB8";
+
+TEST_F(KitTest, FrameCornersLinesAndInterior) {
+  Open(5, 3, 14, 6);
+  EXPECT_EQ(Row(3, 5, 14), kFrameTop);
+  EXPECT_EQ(Row(4, 5, 14), "\xB3        \xB3");
+  EXPECT_EQ(Row(6, 5, 14), "\xD4\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBE");
+  EXPECT_EQ(Attr(3, 5), 0x1E);
+  EXPECT_EQ(Attr(4, 6), 0x1F);
+  // Writes count from the interior's top-left cell.
+  kit.WriteAt("x", 1, 1, 0x2A);
+  EXPECT_EQ(Char(4, 6), 'x');
+  EXPECT_EQ(Attr(4, 6), 0x2A);
+}
+
+struct HeaderCase {
+  int left, right;
+  Text header;
+  int start;         // first column of the header
+  Text shown;        // the header as it stands in the top line
+};
+
+class HeaderPlacement : public KitTest, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(HeaderPlacement, CentredAndCutToTheTopLine) {
+  const HeaderCase& c = GetParam();
+  Open(c.left, 2, c.right, 5, true, c.header);
+  EXPECT_EQ(Row(2, c.start, c.start + static_cast<int>(c.shown.size()) - 1), c.shown);
+  EXPECT_EQ(Attr(2, c.start), 0x4F);
+  EXPECT_EQ(Char(2, c.left), 0xD5);
+  EXPECT_EQ(Char(2, c.right), 0xB8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, HeaderPlacement,
+                         ::testing::Values(HeaderCase{1, 10, "ab", 5, "ab"},        // 8 columns of room
+                                           HeaderCase{1, 10, "abc", 4, "abc"},      // odd blank on the right
+                                           HeaderCase{1, 10, "abcdefgh", 2, "abcdefgh"},
+                                           HeaderCase{1, 10, "abcdefghijk", 2, "abcdefgh"},
+                                           HeaderCase{1, 80, Text(100, 'h'), 2, Text(78, 'h')}));
+
+TEST_F(KitTest, ShadowRecoloursTwoColumnsRightAndTheRowBelow) {
+  PaintPattern();
+  Grid before = kit.Screen();
+  kit.shadow = true;
+  Open(10, 5, 20, 8);
+  for (int row = 6; row <= 9; ++row) {
+    for (int column = 21; column <= 22; ++column) {
+      EXPECT_EQ(Attr(row, column), 0x07) << row << "," << column;
+      EXPECT_EQ(Char(row, column), before.At(row, column).ch);
+    }
+  }
+  for (int column = 12; column <= 22; ++column) EXPECT_EQ(Attr(9, column), 0x07) << column;
+  // The cells next to the shadow keep their look.
+  EXPECT_EQ(kit.Screen().At(5, 21), before.At(5, 21));
+  EXPECT_EQ(kit.Screen().At(9, 11), before.At(9, 11));
+  EXPECT_EQ(kit.Screen().At(10, 15), before.At(10, 15));
+}
+
+TEST_F(KitTest, NoShadowWhenItWouldLeaveTheScreen) {
+  PaintPattern();
+  Grid before = kit.Screen();
+  kit.shadow = true;
+  Open(60, 5, 79, 8);   // right + 2 = 81
+  Close();
+  Open(10, 20, 20, 25);  // bottom + 1 = 26
+  for (int column = 21; column <= 22; ++column) EXPECT_EQ(kit.Screen().At(21, column), before.At(21, column));
+  Close();
+  kit.shadow = false;
+  Open(10, 5, 20, 8);
+  EXPECT_EQ(kit.Screen().At(6, 21), before.At(6, 21));
+}
+
+TEST_F(KitTest, HideRestoresExactlyWhatLayBeneathStackedWindows) {
+  PaintPattern();
+  kit.HiddenCursor();
+  Grid empty_screen = kit.Screen();
+  Byte attr_before = kit.TextAttribute();
+  kit.shadow = true;
+  Open(3, 3, 40, 12, true, "first");
+  kit.WriteAt("inside first", 2, 2, 0x1F);
+  Grid with_first = kit.Screen();
+  CursorState cursor_first = kit.Cursor();
+  Open(20, 8, 60, 20, true, "second");
+  kit.NormalCursor();
+  kit.WriteAt("inside second", 2, 2, 0x1F);
+  Open(30, 15, 77, 24, false);
+  Close();
+  Close();
+  EXPECT_EQ(kit.Screen(), with_first) << kit.Screen().Dump();
+  EXPECT_EQ(kit.Cursor(), cursor_first);
+  // Writes address the first window's interior again.
+  kit.WriteAt("!", 1, 1, 0x1F);
+  EXPECT_EQ(Char(4, 4), '!');
+  Close();
+  kit.WriteAt("", 1, 1, 0x00);
+  Grid expected = empty_screen;
+  EXPECT_EQ(kit.Screen(), expected) << kit.Screen().Dump();
+  EXPECT_EQ(kit.TextAttribute(), attr_before);
+  EXPECT_FALSE(kit.Cursor().visible);
+  EXPECT_EQ(kit.HideTopWindow(), nullptr);
+}
+
+TEST_F(KitTest, SavedWindowShowsItsContentsAgain) {
+  Window* w = nullptr;
+  ASSERT_TRUE(kit.OpenWindow(w, 2, 2, 20, 6, true, true, true, 0x1F, 0x1F, 0x1F, "t"));
+  ASSERT_TRUE(kit.ShowWindow(w));
+  kit.WriteAt("kept", 1, 1, 0x1F);
+  ASSERT_EQ(kit.HideTopWindow(), w);
+  EXPECT_EQ(Row(3, 3, 6), "    ");
+  ASSERT_TRUE(kit.ShowWindow(w));
+  EXPECT_EQ(Row(3, 3, 6), "kept");
+}
+
+TEST_F(KitTest, ExplodeGrowsFromTheCentreWithAPausePerStep) {
+  kit.explode = true;
+  kit.explode_delay_ms = 7;
+  Window* w = Open(10, 5, 30, 12);   // 8 rows: 4 steps
+  EXPECT_EQ(clock.pauses, std::vector<int>(4, 7));
+  EXPECT_EQ(Row(5, 10, 11), "\xD5\xCD");
+  clock.pauses.clear();
+  ASSERT_EQ(kit.HideTopWindow(), w);
+  EXPECT_EQ(clock.pauses, std::vector<int>(3, 7));
+  EXPECT_EQ(Row(8, 10, 30), Text(21, ' '));
+  // The explode setting is fixed when the window is made.
+  kit.explode = false;
+  clock.pauses.clear();
+  ASSERT_TRUE(kit.ShowWindow(w));
+  EXPECT_EQ(clock.pauses.size(), 4u);
+}
+
+TEST_F(KitTest, PausesShowTheScreenFirst) {
+  kit.explode = true;
+  kit.explode_delay_ms = 7;
+  int presents = terminal.presents;
+  Open(10, 5, 30, 8);
+  EXPECT_EQ(terminal.presents - presents, 2);
+}
+
+TEST_F(KitTest, MoveTopWindowRefusedAtTheBottomWithAndWithoutShadow) {
+  kit.shadow = true;
+  Open(10, 10, 20, 17);  // shadow row 18
+  int moves = 0;
+  for (int i = 0; i < 15; ++i) moves += kit.MoveTopWindow(0, 1) ? 1 : 0;
+  EXPECT_EQ(moves, 7);
+  EXPECT_EQ(Char(24, 10), 0xD4);
+  EXPECT_EQ(Attr(25, 15), 0x07);
+  Close();
+  EXPECT_EQ(Row(24, 10, 22), Text(13, ' '));
+
+  kit.shadow = false;
+  Open(10, 10, 20, 17);
+  moves = 0;
+  for (int i = 0; i < 15; ++i) moves += kit.MoveTopWindow(0, 1) ? 1 : 0;
+  EXPECT_EQ(moves, 8);
+  EXPECT_EQ(Char(25, 10), 0xD4);
+  EXPECT_FALSE(kit.MoveTopWindow(-10, 0));
+  EXPECT_FALSE(kit.MoveTopWindow(61, 0));
+  EXPECT_TRUE(kit.MoveTopWindow(60, 0));
+}
+
+TEST_F(KitTest, MovedWindowTakesItsTextAndRestoresTheOldPlace) {
+  PaintPattern();
+  Grid before = kit.Screen();
+  kit.shadow = true;
+  Open(10, 5, 30, 9, true, "head");
+  kit.WriteAt("moving", 1, 1, 0x1F);
+  ASSERT_TRUE(kit.MoveTopWindow(2, 3));
+  EXPECT_EQ(Row(9, 13, 18), "moving");
+  kit.WriteAt("X", 1, 1, 0x1F);
+  EXPECT_EQ(Char(9, 13), 'X');
+  EXPECT_EQ(kit.Screen().At(5, 10), before.At(5, 10));
+  Close();
+  EXPECT_EQ(kit.Screen(), before) << kit.Screen().Dump();
+}
+
+TEST_F(KitTest, RaiseWindowBringsALowerWindowToTheTop) {
+  Window* low = Open(2, 2, 30, 10, true, "low");
+  kit.WriteAt("low text", 1, 1, 0x1F);
+  Open(10, 5, 50, 15, true, "high");
+  ASSERT_TRUE(kit.RaiseWindow(low));
+  EXPECT_EQ(Row(3, 3, 10), "low text");
+  EXPECT_EQ(Char(10, 30), 0xBE);
+  EXPECT_EQ(kit.HideTopWindow(), low);
+}
+
+TEST_F(KitTest, WindowCreationFailures) {
+  Window* w = nullptr;
+  EXPECT_FALSE(kit.OpenWindow(w, 10, 5, 9, 8, true, true, true, 0, 0, 0, ""));
+  EXPECT_FALSE(kit.OpenWindow(w, 81, 5, 90, 8, true, true, true, 0, 0, 0, ""));
+  kit.FailWindowsAfter(1);
+  EXPECT_TRUE(kit.OpenWindow(w, 1, 1, 5, 5, true, true, true, 0, 0, 0, ""));
+  EXPECT_FALSE(kit.OpenWindow(w, 1, 1, 5, 5, true, true, true, 0, 0, 0, ""));
+  kit.FailWindowsAfter(-1);
+  kit.FailShowsAfter(0);
+  EXPECT_FALSE(kit.ShowWindow(w));
+}
+
+TEST_F(KitTest, WindowsPartlyOffTheScreenDrawOnlyWhatIsOnIt) {
+  Open(70, 20, 95, 40, true, "far");
+  EXPECT_EQ(Char(20, 70), 0xD5);
+  EXPECT_EQ(Char(25, 70), 0xB3);
+  kit.WriteAt(Text(300, 'z'), 1, 1, 0x1F);
+  EXPECT_EQ(Char(21, 80), 'z');
+  Close();
+  EXPECT_EQ(Row(21, 70, 80), Text(11, ' '));
+}
+
+}  // namespace
+}  // namespace vek
