@@ -1,0 +1,70 @@
+#pragma once
+// Reads a DOS text file line by line: bytes as they are, a line ends at CR (a LF
+// right after it belongs to the line end), a LF alone ends no line, Ctrl-Z ends the
+// file. Only the first 255 characters of a line are kept; the rest is skipped, so
+// memory stays bounded whatever the file holds.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+
+#include "platform/kit/types.h"
+
+namespace vek {
+
+inline constexpr std::size_t kMaxLineLength = 255;
+
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in);
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Reads the next line; false at the end of the file, at Ctrl-Z or on a read error
+  // (a line cut short by a read error is not delivered).
+  bool ReadLine();
+
+  const Text& Line() const { return line_; }
+  // 1-based number of the line last delivered.
+  std::int64_t LineNumber() const { return line_number_; }
+  // Characters of the line before its end, the skipped ones included.
+  std::uint64_t FullLength() const { return full_length_; }
+  bool WasCut() const { return full_length_ > kMaxLineLength; }
+  // The line holds a LF without a CR before it: two lines of the writer became one.
+  bool HadBareLineFeed() const { return bare_line_feed_; }
+
+  // After ReadLine returned false:
+  bool ReadError() const { return read_error_; }
+  bool TextAfterEnd() const { return text_after_end_; }  // bytes after Ctrl-Z
+  // The line during which reading ended: the last line delivered when the end came
+  // inside it, otherwise the number the next line would have had.
+  std::int64_t EndLineNumber() const { return end_line_number_; }
+
+ private:
+  static constexpr int kEnd = -1;
+  static constexpr char kCtrlZ = 0x1A;
+
+  int NextByte();  // kEnd at the end of the stream or on a read error
+  int PeekByte();
+  bool Fill();
+  void Finish(bool at_ctrl_z, std::int64_t line_number);
+
+  std::istream& in_;
+  std::array<char, 4096> buffer_{};
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  bool stream_done_ = false;
+
+  Text line_;
+  std::int64_t line_number_ = 0;
+  std::uint64_t full_length_ = 0;
+  bool bare_line_feed_ = false;
+
+  bool finished_ = false;
+  bool read_error_ = false;
+  bool text_after_end_ = false;
+  std::int64_t end_line_number_ = 0;
+};
+
+}  // namespace vek

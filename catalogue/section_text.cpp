@@ -1,0 +1,45 @@
+#include "catalogue/section_text.h"
+
+#include <cstddef>
+
+#include "catalogue/catalogue_file.h"
+#include "catalogue/line_reader.h"
+
+namespace vek {
+
+namespace {
+
+constexpr std::size_t kFileNameLength = 12;
+
+// The three tests in this order keep the header and end lines out of the text and
+// keep a repeated header inside it.
+void TakeSectionLine(const Text& line, const Text& section_name, bool& collecting,
+                     SectionText& section) {
+  if (line == kSectionEndLine) collecting = false;
+  if (collecting && section.SectionLineCount < kSectionLines) {
+    ++section.SectionLineCount;
+    section.lines[section.SectionLineCount - 1] = line.substr(0, kSectionLineWidth);
+  }
+  if (line == section_name) collecting = true;
+}
+
+}  // namespace
+
+bool LoadSection(FileSource& files, const Text& file_name, const Text& section_name,
+                 SectionText& section, WaitBox* wait_box) {
+  if (wait_box != nullptr && !wait_box->Open()) return false;
+
+  section = SectionText{};
+  // Names are texts of at most 255 characters; a longer one keeps its first ones.
+  const Text name = section_name.substr(0, kMaxLineLength);
+  bool collecting = false;
+  ReadCatalogueFile(files, file_name.substr(0, kFileNameLength), nullptr,
+                    [&](const CatalogueLine& line) {
+                      TakeSectionLine(line.text(), name, collecting, section);
+                    });
+
+  if (wait_box != nullptr) wait_box->Close();
+  return section.SectionLineCount > 0;
+}
+
+}  // namespace vek
