@@ -1,0 +1,377 @@
+#include "platform/ports/host_ports.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <optional>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace vek {
+
+struct HostPorts::Port {
+  PortTarget target;
+  PortService service = PortService::kPrinter;
+  DeviceKind kind = DeviceKind::kMissing;
+  int fd = -1;
+  pid_t pid = -1;  // the running |command
+  bool failed = false;
+  std::vector<char> buffer;
+  std::size_t held = 0;  // bytes of buffer in use
+  bool counts_known = false;
+  LineErrorCounts last_counts;
+
+  bool IsCommand() const { return target.kind == PortTarget::Kind::kCommand; }
+  // Serial lines get each byte at once; everything else is written in blocks.
+  bool Unbuffered() const { return kind == DeviceKind::kTerminal; }
+};
+
+namespace {
+
+// A command that stops reading makes a write fail with EPIPE; the signal that comes
+// with it is caught here so it neither ends the shell nor stays pending.
+class SigpipeBlocked {
+ public:
+  SigpipeBlocked() {
+    sigemptyset(&pipe_only_);
+    sigaddset(&pipe_only_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_only_, &previous_);
+    sigset_t pending;
+    sigpending(&pending);
+    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+  }
+  ~SigpipeBlocked() {
+    if (!was_pending_) {
+      timespec no_wait{0, 0};
+      while (sigtimedwait(&pipe_only_, nullptr, &no_wait) == SIGPIPE) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  SigpipeBlocked(const SigpipeBlocked&) = delete;
+  SigpipeBlocked& operator=(const SigpipeBlocked&) = delete;
+
+ private:
+  sigset_t pipe_only_{};
+  sigset_t previous_{};
+  bool was_pending_ = false;
+};
+
+// Writes everything, waiting at most timeout_ms each time the device makes no room.
+bool WriteAll(int fd, const char* data, std::size_t size, int timeout_ms) {
+  while (size > 0) {
+    ssize_t written = ::write(fd, data, size);
+    if (written > 0) {
+      data += written;
+      size -= static_cast<std::size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd waiting{fd, POLLOUT, 0};
+      int ready = ::poll(&waiting, 1, timeout_ms);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return false;
+      if ((waiting.revents & POLLOUT) == 0) return false;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+LineSettings DecodeSerialSettings(Byte al) {
+  static constexpr int kBauds[8] = {110, 150, 300, 600, 1200, 2400, 4800, 9600};
+  LineSettings settings;
+  settings.baud = kBauds[(al >> 5) & 0x07];
+  int parity = (al >> 3) & 0x03;
+  settings.parity = parity == 1 ? 'O' : (parity == 3 ? 'E' : 'N');
+  settings.stop_bits = (al & 0x04) ? 2 : 1;
+  settings.data_bits = (al & 0x03) == 0x02 ? 7 : 8;
+  return settings;
+}
+
+// The BIOS status byte from the raw printer status register: BUSY is inverted by the
+// hardware already, nACK and nERROR are active low.
+Byte BiosPrinterStatus(int raw, bool timeout) {
+  return static_cast<Byte>(((raw ^ 0x48) & 0xF8) | (timeout ? bios::kPrinterTimeOut : 0));
+}
+
+constexpr Byte kPrinterRefused = bios::kPrinterTimeOut | bios::kPrinterIoError;
+constexpr Byte kSerialIdle = bios::kLineTransmitterEmpty | bios::kLineHoldingEmpty;
+// What a line without modem signals shows: as if wired straight through, so a
+// pseudo-terminal or a file can stand in for a serial port.
+constexpr Byte kWiredModem = bios::kModemClearToSend | bios::kModemDataSetReady;
+
+}  // namespace
+
+HostPorts::HostPorts(const PortTable& table, std::unique_ptr<DeviceQueries> queries, HostPortOptions options)
+    : queries_(std::move(queries)), options_(options) {
+  if (options_.buffer_bytes == 0) options_.buffer_bytes = 1;
+  for (std::size_t i = 0; i < ports_.size(); ++i) {
+    ports_[i] = std::make_unique<Port>();
+    ports_[i]->target = table[i];
+    ports_[i]->service = i < bios::kPrinterCount ? PortService::kPrinter : PortService::kSerial;
+  }
+}
+
+HostPorts::~HostPorts() {
+  for (auto& port : ports_) Close(*port);
+  ReapFinished();
+}
+
+HostPorts::Port* HostPorts::Find(PortService service, int dx) {
+  int count = service == PortService::kPrinter ? bios::kPrinterCount : bios::kSerialCount;
+  if (dx < 0 || dx >= count) return nullptr;
+  return ports_[PortIndex(service, dx)].get();
+}
+
+bool HostPorts::Open(Port& port) {
+  if (port.failed) Close(port);
+  if (port.fd >= 0 || port.pid >= 0) return true;
+  port.failed = false;
+  port.held = 0;
+  if (port.buffer.size() != options_.buffer_bytes) port.buffer.assign(options_.buffer_bytes, 0);
+  if (port.IsCommand()) {
+    // Started with the first byte, so a document that never gets sent starts no job.
+    port.kind = DeviceKind::kOtherDevice;
+    return true;
+  }
+  port.kind = queries_->Classify(port.target.value);
+  const char* path = port.target.value.c_str();
+  switch (port.kind) {
+    case DeviceKind::kDirectory:
+      port.fd = -1;
+      break;
+    case DeviceKind::kMissing:
+    case DeviceKind::kRegularFile:
+      // A printer file collects every document printed to it.
+      port.fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+      break;
+    case DeviceKind::kTerminal:
+      port.fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      break;
+    case DeviceKind::kParallelPrinter:
+    case DeviceKind::kUsbPrinter:
+    case DeviceKind::kOtherDevice:
+      port.fd = ::open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      break;
+  }
+  if (port.fd < 0) port.failed = true;
+  return port.fd >= 0;
+}
+
+bool HostPorts::SpawnCommand(Port& port) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+  // The screen belongs to the shell: what the command prints goes nowhere, unless its
+  // own command line sends it somewhere.
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, pipe_default;
+  sigemptyset(&none);
+  sigemptyset(&pipe_default);
+  sigaddset(&pipe_default, SIGPIPE);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &pipe_default);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  std::string command = port.target.value;
+  char sh[] = "sh";
+  char dash_c[] = "-c";
+  char* argv[] = {sh, dash_c, command.data(), nullptr};
+  pid_t pid = -1;
+  int spawned = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(fds[0]);
+  if (spawned != 0) {
+    ::close(fds[1]);
+    return false;
+  }
+  // Never block on a command that stops reading; WriteAll waits with a time-out.
+  ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+  port.fd = fds[1];
+  port.pid = pid;
+  return true;
+}
+
+bool HostPorts::Flush(Port& port) {
+  if (port.held == 0) return !port.failed;
+  std::optional<SigpipeBlocked> guard;
+  if (port.IsCommand()) guard.emplace();
+  bool ok = WriteAll(port.fd, port.buffer.data(), port.held, options_.write_timeout_ms);
+  port.held = 0;
+  if (!ok) port.failed = true;
+  return ok;
+}
+
+bool HostPorts::Put(Port& port, Byte byte) {
+  if (port.failed) return false;
+  if (port.fd < 0) {
+    if (!Open(port)) return false;
+    if (port.IsCommand() && !SpawnCommand(port)) {
+      port.failed = true;
+      return false;
+    }
+  }
+  port.buffer[port.held++] = static_cast<char>(byte);
+  if (port.Unbuffered() || port.held == port.buffer.size()) return Flush(port);
+  return true;
+}
+
+bool HostPorts::Close(Port& port) {
+  bool ok = true;
+  if (port.fd >= 0) {
+    ok = Flush(port);
+    ::close(port.fd);
+    port.fd = -1;
+  }
+  port.held = 0;
+  if (port.pid > 0) {
+    // The command has its whole input now; its exit status tells whether it took it.
+    int status = 0;
+    pid_t done = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.command_wait_ms);
+    while ((done = ::waitpid(port.pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (done == port.pid)
+      ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    else if (done == 0)
+      unfinished_commands_.push_back(port.pid);
+    port.pid = -1;
+  }
+  ok = ok && !port.failed;
+  port.failed = false;
+  return ok;
+}
+
+void HostPorts::ReapFinished() {
+  std::vector<int> still_running;
+  for (int pid : unfinished_commands_)
+    if (::waitpid(pid, nullptr, WNOHANG) == 0) still_running.push_back(pid);
+  unfinished_commands_ = std::move(still_running);
+}
+
+Byte HostPorts::PrinterStatusOf(Port& port) {
+  if (!Open(port)) return bios::kPrinterTimeOut;
+  int raw = 0;
+  switch (port.kind) {
+    case DeviceKind::kParallelPrinter:
+      if (queries_->PrinterStatus(port.fd, raw) != 0) return bios::kPrinterTimeOut;
+      return BiosPrinterStatus(raw, false);
+    case DeviceKind::kUsbPrinter:
+      if (queries_->PrinterStatus(port.fd, raw) != 0) return bios::kPrinterTimeOut;
+      // usblp reports error, select and paper only: the rest reads as an idle printer.
+      return BiosPrinterStatus((raw & 0x38) | 0xC0, false);
+    default:
+      return bios::kPrinterReady;
+  }
+}
+
+Registers HostPorts::SerialStatusOf(Port& port, Byte settings) {
+  Registers out;
+  if (!Open(port)) {
+    out.ah = bios::kLineTimeOut;
+    return out;
+  }
+  if (port.kind != DeviceKind::kTerminal) {
+    out.ah = kSerialIdle;
+    out.al = kWiredModem;
+    return out;
+  }
+  if (queries_->SetLine(port.fd, DecodeSerialSettings(settings)) != 0) {
+    out.ah = bios::kLineTimeOut;
+    return out;
+  }
+  out.ah = kSerialIdle;
+  ModemLines lines;
+  int modem_error = queries_->GetModemLines(port.fd, lines);
+  if (modem_error == ENOTTY || modem_error == EINVAL) {
+    out.al = kWiredModem;  // a pseudo-terminal has no modem lines
+  } else if (modem_error == 0) {
+    out.al = static_cast<Byte>((lines.clear_to_send ? bios::kModemClearToSend : 0) |
+                               (lines.data_set_ready ? bios::kModemDataSetReady : 0) |
+                               (lines.ring ? bios::kModemRing : 0) | (lines.carrier ? bios::kModemCarrier : 0));
+  }
+  LineErrorCounts counts;
+  if (queries_->GetErrorCounts(port.fd, counts) == 0) {
+    // The driver counts errors since boot; what matters is what happened since the last look.
+    if (port.counts_known) {
+      if (counts.frame != port.last_counts.frame) out.ah |= bios::kLineFramingError;
+      if (counts.parity != port.last_counts.parity) out.ah |= bios::kLineParityError;
+      if (counts.brk != port.last_counts.brk) out.ah |= bios::kLineBreak;
+      if (counts.overrun != port.last_counts.overrun) out.ah |= bios::kLineOverrun;
+    }
+    port.last_counts = counts;
+    port.counts_known = true;
+  }
+  return out;
+}
+
+Registers HostPorts::Interrupt17h(Registers in) {
+  Registers out = in;
+  Port* port = Find(PortService::kPrinter, in.dx);
+  if (port == nullptr) {
+    out.ah = bios::kPrinterTimeOut;
+    return out;
+  }
+  switch (in.ah) {
+    case bios::kPrinterStatus:
+      out.ah = PrinterStatusOf(*port);
+      break;
+    case bios::kPrintCharacter:
+      out.ah = Put(*port, in.al) ? bios::kPrinterReady : kPrinterRefused;
+      break;
+    default:
+      out.ah = bios::kPrinterTimeOut;
+      break;
+  }
+  return out;
+}
+
+Registers HostPorts::Interrupt14h(Registers in) {
+  Registers out = in;
+  Port* port = Find(PortService::kSerial, in.dx);
+  if (port == nullptr) {
+    out.ah = bios::kLineTimeOut;
+    return out;
+  }
+  switch (in.ah) {
+    case bios::kInitialiseSerial:
+      out = SerialStatusOf(*port, in.al);
+      out.dx = in.dx;
+      break;
+    case bios::kSendCharacter:
+      out.ah = Put(*port, in.al) ? kSerialIdle : static_cast<Byte>(bios::kLineTimeOut | kSerialIdle);
+      break;
+    default:
+      out.ah = bios::kLineTimeOut;
+      break;
+  }
+  return out;
+}
+
+bool HostPorts::EndDocument(PortService service, int dx) {
+  Port* port = Find(service, dx);
+  ReapFinished();
+  return port == nullptr || Close(*port);
+}
+
+std::unique_ptr<PortServices> MakeHostPorts(const char* ports_env, std::vector<std::string>& warnings) {
+  return std::make_unique<HostPorts>(ParsePortTable(ports_env, warnings), MakeHostDeviceQueries());
+}
+
+}  // namespace vek
