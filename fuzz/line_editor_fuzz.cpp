@@ -1,0 +1,35 @@
+// Arbitrary key sequences against the line editor with arbitrary options.
+#include "fuzz/key_script.h"
+#include "platform/kit/kit.h"
+
+using namespace vek;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) return 0;
+  int max_length = data[0] % 90;
+  int row = static_cast<std::int8_t>(data[1]) / 4;
+  int column = static_cast<std::int8_t>(data[2]);
+  std::uint8_t flags = data[3];
+  data += 4;
+  size -= 4;
+
+  TestTerminal terminal;
+  TestClock clock;
+  Kit kit(terminal, clock);
+  kit.edit.window_relative = flags & 1;
+  kit.edit.upper_case = flags & 2;
+  kit.edit.trim = flags & 4;
+  kit.edit.cursor_beyond_end = flags & 8;
+  kit.edit.first_key_clears = flags & 16;
+  ScriptKeys(terminal, data, size);
+  terminal.Press(keys::kEnter);
+  Text text = "C:\\START";
+  bool escaped = false;
+  try {
+    kit.EditLine("Prompt ", row, column, max_length, 0x3E, 0x1E, 0x2F, escaped, text);
+  } catch (const KeysExhausted&) {
+    return 0;
+  }
+  if (!escaped && static_cast<int>(text.size()) > std::max(max_length, 0)) __builtin_trap();
+  return 0;
+}
