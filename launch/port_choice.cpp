@@ -1,0 +1,64 @@
+#include "launch/port_choice.h"
+
+#include <algorithm>
+
+namespace vek {
+namespace {
+
+constexpr int kCurrentPortLabel = 110;
+constexpr int kFirstPortItem = 101;
+constexpr int kFirstHelpLine = 113;
+constexpr int kHelpLines = 6;  // messages 113-118
+constexpr int kPortPrompt = 84;
+constexpr int kPortPromptSecond = 85;
+
+int Length(const Text& text) { return static_cast<int>(text.size()); }
+
+void WritePortTexts(Ui& ui, Byte PortChoice) {
+  const MessageTable& m = ui.messages;
+  const ColourScheme& c = ui.colours;
+  ui.kit.WriteAt(m(kCurrentPortLabel), 2, 2, c.DialogText);
+  ui.kit.WriteAt(m(100 + PortChoice), 2, Length(m(kCurrentPortLabel)) + 4, c.DialogHighlight);
+  ui.kit.WriteAt(m(kPortPrompt), 4, 2, c.DialogText);
+  ui.kit.WriteAt(m(kPortPromptSecond), 5, 2, c.DialogText);
+  for (int line = 0; line < kHelpLines; ++line)
+    ui.kit.WriteAt(m(kFirstHelpLine + line), 13 + line, 2, c.DialogText);
+}
+
+}  // namespace
+
+Text PortItemText(const MessageTable& messages, int item) { return messages(100 + item); }
+
+bool ChoosePort(Ui& ui, Byte& PortChoice) {
+  Kit& kit = ui.kit;
+  const MessageTable& m = ui.messages;
+  const ColourScheme& c = ui.colours;
+
+  int width = std::max(Length(m(kFirstHelpLine)), Length(m(kPortPrompt)));
+  Window* window = nullptr;
+  if (!kit.OpenWindow(window, 5, 4, width + 9, 24, true, true, true, c.DialogText, c.DialogFrame,
+                      c.DialogHeader, ui.dialog_hint))
+    return false;
+  if (!kit.ShowWindow(window)) {
+    kit.FreeWindow(window);
+    return false;
+  }
+
+  // The pick list's window lies inside the port window and needs no shadow of its own.
+  kit.shadow = false;
+  WritePortTexts(ui, PortChoice);
+  kit.pick.letter_selection = LetterSelection::kPickAtOnce;
+
+  int choice = 1;
+  bool picked = kit.PickInWindow([&m](int item) { return PortItemText(m, item); }, kPortCount, 7, 11,
+                                 Length(m(kFirstPortItem)) + 10, 16, false, c.Pick(), Text(), choice) &&
+                kit.PickCommand() == kPickSelect && choice >= 1 && choice <= kPortCount;
+  if (picked) PortChoice = static_cast<Byte>(choice);
+
+  kit.shadow = true;
+  Window* hidden = kit.HideTopWindow();
+  kit.FreeWindow(hidden);
+  return picked;
+}
+
+}  // namespace vek

@@ -1,0 +1,113 @@
+#include "launch/print_document.h"
+
+#include <array>
+#include <istream>
+
+#include "platform/dos/dos.h"
+#include "screens/message_box.h"
+
+namespace vek {
+namespace {
+
+constexpr int kPrintingNotice = 46;
+constexpr int kSerialNotReady = 37;
+constexpr int kPortNotReadyHint = 38;
+constexpr int kPrinterNotReady = 45;
+constexpr int kDocumentNotFound = 95;
+constexpr int kDocumentHint = 96;
+constexpr int kDocumentUnreadable = 97;
+
+struct BiosPort {
+  PortService service;
+  int dx;
+};
+
+BiosPort BiosPortFor(Byte port) {
+  if (port == 4 || port == 5) return {PortService::kSerial, port - 4};
+  return {PortService::kPrinter, port - 1};
+}
+
+bool ValidPort(Byte port) { return port >= 1 && port <= 5; }
+
+void ShowPair(Ui& ui, int first, int second) { ShowMessageBox(ui, ui.messages(first), ui.messages(second)); }
+
+void ShowNotReady(Ui& ui, const BiosPort& bios_port) {
+  ShowPair(ui, bios_port.service == PortService::kSerial ? kSerialNotReady : kPrinterNotReady, kPortNotReadyHint);
+}
+
+// The directory search of the document. With the DOS services at hand it tells a
+// missing file from one that exists but cannot be read (a directory, no permission);
+// any other source can only try to open it.
+bool DocumentFound(FileSource& files, const Text& document_file) {
+  if (auto* dos = dynamic_cast<Dos*>(&files)) return dos->FindFirst(document_file, kAttrAny) == kDosOk;
+  return files.OpenForReading(document_file) != nullptr;
+}
+
+bool PortReady(PortServices& ports, const BiosPort& bios_port) {
+  if (bios_port.service == PortService::kSerial) {
+    Registers status = ports.InitialiseSerial(bios_port.dx, bios::kSerial9600N81);
+    constexpr Byte kLineFaults = bios::kLineTimeOut | bios::kLineBreak | bios::kLineFramingError |
+                                 bios::kLineParityError;  // 9Ch
+    return (status.ah & kLineFaults) == 0 && (status.al & bios::kModemClearToSend) != 0;
+  }
+  return ports.PrinterStatus(bios_port.dx) == bios::kPrinterReady;
+}
+
+// One byte out through the BIOS; false when the port did not take it.
+bool SendByte(PortServices& ports, const BiosPort& bios_port, Byte byte) {
+  if (bios_port.service == PortService::kSerial)
+    return (ports.SendCharacter(bios_port.dx, byte) & bios::kLineTimeOut) == 0;
+  constexpr Byte kPrinterFaults = bios::kPrinterTimeOut | bios::kPrinterIoError | bios::kPrinterOutOfPaper;
+  return (ports.PrintCharacter(bios_port.dx, byte) & kPrinterFaults) == 0;
+}
+
+enum class SendResult { kSent, kReadFailed, kRefused };
+
+SendResult SendDocument(std::istream& document, PortServices& ports, const BiosPort& bios_port) {
+  std::array<char, kPrintBlockSize> block;
+  for (;;) {
+    document.read(block.data(), kPrintBlockSize);
+    if (document.bad()) return SendResult::kReadFailed;
+    std::streamsize count = document.gcount();
+    for (std::streamsize i = 0; i < count; ++i)
+      if (!SendByte(ports, bios_port, static_cast<Byte>(block[static_cast<std::size_t>(i)])))
+        return SendResult::kRefused;
+    if (count < kPrintBlockSize) return SendResult::kSent;
+  }
+}
+
+void PrintToReadyPort(Ui& ui, FileSource& files, PortServices& ports, const BiosPort& bios_port,
+                      const Text& document_file) {
+  // Reading is all printing needs; a read-only document prints like any other.
+  std::unique_ptr<std::istream> document = files.OpenForReading(document_file);
+  if (!document) {
+    ports.EndDocument(bios_port.service, bios_port.dx);
+    ShowPair(ui, kDocumentUnreadable, kDocumentHint);
+    return;
+  }
+  SendResult result = SendDocument(*document, ports, bios_port);
+  document.reset();
+  bool delivered = ports.EndDocument(bios_port.service, bios_port.dx);
+  if (result == SendResult::kReadFailed)
+    ShowPair(ui, kDocumentUnreadable, kDocumentHint);
+  else if (result == SendResult::kRefused || !delivered)
+    ShowNotReady(ui, bios_port);
+}
+
+}  // namespace
+
+void PrintDocument(Ui& ui, FileSource& files, PortServices& ports, Byte port, const Text& document_file) {
+  if (!OpenWaitBox(ui, ui.messages(kPrintingNotice))) return;
+  BiosPort bios_port = BiosPortFor(port);
+  if (!DocumentFound(files, document_file))
+    ShowPair(ui, kDocumentNotFound, kDocumentHint);
+  else if (!ValidPort(port))
+    ShowPair(ui, kPrinterNotReady, kPortNotReadyHint);
+  else if (!PortReady(ports, bios_port))
+    ShowNotReady(ui, bios_port);
+  else
+    PrintToReadyPort(ui, files, ports, bios_port, document_file);
+  CloseWaitBox(ui);
+}
+
+}  // namespace vek
