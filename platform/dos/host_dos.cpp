@@ -1,0 +1,240 @@
+// Drives over host folders. Each drive's current directory is kept as the list of
+// host names below its root, so ".." can never leave the root and names keep the
+// case they have on disk.
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/drive_table.h"
+#include "platform/dos/host_folder.h"
+
+namespace vek {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+struct Drive {
+  bool present = false;
+  fs::path root;
+  Names current;  // host names below the root
+};
+
+// The entry of the folder that a DOS name means: the exact name, else the first
+// (in byte order) that matches without regard to case.
+std::optional<std::string> FindChild(const fs::path& folder, const Text& name) {
+  if (name.find('\0') != Text::npos) return std::nullopt;
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(folder / name, ec))) return name;
+  std::optional<std::string> best;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (SameNameIgnoringCase(entry, name) && (!best || entry < *best)) best = entry;
+  }
+  return best;
+}
+
+bool IsDirectory(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+// The attributes DOS would give a host entry; dot files count as hidden.
+Byte AttributesOf(const fs::directory_entry& entry) {
+  std::error_code ec;
+  Byte attributes = entry.is_directory(ec) ? kAttrDirectory : kAttrArchive;
+  if (entry.path().filename().string().starts_with('.')) attributes |= kAttrHidden;
+  return attributes;
+}
+
+bool MaskAdmits(Byte attributes, Byte mask) {
+  constexpr Byte kSpecial = kAttrHidden | kAttrSystem | kAttrDirectory;
+  return (attributes & kSpecial & ~mask) == 0;
+}
+
+fs::path CanonicalFolder(const std::string& folder) {
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(folder, ec);
+  return ec ? fs::path(folder).lexically_normal() : canonical;
+}
+
+// The names below root when path lies inside it.
+std::optional<Names> NamesBelow(const fs::path& root, const fs::path& path) {
+  auto r = root.begin();
+  auto p = path.begin();
+  for (; r != root.end(); ++r, ++p) {
+    if (r->empty()) continue;  // the empty last element of a root ending in "/"
+    if (p == path.end() || *r != *p) return std::nullopt;
+  }
+  Names names;
+  for (; p != path.end(); ++p) {
+    if (!p->empty()) names.push_back(p->string());
+  }
+  return names;
+}
+
+class HostDos : public Dos {
+ public:
+  explicit HostDos(std::array<Drive, kDriveCount> drives) : drives_(std::move(drives)) {}
+
+  bool Start(const fs::path& start, std::vector<std::string>& warnings) {
+    std::size_t best_depth = 0;
+    for (int index = 0; index < kDriveCount; ++index) {
+      if (!drives_[index].present) continue;
+      auto names = NamesBelow(drives_[index].root, start);
+      const std::size_t depth = std::distance(drives_[index].root.begin(), drives_[index].root.end());
+      if (names && (current_ == 0 || depth > best_depth)) {
+        current_ = index + 1;
+        best_depth = depth;
+        drives_[index].current = *names;
+      }
+    }
+    if (current_ == 0) {
+      current_ = 'C' - 'A' + 1;
+      warnings.push_back("vekshell: the start folder " + start.string() + " lies on no drive; starting at C:\\");
+    }
+    const int error = ChangeHostWorkingDirectory(HostFolder(current_).string());
+    if (error != 0) {
+      warnings.push_back("vekshell: cannot enter " + HostFolder(current_).string());
+      return false;
+    }
+    return true;
+  }
+
+  int CurrentDrive() const override { return current_; }
+
+  Text CurrentDirectory() const override {
+    Text text{static_cast<char>('A' + current_ - 1), ':', '\\'};
+    const Names& names = drives_[current_ - 1].current;
+    for (std::size_t i = 0; i < names.size(); ++i) text += (i ? "\\" : "") + names[i];
+    return text;
+  }
+
+  int ChangeDirectory(const Text& path) override {
+    if (path.empty()) return kDosPathNotFound;
+    const DosPath parsed = ParseDosPath(path);
+    const int drive = DriveOf(parsed);
+    if (drive == 0) return kDosInvalidDrive;
+    auto names = Walk(drive, parsed, parsed.parts.size());
+    if (!names || !IsDirectory(HostFolder(drive, *names))) return kDosPathNotFound;
+    const int error = ChangeHostWorkingDirectory(HostFolder(drive, *names).string());
+    if (error != 0) return error == EACCES ? kDosAccessDenied : kDosPathNotFound;
+    drives_[drive - 1].current = std::move(*names);
+    current_ = drive;
+    return kDosOk;
+  }
+
+  int FindFirst(const Text& path, Byte mask) override {
+    const DosPath parsed = ParseDosPath(path);
+    const int drive = DriveOf(parsed);
+    if (drive == 0 || parsed.parts.empty() || parsed.parts.back().empty()) return kDosPathNotFound;
+    const Text& pattern = parsed.parts.back();
+    if (pattern == "." || pattern == "..") {
+      auto names = Walk(drive, parsed, parsed.parts.size());
+      if (!names || !IsDirectory(HostFolder(drive, *names))) return kDosPathNotFound;
+      return MaskAdmits(kAttrDirectory, mask) ? kDosOk : kDosFileNotFound;
+    }
+    auto names = Walk(drive, parsed, parsed.parts.size() - 1);
+    if (!names) return kDosPathNotFound;
+    const fs::path folder = HostFolder(drive, *names);
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return ec == std::errc::permission_denied ? kDosAccessDenied : kDosPathNotFound;
+    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+      if (MatchesWildcard(pattern, it->path().filename().string()) && MaskAdmits(AttributesOf(*it), mask)) {
+        return kDosOk;
+      }
+    }
+    return HasWildcards(pattern) ? kDosNoMoreFiles : kDosFileNotFound;
+  }
+
+  std::int64_t FreeSpace(int drive) override {
+    if (drive < 1 || drive > kDriveCount || !drives_[drive - 1].present) return -1;
+    return HostFreeSpace(drives_[drive - 1].root.string());
+  }
+
+  std::optional<std::string> HostPath(const Text& dos_path) override {
+    const DosPath parsed = ParseDosPath(dos_path);
+    const int drive = DriveOf(parsed);
+    if (drive == 0) return std::nullopt;
+    if (parsed.parts.empty() || parsed.parts.back().empty() || parsed.parts.back() == "." ||
+        parsed.parts.back() == "..") {
+      auto names = Walk(drive, parsed, parsed.parts.size());
+      if (!names) return std::nullopt;
+      return HostFolder(drive, *names).string();
+    }
+    auto names = Walk(drive, parsed, parsed.parts.size() - 1);
+    if (!names) return std::nullopt;
+    const fs::path folder = HostFolder(drive, *names);
+    auto child = FindChild(folder, parsed.parts.back());
+    if (!child) return std::nullopt;
+    return (folder / *child).string();
+  }
+
+  std::unique_ptr<std::istream> OpenForReading(const Text& dos_name) override {
+    auto host = HostPath(dos_name);
+    if (!host || IsDirectory(*host)) return nullptr;
+    auto stream = std::make_unique<std::ifstream>(*host, std::ios::binary);
+    if (!stream->is_open()) return nullptr;
+    return stream;
+  }
+
+ private:
+  // The drive a parsed path works on, 0 when it names no drive of the table.
+  int DriveOf(const DosPath& parsed) const {
+    if (parsed.bad_drive) return 0;
+    const int drive = parsed.drive ? parsed.drive : current_;
+    return drives_[drive - 1].present ? drive : 0;
+  }
+
+  fs::path HostFolder(int drive, const Names& names) const {
+    fs::path folder = drives_[drive - 1].root;
+    for (const std::string& name : names) folder /= name;
+    return folder;
+  }
+  fs::path HostFolder(int drive) const { return HostFolder(drive, drives_[drive - 1].current); }
+
+  // Follows the first count parts from the root or the drive's current directory;
+  // every part followed must be a directory.
+  std::optional<Names> Walk(int drive, const DosPath& parsed, std::size_t count) const {
+    Names names = parsed.absolute ? Names{} : drives_[drive - 1].current;
+    for (std::size_t i = 0; i < count; ++i) {
+      const Text& part = parsed.parts[i];
+      if (part.empty() || part == ".") continue;
+      if (part == "..") {
+        if (!names.empty()) names.pop_back();
+        continue;
+      }
+      const fs::path folder = HostFolder(drive, names);
+      auto child = FindChild(folder, part);
+      if (!child || !IsDirectory(folder / *child)) return std::nullopt;
+      names.push_back(*child);
+    }
+    return names;
+  }
+
+  std::array<Drive, kDriveCount> drives_;
+  int current_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Dos> MakeHostDos(const char* drives_env, const std::string& start_folder,
+                                 std::vector<std::string>& warnings) {
+  const DriveTable table = ParseDriveTable(drives_env, start_folder, warnings);
+  std::array<Drive, kDriveCount> drives;
+  for (int index = 0; index < kDriveCount; ++index) {
+    if (!table[index]) continue;
+    drives[index].present = true;
+    drives[index].root = CanonicalFolder(*table[index]);
+  }
+  auto dos = std::make_unique<HostDos>(std::move(drives));
+  dos->Start(CanonicalFolder(start_folder), warnings);
+  return dos;
+}
+
+}  // namespace vek

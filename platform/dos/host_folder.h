@@ -1,0 +1,17 @@
+#pragma once
+// The few host calls the DOS layer needs beyond <filesystem>.
+
+#include <cstdint>
+#include <string>
+
+namespace vek {
+
+// Bytes available to an unprivileged user on the folder's file system; -1 when
+// it cannot be queried.
+std::int64_t HostFreeSpace(const std::string& folder);
+
+// Makes the folder the process's working directory, so that a started child
+// inherits it. Returns 0 or the errno value.
+int ChangeHostWorkingDirectory(const std::string& folder);
+
+}  // namespace vek

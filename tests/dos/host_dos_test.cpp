@@ -1,0 +1,207 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+#include "platform/dos/dos.h"
+
+namespace vek {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small drive tree:
+//   c/Games/chess.bat  c/Games/Sub/  c/Games/.hidden  c/MIXED/  c/Mixed/  c/empty/
+//   d/Sub/deep/
+class HostDosTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_cwd_ = fs::current_path();
+    tmp_ = fs::temp_directory_path() / ("vek-dos-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(tmp_);
+    for (const char* dir : {"c/Games/Sub", "c/MIXED", "c/Mixed", "c/empty", "d/Sub/deep"}) {
+      fs::create_directories(tmp_ / dir);
+    }
+    std::ofstream(tmp_ / "c/Games/chess.bat") << "echo chess\n";
+    std::ofstream(tmp_ / "c/Games/.hidden") << "x";
+    c_ = (tmp_ / "c").string();
+    d_ = (tmp_ / "d").string();
+  }
+  void TearDown() override {
+    fs::current_path(saved_cwd_);
+    fs::permissions(tmp_ / "c", fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(tmp_);
+  }
+
+  std::unique_ptr<Dos> Make(const std::string& drives, const std::string& start) {
+    warnings_.clear();
+    return MakeHostDos(drives.c_str(), start, warnings_);
+  }
+  std::unique_ptr<Dos> MakeStandard() { return Make("C=" + c_ + ";D=" + d_, c_ + "/Games"); }
+
+  fs::path saved_cwd_, tmp_;
+  std::string c_, d_;
+  std::vector<std::string> warnings_;
+};
+
+TEST_F(HostDosTest, StartsOnTheDriveHoldingTheStartFolder) {
+  auto dos = MakeStandard();
+  EXPECT_TRUE(warnings_.empty());
+  EXPECT_EQ(dos->CurrentDrive(), 3);
+  EXPECT_EQ(dos->CurrentDirectory(), "C:\\Games");
+  EXPECT_EQ(fs::current_path(), fs::path(c_) / "Games");
+  // Other drives start at their root.
+  ASSERT_EQ(dos->ChangeDirectory("D:"), kDosOk);
+  EXPECT_EQ(dos->CurrentDirectory(), "D:\\");
+}
+
+TEST_F(HostDosTest, WithoutATableTheStartFolderIsTheRootOfC) {
+  warnings_.clear();
+  auto dos = MakeHostDos(nullptr, c_, warnings_);
+  EXPECT_TRUE(warnings_.empty());
+  EXPECT_EQ(dos->CurrentDirectory(), "C:\\");
+  EXPECT_EQ(dos->FindFirst("Z:\\*.*", kAttrAny), kDosOk);  // Z: is the host root
+}
+
+TEST_F(HostDosTest, TheMostSpecificDriveHoldsTheStartFolder) {
+  auto dos = Make("E=" + c_ + "/Games;C=" + c_, c_ + "/Games/Sub");
+  EXPECT_EQ(dos->CurrentDirectory(), "E:\\Sub");
+}
+
+TEST_F(HostDosTest, AStartFolderOnNoDriveWarnsAndStartsAtTheRootOfC) {
+  auto dos = Make("C=" + d_ + ";Z=" + d_, c_ + "/Games");
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_EQ(dos->CurrentDirectory(), "C:\\");
+  EXPECT_EQ(fs::current_path(), fs::path(d_));
+}
+
+TEST_F(HostDosTest, NamesResolveWithoutRegardToCaseExactNameFirst) {
+  auto dos = MakeStandard();
+  ASSERT_EQ(dos->ChangeDirectory("\\GAMES\\SUB"), kDosOk);
+  EXPECT_EQ(dos->CurrentDirectory(), "C:\\Games\\Sub");  // the names as on disk
+  ASSERT_EQ(dos->ChangeDirectory("\\Mixed"), kDosOk);
+  EXPECT_EQ(dos->CurrentDirectory(), "C:\\Mixed");
+  ASSERT_EQ(dos->ChangeDirectory("\\mixed"), kDosOk);  // no exact match: first in byte order
+  EXPECT_EQ(dos->CurrentDirectory(), "C:\\MIXED");
+  EXPECT_EQ(fs::current_path(), fs::path(c_) / "MIXED");
+}
+
+TEST_F(HostDosTest, EachDriveKeepsItsOwnCurrentDirectory) {
+  auto dos = MakeStandard();
+  ASSERT_EQ(dos->ChangeDirectory("D:SUB"), kDosOk);  // relative to D:'s own directory
+  EXPECT_EQ(dos->CurrentDirectory(), "D:\\Sub");
+  ASSERT_EQ(dos->ChangeDirectory("C:"), kDosOk);
+  EXPECT_EQ(dos->CurrentDirectory(), "C:\\Games");
+  EXPECT_EQ(fs::current_path(), fs::path(c_) / "Games");
+  ASSERT_EQ(dos->ChangeDirectory("D:"), kDosOk);
+  EXPECT_EQ(dos->CurrentDirectory(), "D:\\Sub");
+  ASSERT_EQ(dos->ChangeDirectory("deep"), kDosOk);
+  EXPECT_EQ(dos->CurrentDirectory(), "D:\\Sub\\deep");
+  EXPECT_EQ(fs::current_path(), fs::path(d_) / "Sub" / "deep");
+  ASSERT_EQ(dos->ChangeDirectory("C:\\"), kDosOk);
+  EXPECT_EQ(dos->CurrentDirectory(), "C:\\");
+  EXPECT_EQ(dos->CurrentDrive(), 3);
+}
+
+TEST_F(HostDosTest, DotDotNeverClimbsAboveTheRoot) {
+  auto dos = MakeStandard();
+  ASSERT_EQ(dos->ChangeDirectory(".."), kDosOk);
+  EXPECT_EQ(dos->CurrentDirectory(), "C:\\");
+  ASSERT_EQ(dos->ChangeDirectory("..\\..\\..\\GAMES"), kDosOk);
+  EXPECT_EQ(dos->CurrentDirectory(), "C:\\Games");
+  ASSERT_EQ(dos->ChangeDirectory("\\..\\.."), kDosOk);
+  EXPECT_EQ(fs::current_path(), fs::path(c_));
+  EXPECT_FALSE(dos->HostPath("..\\..\\d"));
+  EXPECT_EQ(dos->FindFirst("..\\..\\d\\*.*", kAttrAny), kDosPathNotFound);
+}
+
+TEST_F(HostDosTest, AFailedChangeChangesNothing) {
+  auto dos = MakeStandard();
+  struct Case {
+    Text path;
+    int error;
+  };
+  const Case cases[] = {{"\\NOPE", kDosPathNotFound},       {"D:\\NOPE", kDosPathNotFound},
+                        {"CHESS.BAT", kDosPathNotFound},    {"Q:\\", kDosInvalidDrive},
+                        {"Q:", kDosInvalidDrive},           {"1:\\", kDosInvalidDrive},
+                        {"", kDosPathNotFound},             {"SUB\\NOPE", kDosPathNotFound}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos->ChangeDirectory(c.path), c.error) << c.path;
+    EXPECT_EQ(dos->CurrentDirectory(), "C:\\Games") << c.path;
+    EXPECT_EQ(fs::current_path(), fs::path(c_) / "Games") << c.path;
+  }
+  ASSERT_EQ(dos->ChangeDirectory("D:"), kDosOk);
+  EXPECT_EQ(dos->ChangeDirectory("D:\\SUB\\NOPE"), kDosPathNotFound);
+  EXPECT_EQ(dos->CurrentDirectory(), "D:\\");
+}
+
+TEST_F(HostDosTest, FindFirstReportsDosErrorCodes) {
+  auto dos = MakeStandard();
+  struct Case {
+    Text path;
+    Byte mask;
+    int error;
+  };
+  const Case cases[] = {
+      {"C:\\GAMES\\*.*", kAttrAny, kDosOk},
+      {"C:\\EMPTY\\*.*", kAttrAny, kDosNoMoreFiles},    // an empty directory
+      {"C:\\NOPE\\*.*", kAttrAny, kDosPathNotFound},
+      {"C:\\GAMES\\CHESS.BAT\\*.*", kAttrAny, kDosPathNotFound},
+      {"C:*.*", kAttrAny, kDosOk},                       // the drive's current directory
+      {"C:\\*.*", kAttrAny, kDosOk},
+      {"CHESS.BAT", kAttrAny, kDosOk},
+      {"chess.bat", 0, kDosOk},
+      {"MISSING.BAT", kAttrAny, kDosFileNotFound},
+      {"*.COM", kAttrAny, kDosNoMoreFiles},
+      {".HIDDEN", 0, kDosFileNotFound},                  // hidden needs the hidden bit
+      {".HIDDEN", kAttrHidden, kDosOk},
+      {"SUB", 0, kDosFileNotFound},                      // a directory needs the directory bit
+      {"SUB", kAttrDirectory, kDosOk},
+      {"..", kAttrAny, kDosOk},
+      {"C:\\GAMES\\", kAttrAny, kDosPathNotFound},
+      {"Q:\\*.*", kAttrAny, kDosPathNotFound},           // a drive the table does not name
+      {"1:\\*.*", kAttrAny, kDosPathNotFound},
+      {"D:\\SUB\\*.*", kAttrAny, kDosOk},
+      {"D:SUB\\DEEP\\*.*", kAttrAny, kDosNoMoreFiles},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dos->FindFirst(c.path, c.mask), c.error) << c.path;
+  EXPECT_EQ(dos->CurrentDirectory(), "C:\\Games");  // searching changes nothing
+}
+
+TEST_F(HostDosTest, AnUnreadableDirectoryIsAccessDenied) {
+  auto dos = MakeStandard();
+  fs::permissions(tmp_ / "c/empty", fs::perms::none);
+  if (access((tmp_ / "c/empty").c_str(), R_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
+  EXPECT_EQ(dos->FindFirst("C:\\EMPTY\\*.*", kAttrAny), kDosAccessDenied);
+  EXPECT_EQ(dos->ChangeDirectory("C:\\EMPTY"), kDosAccessDenied);
+  EXPECT_EQ(dos->CurrentDirectory(), "C:\\Games");
+  fs::permissions(tmp_ / "c/empty", fs::perms::owner_all);
+}
+
+TEST_F(HostDosTest, FreeSpaceForNamedDrivesOnly) {
+  auto dos = Make("C=" + c_ + ";D=" + (tmp_ / "no-such-folder").string(), c_ + "/Games");
+  EXPECT_GT(dos->FreeSpace(3), 0);
+  EXPECT_EQ(dos->FreeSpace(4), -1);  // named, but nothing there
+  for (int drive : {0, 1, 17, 27, 35, 255}) EXPECT_EQ(dos->FreeSpace(drive), -1) << drive;
+}
+
+TEST_F(HostDosTest, HostPathAndOpenForReadingFollowTheDosName) {
+  auto dos = MakeStandard();
+  EXPECT_EQ(dos->HostPath("C:\\GAMES\\CHESS.BAT"), (fs::path(c_) / "Games" / "chess.bat").string());
+  EXPECT_EQ(dos->HostPath("D:\\SUB"), (fs::path(d_) / "Sub").string());
+  EXPECT_FALSE(dos->HostPath("C:\\GAMES\\NONE.BAT"));
+  EXPECT_FALSE(dos->HostPath("Q:\\X"));
+
+  auto stream = dos->OpenForReading("CHESS.BAT");
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*stream), {}), "echo chess\n");
+  EXPECT_FALSE(dos->OpenForReading("SUB"));
+  EXPECT_FALSE(dos->OpenForReading("NONE.BAT"));
+}
+
+}  // namespace
+}  // namespace vek
