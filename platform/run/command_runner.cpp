@@ -1,0 +1,38 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/run/run.h"
+#include "platform/run/spawn.h"
+
+namespace vek {
+namespace {
+
+class InterpreterRunner : public CommandRunner {
+ public:
+  explicit InterpreterRunner(Dos& dos) : dos_(dos) {}
+
+  int Run(const Text& command_line) override { return SpawnAndWait(RequestFor(command_line)); }
+
+ private:
+  SpawnRequest RequestFor(const Text& command_line) {
+    // Read at every run, as DOS does: the variable may change while the shell runs.
+    const char* comspec = std::getenv("COMSPEC");
+    if (comspec != nullptr && *comspec != '\0') {
+      return SpawnRequest{{comspec, "/C", command_line}, true, false};
+    }
+    const auto start_file = dos_.HostPath(command_line);
+    if (!start_file) return SpawnRequest{};
+    if (access(start_file->c_str(), X_OK) == 0) return SpawnRequest{{*start_file}, false, true};
+    return SpawnRequest{{"/bin/sh", *start_file}, false, false};
+  }
+
+  Dos& dos_;
+};
+
+}  // namespace
+
+std::unique_ptr<CommandRunner> MakeCommandRunner(Dos& dos) { return std::make_unique<InterpreterRunner>(dos); }
+
+}  // namespace vek

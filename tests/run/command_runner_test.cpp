@@ -1,0 +1,167 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+#include "platform/run/run.h"
+
+namespace vek {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Drive C: over a temporary folder; start files are written into it and named to
+// the runner by their DOS path, as the program start does.
+class CommandRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* comspec = std::getenv("COMSPEC");
+    if (comspec) saved_comspec_ = comspec;
+    unsetenv("COMSPEC");
+    saved_cwd_ = fs::current_path();
+    tmp_ = fs::temp_directory_path() / ("vek-run-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(tmp_);
+    fs::create_directories(tmp_ / "GAMES");
+    std::vector<std::string> warnings;
+    dos_ = MakeHostDos(nullptr, tmp_.string(), warnings);
+    runner_ = MakeCommandRunner(*dos_);
+  }
+  void TearDown() override {
+    if (saved_comspec_) {
+      setenv("COMSPEC", saved_comspec_->c_str(), 1);
+    } else {
+      unsetenv("COMSPEC");
+    }
+    fs::current_path(saved_cwd_);
+    fs::remove_all(tmp_);
+  }
+
+  // Writes a script; its host path.
+  fs::path Script(const fs::path& relative, const std::string& body, bool executable) {
+    const fs::path path = tmp_ / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << body;
+    fs::permissions(path, executable ? fs::perms::owner_all : (fs::perms::owner_read | fs::perms::owner_write));
+    return path;
+  }
+  std::string Read(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string Record() const { return (tmp_ / "record").string(); }
+
+  std::optional<std::string> saved_comspec_;
+  fs::path saved_cwd_, tmp_;
+  std::unique_ptr<Dos> dos_;
+  std::unique_ptr<CommandRunner> runner_;
+};
+
+// Writes its argument count, its arguments and its working directory.
+std::string Recorder(const std::string& record) {
+  return "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; pwd; } > '" + record + "'\n";
+}
+
+TEST_F(CommandRunnerTest, AnExecutableStartFileRunsInTheCurrentDirectory) {
+  Script("START.SH", Recorder(Record()), true);
+  ASSERT_EQ(dos_->ChangeDirectory("C:\\GAMES"), kDosOk);
+  EXPECT_EQ(runner_->Run("C:\\start.sh"), 0);
+  EXPECT_EQ(Read(Record()), "0\n" + (tmp_ / "GAMES").string() + "\n");
+}
+
+TEST_F(CommandRunnerTest, StartFilesThatAreNoProgramAreReadByTheShell) {
+  struct Case {
+    const char* name;
+    std::string body;
+    bool executable;
+  };
+  const Case cases[] = {
+      {"PLAIN.BAT", "echo plain > '" + Record() + "'\n", false},
+      {"NOHASH.BAT", "echo nohash > '" + Record() + "'\n", true},  // executable, but no "#!"
+  };
+  for (const Case& c : cases) {
+    fs::remove(Record());
+    Script(c.name, c.body, c.executable);
+    EXPECT_EQ(runner_->Run(std::string("C:\\") + c.name), 0) << c.name;
+    EXPECT_FALSE(Read(Record()).empty()) << c.name;
+  }
+}
+
+TEST_F(CommandRunnerTest, NoCharacterOfTheStartFilePathIsObeyed) {
+  const std::string folder = "sp ace 'q' \"dq\" ; $(touch PWNED) `touch PWNED2` & | > x";
+  Script(fs::path(folder) / "go.sh", Recorder(Record()), true);
+  Script(fs::path(folder) / "plain.bat", "echo plain >> '" + Record() + "'\n", false);
+  fs::current_path(tmp_);
+  ASSERT_EQ(dos_->ChangeDirectory("C:\\"), kDosOk);
+
+  EXPECT_EQ(runner_->Run("C:\\" + folder + "\\GO.SH"), 0);
+  EXPECT_EQ(Read(Record()), "0\n" + tmp_.string() + "\n");
+  EXPECT_EQ(runner_->Run("C:\\" + folder + "\\PLAIN.BAT"), 0);
+  EXPECT_NE(Read(Record()).find("plain"), std::string::npos);
+  for (const char* trace : {"PWNED", "PWNED2", "x"}) {
+    EXPECT_FALSE(fs::exists(tmp_ / trace)) << trace;
+    EXPECT_FALSE(fs::exists(tmp_ / folder / trace)) << trace;
+  }
+}
+
+TEST_F(CommandRunnerTest, WhatBecomesOfAStartedProgramIsNotLookedAt) {
+  const char* bodies[] = {"#!/bin/sh\nexit 3\n", "#!/bin/sh\nexit 127\n", "#!/bin/sh\nkill -KILL $$\n",
+                          "#!/bin/sh\nkill -INT $$\nsleep 5\n"};
+  for (const char* body : bodies) {
+    Script("END.SH", body, true);
+    EXPECT_EQ(runner_->Run("C:\\END.SH"), 0) << body;
+  }
+}
+
+TEST_F(CommandRunnerTest, AStartFileThatCannotStartGivesNonZero) {
+  fs::create_directories(tmp_ / "FOLDER");
+  EXPECT_NE(runner_->Run("C:\\MISSING.BAT"), 0);
+  EXPECT_NE(runner_->Run("C:\\FOLDER"), 0);
+  EXPECT_NE(runner_->Run("Q:\\X.BAT"), 0);
+}
+
+TEST_F(CommandRunnerTest, TheShellIgnoresInterruptsWhileItWaitsAndKeepsItsOwnHandling) {
+  struct sigaction before {};
+  sigaction(SIGINT, nullptr, &before);
+  Script("INT.SH", "#!/bin/sh\nkill -INT $PPID\nkill -QUIT $PPID\necho survived > '" + Record() + "'\n", true);
+  EXPECT_EQ(runner_->Run("C:\\INT.SH"), 0);  // this test process would have died otherwise
+  EXPECT_EQ(Read(Record()), "survived\n");
+  struct sigaction after {};
+  sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST_F(CommandRunnerTest, ComspecGetsSlashCAndTheCommandLineAsTwoArguments) {
+  const fs::path comspec = Script("interp/command.sh", Recorder(Record()), true);
+  setenv("COMSPEC", comspec.c_str(), 1);
+  const std::string line = "C:\\GAMES\\CHESS.BAT; $(touch PWNED) \"x y\"";
+  EXPECT_EQ(runner_->Run(line), 0);  // the start file need not exist: the interpreter decides
+  EXPECT_EQ(Read(Record()), "2\n/C\n" + line + "\n" + fs::current_path().string() + "\n");
+  EXPECT_FALSE(fs::exists(fs::current_path() / "PWNED"));
+}
+
+TEST_F(CommandRunnerTest, AComspecThatNamesNoProgramGivesNonZero) {
+  Script("NOTEXEC.SH", "#!/bin/sh\n", false);
+  Script("START.SH", Recorder(Record()), true);
+  for (const std::string& comspec :
+       {(tmp_ / "no-such-interpreter").string(), (tmp_ / "NOTEXEC.SH").string(), tmp_.string(),
+        std::string("no-such-interpreter-on-the-path")}) {
+    setenv("COMSPEC", comspec.c_str(), 1);
+    EXPECT_NE(runner_->Run("C:\\START.SH"), 0) << comspec;
+  }
+  EXPECT_FALSE(fs::exists(Record()));
+}
+
+TEST_F(CommandRunnerTest, AnEmptyComspecCountsAsUnset) {
+  Script("START.SH", Recorder(Record()), true);
+  setenv("COMSPEC", "", 1);
+  EXPECT_EQ(runner_->Run("C:\\START.SH"), 0);
+  EXPECT_EQ(Read(Record()).substr(0, 2), "0\n");
+}
+
+}  // namespace
+}  // namespace vek
