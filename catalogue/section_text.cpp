@@ -33,10 +33,13 @@ bool LoadSection(FileSource& files, const Text& file_name, const Text& section_n
   // Names are texts of at most 255 characters; a longer one keeps its first ones.
   const Text name = section_name.substr(0, kMaxLineLength);
   bool collecting = false;
-  ReadCatalogueFile(files, file_name.substr(0, kFileNameLength), nullptr,
-                    [&](const CatalogueLine& line) {
-                      TakeSectionLine(line.text(), name, collecting, section);
-                    });
+  const auto outcome = ReadCatalogueFile(files, file_name.substr(0, kFileNameLength), nullptr,
+                                         [&](const CatalogueLine& line) {
+                                           TakeSectionLine(line.text(), name, collecting, section);
+                                         });
+  // A file that fails part way is treated as unreadable: half a page shown as the
+  // whole would hide the failure.
+  if (outcome == CatalogueFileOutcome::kReadError) section = SectionText{};
 
   if (wait_box != nullptr) wait_box->Close();
   return section.SectionLineCount > 0;

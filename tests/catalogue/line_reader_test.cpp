@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/line_reader.h"
+#include "tests/catalogue/fake_files.h"
+
+namespace vek {
+namespace {
+
+using fakes::MadeUpBuffer;
+using fakes::MadeUpStream;
+
+std::vector<Text> ReadAll(std::istream& in) {
+  LineReader reader(in);
+  std::vector<Text> lines;
+  while (reader.ReadLine()) lines.push_back(reader.Line());
+  return lines;
+}
+
+std::vector<Text> ReadAll(const Text& bytes) {
+  std::istringstream in(bytes);
+  return ReadAll(in);
+}
+
+struct LineCase {
+  const char* name;
+  Text bytes;
+  std::vector<Text> lines;
+};
+
+TEST(LineReader, SplitsLinesTheDosWay) {
+  const LineCase cases[] = {
+      {"empty file", "", {}},
+      {"CR LF", "A\r\nB\r\n", {"A", "B"}},
+      {"CR alone", "A\rB\r", {"A", "B"}},
+      {"last line without end", "A\r\nB", {"A", "B"}},
+      {"LF alone ends no line", "A\nB\nC", {"A\nB\nC"}},
+      {"LF after CR LF starts the next line", "A\r\n\nB\r\n", {"A", "\nB"}},
+      {"empty lines kept", "\r\n\r\nA\r\n", {"", "", "A"}},
+      {"CR CR LF", "A\r\r\nB", {"A", "", "B"}},
+      {"Ctrl-Z ends the file", "A\r\n\x1A" "B\r\n", {"A"}},
+      {"Ctrl-Z inside a line", "AB\x1A" "CD\r\n", {"AB"}},
+      {"only Ctrl-Z", "\x1A", {}},
+      {"NUL bytes are characters", Text("A\0B\r\n", 5), {Text("A\0B", 3)}},
+      {"high bytes kept", "\xC9\xCD\xBB\r\n", {"\xC9\xCD\xBB"}},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadAll(c.bytes), c.lines);
+  }
+}
+
+TEST(LineReader, KeepsTheFirst255CharactersAndReadsTheNextLineNormally) {
+  const Text long_line = Text(255, 'a') + Text(45, 'b');
+  std::istringstream in(long_line + "\r\nnext\r\n" + Text(255, 'c') + "\r\n");
+  LineReader reader(in);
+
+  ASSERT_TRUE(reader.ReadLine());
+  EXPECT_EQ(reader.Line(), Text(255, 'a'));
+  EXPECT_TRUE(reader.WasCut());
+  EXPECT_EQ(reader.FullLength(), 300u);
+
+  ASSERT_TRUE(reader.ReadLine());
+  EXPECT_EQ(reader.Line(), "next");
+  EXPECT_FALSE(reader.WasCut());
+
+  ASSERT_TRUE(reader.ReadLine());
+  EXPECT_EQ(reader.Line(), Text(255, 'c'));
+  EXPECT_FALSE(reader.WasCut());  // exactly 255 is not cut
+  EXPECT_FALSE(reader.ReadLine());
+}
+
+TEST(LineReader, CrLfSplitAcrossBufferRefillsIsOneLineEnd) {
+  // The reader fills 4096 bytes at a time; put the CR last in the first block.
+  const Text first = Text(4095, 'x');
+  const auto lines = ReadAll(first + "\r\nB\r\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], Text(255, 'x'));
+  EXPECT_EQ(lines[1], "B");
+}
+
+TEST(LineReader, LfOnlyFileIsOneLineOfItsFirst255Characters) {
+  Text bytes;
+  for (int i = 0; i < 100; ++i) bytes += "line " + std::to_string(i) + "\n";
+  std::istringstream in(bytes);
+  LineReader reader(in);
+  ASSERT_TRUE(reader.ReadLine());
+  EXPECT_EQ(reader.Line(), bytes.substr(0, 255));
+  EXPECT_TRUE(reader.HadBareLineFeed());
+  EXPECT_FALSE(reader.ReadLine());
+}
+
+TEST(LineReader, ALineOfMegabytesIsNotHeldInMemory) {
+  static constexpr std::size_t kLength = 8u << 20;
+  MadeUpStream in(std::make_unique<MadeUpBuffer>("", 'x', kLength, "\r\nafter\r\n"));
+  LineReader reader(in);
+  ASSERT_TRUE(reader.ReadLine());
+  EXPECT_EQ(reader.Line(), Text(255, 'x'));
+  EXPECT_EQ(reader.FullLength(), kLength);
+  EXPECT_LT(reader.Line().capacity(), 4096u);  // the skipped bytes were never stored
+  ASSERT_TRUE(reader.ReadLine());
+  EXPECT_EQ(reader.Line(), "after");
+}
+
+TEST(LineReader, NumbersLinesAndNotesTextAfterCtrlZ) {
+  std::istringstream in("A\r\nB\r\n\x1Ajunk");
+  LineReader reader(in);
+  ASSERT_TRUE(reader.ReadLine());
+  EXPECT_EQ(reader.LineNumber(), 1);
+  ASSERT_TRUE(reader.ReadLine());
+  EXPECT_EQ(reader.LineNumber(), 2);
+  EXPECT_FALSE(reader.ReadLine());
+  EXPECT_TRUE(reader.TextAfterEnd());
+  EXPECT_FALSE(reader.ReadError());
+  EXPECT_EQ(reader.EndLineNumber(), 3);
+  EXPECT_FALSE(reader.ReadLine());  // stays at the end
+}
+
+TEST(LineReader, CtrlZAtTheVeryEndIsNoTextAfterIt) {
+  std::istringstream in("A\r\n\x1A");
+  LineReader reader(in);
+  while (reader.ReadLine()) {
+  }
+  EXPECT_FALSE(reader.TextAfterEnd());
+}
+
+TEST(LineReader, ReadErrorEndsReadingAndDropsTheBrokenLine) {
+  // The device fails in the middle of a long second line, after the first block.
+  MadeUpStream in(std::make_unique<MadeUpBuffer>("A\r\n", 'B', 9000, "\r\n", 6000));
+  LineReader reader(in);
+  ASSERT_TRUE(reader.ReadLine());
+  EXPECT_EQ(reader.Line(), "A");
+  EXPECT_FALSE(reader.ReadLine());
+  EXPECT_TRUE(reader.ReadError());
+  EXPECT_EQ(reader.EndLineNumber(), 2);
+}
+
+TEST(LineReader, ReadErrorIsSeenWhenTheStreamThrowsToo) {
+  MadeUpStream in(std::make_unique<MadeUpBuffer>("A\r\n", 'B', 9000, "\r\n", 6000));
+  in.exceptions(std::ios::badbit);
+  LineReader reader(in);
+  ASSERT_TRUE(reader.ReadLine());
+  EXPECT_FALSE(reader.ReadLine());
+  EXPECT_TRUE(reader.ReadError());
+}
+
+TEST(LineReader, ReadErrorBeforeAnyByte) {
+  MadeUpStream in(std::make_unique<MadeUpBuffer>("A\r\n", 'x', 0, "", 0));
+  LineReader reader(in);
+  EXPECT_FALSE(reader.ReadLine());
+  EXPECT_TRUE(reader.ReadError());
+  EXPECT_EQ(reader.EndLineNumber(), 1);
+}
+
+}  // namespace
+}  // namespace vek

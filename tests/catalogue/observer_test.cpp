@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/global_catalogue.h"
+#include "catalogue/messages.h"
+#include "catalogue/program_list.h"
+#include "tests/catalogue/fake_files.h"
+
+namespace vek {
+namespace {
+
+using fakes::DosLines;
+using fakes::FakeFileSource;
+using fakes::MadeUpBuffer;
+using fakes::MadeUpStream;
+using fakes::RecordingObserver;
+using Kind = CatalogueEventKind;
+
+struct Expected {
+  Kind kind;
+  std::int64_t line_number;
+  std::int64_t amount = 0;
+  const char* field = "";
+};
+
+void ExpectEvents(const RecordingObserver& observer, const std::string& file,
+                  const std::vector<Expected>& expected) {
+  ASSERT_EQ(observer.events.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE("event " + std::to_string(i) + ": " +
+                 DescribeCatalogueEvent({observer.events[i].kind, observer.events[i].file,
+                                         observer.events[i].line_number, observer.events[i].line,
+                                         observer.events[i].field, observer.events[i].amount}));
+    EXPECT_EQ(observer.events[i].kind, expected[i].kind);
+    EXPECT_EQ(observer.events[i].file, file);
+    EXPECT_EQ(observer.events[i].line_number, expected[i].line_number);
+    EXPECT_EQ(observer.events[i].amount, expected[i].amount);
+    EXPECT_EQ(observer.events[i].field, expected[i].field);
+  }
+}
+
+GlobalCatalogue ChosenSetWith(const Text& messages, const Text& programs) {
+  GlobalCatalogue catalogue;
+  catalogue.ChosenSet = 1;
+  catalogue.CatalogueSets[0].MessageFile = messages;
+  catalogue.CatalogueSets[0].ProgramFile = programs;
+  return catalogue;
+}
+
+TEST(CatalogueObserver, GlobalCatalogueProblemsByLine) {
+  FakeFileSource files;
+  files.Add("GLOBAL.VEK",
+            DosLines({"001 Title", "002 3 ", "003 nothing", "comment", "017 x", "110 x",
+                      " $A x", "$1A x", ("015 " + Text(20, 'f')).c_str(),
+                      (Text(300, '0')).c_str(), "002 12"}) +
+                "010 merged\n011 line\r\n\x1A" "after");
+  RecordingObserver observer;
+  GlobalCatalogue catalogue;
+  EXPECT_FALSE(LoadGlobalCatalogue(files, catalogue, &observer));
+  ExpectEvents(observer, "GLOBAL.VEK",
+               {{Kind::kBadCount, 2},
+                {Kind::kUnusedKey, 3, 3},
+                {Kind::kKeyNotANumber, 4},
+                {Kind::kUnusedFieldDigit, 5, 7},
+                {Kind::kRecordIndexOutOfRange, 6, 11},
+                {Kind::kBadRecordIndex, 7},
+                {Kind::kBadFieldDigit, 8},
+                {Kind::kValueCut, 9, 12, "MessageFile"},
+                {Kind::kLineCut, 10, 300},
+                {Kind::kUnusedKey, 10, 0},
+                {Kind::kCountOutOfRange, 11, 12},
+                {Kind::kBareLineFeed, 12},
+                {Kind::kTextAfterEnd, 13}});
+  EXPECT_EQ(observer.events[11].line, "010 merged\n011 line");
+  for (const auto& event : observer.events) {
+    EXPECT_EQ(MakesResultFalse(event.kind),
+              event.kind == Kind::kBadCount || event.kind == Kind::kBadRecordIndex ||
+                  event.kind == Kind::kBadFieldDigit);
+  }
+}
+
+TEST(CatalogueObserver, MessageFileProblems) {
+  FakeFileSource files;
+  files.Add("SET.MSG", DosLines({"001 ok", "abc", "xyz text", "000 zero", "141 over",
+                                 ("002 " + Text(90, 'm')).c_str()}));
+  RecordingObserver observer;
+  MessageTable messages;
+  EXPECT_TRUE(LoadMessages(files, ChosenSetWith("SET.MSG", ""), messages, &observer));
+  ExpectEvents(observer, "SET.MSG",
+               {{Kind::kShortMessageLine, 2},
+                {Kind::kKeyNotANumber, 3},
+                {Kind::kMessageNumberOutOfRange, 4, 0},
+                {Kind::kMessageNumberOutOfRange, 5, 141},
+                {Kind::kValueCut, 6, 80, "message"}});
+}
+
+TEST(CatalogueObserver, TooFewMessageLinesAndMissingFiles) {
+  FakeFileSource files;
+  files.Add("ONE.MSG", DosLines({"001 only"}));
+  RecordingObserver observer;
+  MessageTable messages;
+  EXPECT_FALSE(LoadMessages(files, ChosenSetWith("ONE.MSG", ""), messages, &observer));
+  ExpectEvents(observer, "ONE.MSG", {{Kind::kTooFewMessageLines, 0, 1}});
+
+  RecordingObserver missing;
+  ProgramList programs;
+  EXPECT_FALSE(LoadProgramList(files, ChosenSetWith("", "NONE.PRG"), programs, &missing));
+  ExpectEvents(missing, "NONE.PRG", {{Kind::kFileNotOpened, 0}});
+}
+
+TEST(CatalogueObserver, ProgramFileProblems) {
+  FakeFileSource files;
+  files.Add("SET.PRG", DosLines({"001 x", "019 250 KB", "017 spare", "018 C:\\A\\VERY\\LONG\\PATH",
+                                 "001 -2", "005 unused"}));
+  RecordingObserver observer;
+  ProgramList programs;
+  EXPECT_FALSE(LoadProgramList(files, ChosenSetWith("", "SET.PRG"), programs, &observer));
+  ExpectEvents(observer, "SET.PRG",
+               {{Kind::kBadCount, 1},
+                {Kind::kBadSpaceNeeded, 2},
+                {Kind::kUnusedFieldDigit, 3, 7},
+                {Kind::kValueCut, 4, 15, "DefaultPath"},
+                {Kind::kCountOutOfRange, 5, -2},
+                {Kind::kUnusedKey, 6, 5}});
+}
+
+TEST(CatalogueObserver, ReadErrorNamesTheLineItStoppedIn) {
+  FakeFileSource files;
+  files.AddStream("SET.PRG", [] {
+    return std::make_unique<MadeUpStream>(
+        std::make_unique<MadeUpBuffer>("001 1\r\n010 A\r\n", 'x', 20000, "\r\n", 9000));
+  });
+  RecordingObserver observer;
+  ProgramList programs;
+  EXPECT_FALSE(LoadProgramList(files, ChosenSetWith("", "SET.PRG"), programs, &observer));
+  ExpectEvents(observer, "SET.PRG", {{Kind::kReadError, 3}});
+}
+
+}  // namespace
+}  // namespace vek
