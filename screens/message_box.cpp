@@ -1,0 +1,73 @@
+#include "screens/message_box.h"
+
+#include <algorithm>
+
+namespace vek {
+
+namespace {
+
+constexpr int kBoxLeft = 8;
+constexpr int kBoxTop = 4;
+constexpr int kBoxBottom = 11;
+// The box grows with its longer line; past column 80 it would leave the screen,
+// so a very long line makes it reach the edge and no further.
+int BoxRight(const Text& first, const Text& second) {
+  int longer = static_cast<int>(std::max(first.size(), second.size()));
+  return std::min(longer + 12, kScreenColumns);
+}
+
+constexpr int kWaitLeft = 4;
+constexpr int kWaitTop = 13;
+constexpr int kWaitRight = 76;
+constexpr int kWaitBottom = 17;
+
+// Opens and shows a framed, cleared, saved window; a window made but not shown is
+// released again so nothing is left behind.
+bool OpenAndShow(Kit& kit, int left, int top, int right, int bottom, Byte window_attr, Byte frame_attr,
+                 Byte header_attr, const Text& header) {
+  Window* window = nullptr;
+  if (!kit.OpenWindow(window, left, top, right, bottom, true, true, true, window_attr, frame_attr, header_attr,
+                      header)) {
+    return false;
+  }
+  if (!kit.ShowWindow(window)) {
+    kit.FreeWindow(window);
+    return false;
+  }
+  return true;
+}
+
+void RemoveTopWindow(Kit& kit) {
+  Window* window = kit.HideTopWindow();
+  kit.FreeWindow(window);
+}
+
+}  // namespace
+
+bool ShowMessageBox(Ui& ui, const Text& first, const Text& second) {
+  const ColourScheme& c = ui.colours;
+  if (!OpenAndShow(ui.kit, kBoxLeft, kBoxTop, BoxRight(first, second), kBoxBottom, c.AlertText, c.AlertFrame,
+                   c.AlertHeader, ui.messages(kMessageBoxHeader))) {
+    return false;
+  }
+  ui.kit.WriteAt(first, 2, 2, c.AlertText);
+  ui.kit.WriteAt(second, 3, 2, c.AlertText);
+  ui.kit.WriteAt(ui.messages(kKeyPrompt), 5, 2, c.AlertPrompt);
+  WaitForKey(ui.kit);
+  RemoveTopWindow(ui.kit);
+  return true;
+}
+
+bool OpenWaitBox(Ui& ui, const Text& text) {
+  const ColourScheme& c = ui.colours;
+  if (!OpenAndShow(ui.kit, kWaitLeft, kWaitTop, kWaitRight, kWaitBottom, c.DialogText, c.DialogFrame,
+                   c.DialogHeader, ui.messages(kWaitBoxHeader))) {
+    return false;
+  }
+  ui.kit.WriteAt(text, 2, 2, c.DialogText);
+  return true;
+}
+
+void CloseWaitBox(Ui& ui) { RemoveTopWindow(ui.kit); }
+
+}  // namespace vek

@@ -1,0 +1,90 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "catalogue/tables.h"
+#include "platform/kit/kit.h"
+#include "platform/term/test_terminal.h"
+#include "screens/ui.h"
+#include "shell/colour_scheme.h"
+
+namespace vek {
+
+// Every slot its own attribute, so a cell drawn in the wrong slot shows.
+inline constexpr ColourScheme kDistinctScheme{0x11, 0x12, 0x13, 0x14, 0x15, 0x21, 0x22, 0x23, 0x24,
+                                              0x31, 0x32, 0x33, 0x34, 0x41, 0x51, 0x52, 0x53, 0x54};
+
+inline constexpr Byte kTopLeft = 0xD5;
+inline constexpr Byte kTopRight = 0xB8;
+inline constexpr Byte kBottomLeft = 0xD4;
+inline constexpr Byte kBottomRight = 0xBE;
+inline constexpr Byte kHorizontal = 0xCD;
+inline constexpr Byte kVertical = 0xB3;
+
+// The grid as readable text: frame pieces as ASCII, other non-printing bytes as '.',
+// then each row's attributes in hex.
+inline std::string PrintableDump(const Grid& grid) {
+  std::string out;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      Byte ch = grid.At(row, column).ch;
+      char shown = (ch >= 0x20 && ch < 0x7F) ? static_cast<char>(ch) : '.';
+      if (ch == kHorizontal) shown = '=';
+      if (ch == kVertical) shown = '|';
+      if (ch == kTopLeft || ch == kTopRight || ch == kBottomLeft || ch == kBottomRight) shown = '+';
+      out += shown;
+    }
+    out += '\n';
+  }
+  static const char* kHex = "0123456789ABCDEF";
+  for (int row = 1; row <= kScreenRows; ++row) {
+    out += (row < 10 ? " " : "") + std::to_string(row) + ":";
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      Byte attr = grid.At(row, column).attr;
+      out += kHex[attr >> 4];
+      out += kHex[attr & 0x0F];
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+class ScreensTest : public ::testing::Test {
+ protected:
+  ScreensTest() {
+    kit.shadow = false;
+    kit.explode = false;
+  }
+
+  // The whole grid goes with any failure, so the picture can be compared by eye.
+  void TearDown() override {
+    if (HasFailure()) std::cout << "Screen at the end of the test:\n" << PrintableDump(kit.Screen()) << "\n";
+  }
+
+  Text Row(int row, int first = 1, int last = kScreenColumns) const {
+    return kit.Screen().RowText(row, first, last);
+  }
+  std::string RowAttrs(int row, int first, int last) const { return kit.Screen().RowAttrs(row, first, last); }
+  Byte Char(int row, int column) const { return kit.Screen().At(row, column).ch; }
+  Byte Attr(int row, int column) const { return kit.Screen().At(row, column).attr; }
+  static std::string Repeat(Byte attr, int count) { return std::string(static_cast<std::size_t>(count), static_cast<char>(attr)); }
+  static Text Blanks(int count) { return Text(static_cast<std::size_t>(count), ' '); }
+
+  // A screen with a distinct cell everywhere, so anything restored wrongly shows.
+  void PaintPattern() {
+    for (int row = 1; row <= kScreenRows; ++row)
+      for (int column = 1; column <= kScreenColumns; ++column)
+        kit.WriteAt(Text(1, static_cast<char>('A' + (row * 7 + column) % 26)), row, column,
+                    static_cast<Byte>((row + column) % 256));
+  }
+
+  TestTerminal terminal;
+  TestClock clock;
+  Kit kit{terminal, clock};
+  MessageTable messages;
+  Ui ui{kit, kDistinctScheme, messages, ""};
+};
+
+}  // namespace vek
