@@ -162,3 +162,24 @@ TEST(LoadGlobalCatalogue, StopsAtCtrlZ) {
 
 }  // namespace
 }  // namespace vek
+
+namespace vek {
+namespace {
+
+TEST(LoadGlobalCatalogue, CountsOutsideTheTableAreLimitedWhereRecordsAreUsed) {
+  const struct {
+    const char* line;
+    int usable;
+  } cases[] = {{"002 12", 10}, {"002 10", 10}, {"002 -1", 0}, {"002 -32768", 0}, {"002 4", 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    fakes::FakeFileSource files;
+    files.Add("GLOBAL.VEK", fakes::DosLines({c.line}));
+    GlobalCatalogue catalogue;
+    ASSERT_TRUE(LoadGlobalCatalogue(files, catalogue));
+    EXPECT_EQ(catalogue.UsableSetCount(), c.usable);
+  }
+}
+
+}  // namespace
+}  // namespace vek
