@@ -1,0 +1,66 @@
+#include "shell/actions_menu.h"
+
+#include <algorithm>
+
+#include "shell/text_fit.h"
+
+namespace vek {
+
+namespace {
+
+constexpr int kLeft = 5;
+constexpr int kTop = 4;
+constexpr int kBottom = 18;
+
+}  // namespace
+
+Text ActionItemText(const MessageTable& messages, int n) { return messages(79 + n); }
+
+bool ChooseAction(Ui& ui, const ProgramList& programs, int n, int& action) {
+  Kit& kit = ui.kit;
+  const ColourScheme& colours = ui.colours;
+  const MessageTable& messages = ui.messages;
+
+  const int longest = static_cast<int>(std::max(messages(84).size(), messages(85).size()));
+  // Instruction lines longer than 69 characters would push the window past the last
+  // column: it stops there and the lines are cut at its frame.
+  const int right = std::min(kLeft + longest + 6, kScreenColumns);
+  action = kActionNotes;
+  bool result = false;
+
+  Window* window = nullptr;
+  if (!kit.OpenWindow(window, kLeft, kTop, right, kBottom, true, true, true, colours.DialogText,
+                      colours.DialogFrame, colours.DialogHeader, ui.dialog_hint)) {
+    return false;
+  }
+  if (!kit.ShowWindow(window)) {
+    kit.FreeWindow(window);
+    return false;
+  }
+  kit.shadow = false;
+
+  // Texts are cut at the frame: inner columns run from 1 to right - kLeft - 1.
+  const int last_inner = right - kLeft - 1;
+  const Text& label = messages(22);
+  const int name_column = static_cast<int>(label.size()) + 4;
+  kit.WriteAt(CutToColumn(label + " ", 2, last_inner), 2, 2, colours.DialogText);
+  kit.WriteAt(CutToColumn(programs.Program(n).Name, name_column, last_inner), 2, name_column,
+              colours.DialogHighlight);
+  kit.WriteAt(CutToColumn(messages(84), 2, last_inner), 4, 2, colours.DialogText);
+  kit.WriteAt(CutToColumn(messages(85), 2, last_inner), 5, 2, colours.DialogText);
+
+  kit.pick.letter_selection = LetterSelection::kPickAtOnce;
+  if (!kit.PickInWindow([&messages](int item) { return ActionItemText(messages, item); }, 4, 7, 12, right - 2, 17,
+                        false, colours.Pick(), Text(), action)) {
+    action = 0;
+  } else {
+    result = kit.PickCommand() == kPickSelect && action > 0;
+  }
+
+  kit.shadow = true;
+  Window* hidden = kit.HideTopWindow();
+  kit.FreeWindow(hidden);
+  return result;
+}
+
+}  // namespace vek

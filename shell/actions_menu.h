@@ -1,0 +1,21 @@
+#pragma once
+// The actions menu of one program: notes, print, start, upgrade page.
+
+#include "catalogue/tables.h"
+#include "screens/ui.h"
+
+namespace vek {
+
+inline constexpr int kActionNotes = 1;
+inline constexpr int kActionPrint = 2;
+inline constexpr int kActionStart = 3;
+inline constexpr int kActionUpgrade = 4;
+
+// Item n (1 to 4) is message 79 + n.
+Text ActionItemText(const MessageTable& messages, int n);
+
+// Shows the actions menu for program n. True with action 1 to 4 when the user
+// picked one; false on Esc or when a window could not be made.
+bool ChooseAction(Ui& ui, const ProgramList& programs, int n, int& action);
+
+}  // namespace vek

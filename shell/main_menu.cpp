@@ -1,0 +1,217 @@
+#include "shell/main_menu.h"
+
+#include <algorithm>
+
+#include "shell/actions_menu.h"
+#include "shell/quit.h"
+#include "shell/text_fit.h"
+
+namespace vek {
+
+namespace {
+
+constexpr Byte kRuleCharacter = 0xC4;  // ─
+constexpr int kTagColumnWidth = 11;
+
+void CloseTopWindow(Kit& kit) {
+  Window* window = kit.HideTopWindow();
+  kit.FreeWindow(window);
+}
+
+// The frame's texts: the headings over the two columns with their rules, each cut
+// at the frame (the tag rule at the pick window's edge).
+void DrawFrameTexts(ShellContext& context, const MenuGeometry& geometry, int width) {
+  Kit& kit = context.kit();
+  const MessageTable& messages = context.messages;
+  const Byte attr = context.colours.DialogText;
+  const ShellState& state = context.state;
+  // Inner column c is screen column MenuLeft - 3 + c; inner row r is row MenuTop - 7 + r.
+  const int column_offset = state.MenuLeft - 3;
+  const int row_offset = state.MenuTop - 7;
+  const int last_inner = geometry.MenuRight + 2 - column_offset;
+  const int pick_last_inner = geometry.PickRight - column_offset;
+  auto write = [&](const Text& text, int screen_row, int screen_column, int last) {
+    int column = screen_column - column_offset;
+    kit.WriteAt(CutToColumn(text, column, last), screen_row - row_offset, column, attr);
+  };
+  const int name_column = state.MenuLeft;
+  const int tag_column = state.MenuLeft + width + 1;
+
+  write(messages(15), state.MenuTop - 5, name_column, last_inner);
+  write(messages(16), state.MenuTop - 4, name_column, last_inner);
+  write(messages(72), state.MenuTop - 2, name_column, last_inner);
+  // An empty program file gives width 0: there is no name column to underline.
+  if (width > 1) write(Text(static_cast<std::size_t>(width - 1), kRuleCharacter), state.MenuTop - 1, name_column, last_inner);
+  write(messages(73), state.MenuTop - 2, tag_column, last_inner);
+  write(Text(kTagColumnWidth, kRuleCharacter), state.MenuTop - 1, tag_column, pick_last_inner);
+}
+
+void ShowSectionIfFound(ShellContext& context, const Text& section_name, const Text& title) {
+  Ui& ui = context.ui;
+  if (context.parts.LoadSection(ui, context.catalogue.Chosen().SectionFile, section_name, context.section)) {
+    context.parts.ShowTextPages(ui, context.section, title, 1, 1, kScreenColumns, kScreenRows);
+  }
+}
+
+void ShowSectionOrMessage(ShellContext& context, const Text& section_name, const Text& title, int first_message,
+                          int second_message) {
+  Ui& ui = context.ui;
+  if (context.parts.LoadSection(ui, context.catalogue.Chosen().SectionFile, section_name, context.section)) {
+    context.parts.ShowTextPages(ui, context.section, title, 1, 1, kScreenColumns, kScreenRows);
+  } else {
+    context.parts.ShowMessageBox(ui, context.messages(first_message), context.messages(second_message));
+  }
+}
+
+// The general notes page, shown first when the catalogue offers several sets.
+void ShowGeneralNote(ShellContext& context) {
+  if (context.catalogue.SetCount > 1) ShowSectionIfFound(context, "[ANOTE]", context.messages(119));
+}
+
+void RunActionsLoop(ShellContext& context) {
+  int action = 0;
+  while (ChooseAction(context.ui, context.programs, context.state.MenuChoice, action)) {
+    CarryOutAction(context, context.state.MenuChoice, action);
+  }
+}
+
+}  // namespace
+
+MenuGeometry ComputeMenuGeometry(int menu_left, int menu_top, int name_column_width, int program_count,
+                                 const Text& menu_hint, const Text& line1, const Text& line2) {
+  MenuGeometry geometry;
+  geometry.PickRight = menu_left + name_column_width + 11;
+  geometry.MenuRight = geometry.PickRight;
+  geometry.MenuBottom = menu_top + program_count;
+  for (const Text* text : {&menu_hint, &line1, &line2}) {
+    const int length = static_cast<int>(text->size());
+    if (geometry.MenuRight - menu_left < length + 2) geometry.MenuRight = menu_left + length + 2;
+  }
+  if (geometry.MenuBottom >= kScreenRows) geometry.MenuBottom = kScreenRows - 1;
+  // The frame's right border stands 3 columns right of MenuRight: keep it on the
+  // screen, and cut the pick window at the same column rather than pass it.
+  geometry.MenuRight = std::min(geometry.MenuRight, kMenuRightLimit);
+  geometry.PickRight = std::min(geometry.PickRight, geometry.MenuRight);
+  return geometry;
+}
+
+Text MenuItemText(const ProgramList& programs, int n) {
+  const ProgramEntry& entry = programs.Program(n);
+  const int width = programs.NameColumnWidth;
+  Text line = entry.Name + ", " + entry.Detail;
+  if (static_cast<int>(line.size()) <= width) line.append(static_cast<std::size_t>(width + 1) - line.size(), ' ');
+  const int tag_offset = (kTagColumnWidth - static_cast<int>(entry.Tag.size())) / 2;
+  if (tag_offset > 0) line.append(static_cast<std::size_t>(tag_offset), ' ');
+  line += entry.Tag;
+  return CutToTextLimit(line);
+}
+
+void ShowFatalScreen(Ui& ui) {
+  Kit& kit = ui.kit;
+  kit.ConsoleWriteLine(Text());
+  kit.ConsoleWriteLine(ui.messages(75));
+  kit.ConsoleWriteLine(ui.messages(76));
+  kit.ConsoleWriteLine(Text());
+  kit.ConsoleWriteLine(ui.messages(77));
+  WaitForKey(kit);
+}
+
+void CarryOutAction(ShellContext& context, int n, int action) {
+  Ui& ui = context.ui;
+  ShellParts& parts = context.parts;
+  const MessageTable& messages = context.messages;
+  const ProgramEntry& program = context.programs.Program(n);
+  ShellState& state = context.state;
+
+  switch (action) {
+    case kActionNotes:
+      ShowGeneralNote(context);
+      ShowSectionOrMessage(context, program.SectionName, messages(87) + " - " + program.Name, 95, 96);
+      break;
+    case kActionPrint:
+      ShowGeneralNote(context);
+      if (parts.ChoosePort(ui, state.PortChoice)) parts.PrintDocument(ui, state.PortChoice, program.DocumentFile);
+      break;
+    case kActionStart:
+      if (program.StartFile.empty()) {
+        ShowSectionIfFound(context, "[STOP" + program.SectionName, messages(124));
+      } else if (parts.AskTargetDirectory(ui, program, state.TargetDirectory, state.TargetDrive)) {
+        parts.StartProgram(ui, program, state.TargetDirectory, state.TargetDrive);
+      }
+      break;
+    case kActionUpgrade:
+      ShowSectionOrMessage(context, "[UPGRADE]", messages(123), 98, 99);
+      break;
+    default:
+      break;
+  }
+}
+
+void RunMainMenu(ShellContext& context) {
+  Ui& ui = context.ui;
+  Kit& kit = ui.kit;
+  ShellState& state = context.state;
+  const ColourScheme& colours = context.colours;
+  const ProgramList& programs = context.programs;
+  // The table holds ten programs; a larger count in the file lists those ten.
+  const int count = programs.UsableProgramCount();
+  const int width = programs.NameColumnWidth;
+  const MenuGeometry geometry = ComputeMenuGeometry(state.MenuLeft, state.MenuTop, width, count, state.MenuHint,
+                                                    context.messages(15), context.messages(16));
+
+  Window* frame = nullptr;
+  if (!kit.OpenWindow(frame, state.MenuLeft - 3, state.MenuTop - 7, geometry.MenuRight + 3, geometry.MenuBottom + 1,
+                      true, true, true, colours.DialogText, colours.DialogFrame, colours.DialogHeader,
+                      state.MenuHint)) {
+    ShowFatalScreen(ui);
+    return;
+  }
+  if (!kit.ShowWindow(frame)) {
+    kit.FreeWindow(frame);
+    ShowFatalScreen(ui);
+    return;
+  }
+  DrawFrameTexts(context, geometry, width);
+
+  kit.shadow = false;
+  Window* pick_window = nullptr;
+  bool pick_made = kit.OpenWindow(pick_window, state.MenuLeft, state.MenuTop, geometry.PickRight,
+                                  geometry.MenuBottom, false, true, true, colours.DialogText, colours.DialogFrame,
+                                  colours.DialogHeader, Text());
+  bool pick_shown = pick_made && kit.ShowWindow(pick_window);
+  if (!pick_shown) {
+    if (pick_made) kit.FreeWindow(pick_window);
+    ShowFatalScreen(ui);
+    kit.shadow = true;
+    CloseTopWindow(kit);
+    return;
+  }
+  kit.shadow = true;
+
+  const PickColours pick_colours = colours.Pick();
+  const ItemText item_text = [&programs](int n) { return MenuItemText(programs, n); };
+  state.MenuChoice = 1;
+  state.MenuFirst = 1;
+  kit.FillPickList(pick_window, item_text, count, pick_colours, state.MenuChoice, state.MenuFirst);
+
+  while (!state.QuitRequested) {
+    kit.pick.letter_selection = LetterSelection::kPickAtOnce;
+    kit.pick.item_columns = 1;
+    kit.pick.more_items_marker = false;
+    int command = kit.PickFromList(pick_window, item_text, count, pick_colours, false, state.MenuChoice,
+                                   state.MenuFirst);
+    if (command == kPickSelect) {
+      RunActionsLoop(context);
+    } else if (command == kPickHelp) {
+      // F1 has no help page here.
+    } else if (ConfirmQuit(ui, context.messages(33), Text(), 10, 10)) {
+      state.QuitRequested = true;
+    }
+  }
+
+  CloseTopWindow(kit);
+  kit.shadow = true;
+  CloseTopWindow(kit);
+}
+
+}  // namespace vek

@@ -1,0 +1,82 @@
+#include "shell/quit.h"
+
+#include "shell/text_fit.h"
+
+namespace vek {
+
+namespace {
+
+constexpr int kSlideSteps = 15;
+constexpr int kSlidePauseMs = 15;
+
+void CloseTopWindow(Kit& kit) {
+  Window* window = kit.HideTopWindow();
+  kit.FreeWindow(window);
+}
+
+// Moves the window down step by step; the kit refuses moves past the bottom row,
+// and the pause follows either way so the slide always takes the same time.
+void SlideDown(Kit& kit) {
+  for (int step = 0; step < kSlideSteps; ++step) {
+    kit.MoveTopWindow(0, 1);
+    kit.Pause(kSlidePauseMs);
+  }
+}
+
+}  // namespace
+
+Text QuitItemText(const MessageTable& messages, int n) { return messages(n == 2 ? 10 : 11); }
+
+bool ConfirmQuit(Ui& ui, const Text& first_line, const Text& second_line, int x, int y) {
+  Kit& kit = ui.kit;
+  const Text first = CutToTextLimit(first_line);
+  const Text second = CutToTextLimit(second_line);
+  const int hint_length = static_cast<int>(ui.dialog_hint.size());
+
+  int height = 8;
+  int width = static_cast<int>(first.size());
+  if (second.empty()) {
+    height = 7;
+  } else if (static_cast<int>(second.size()) > width) {
+    width = static_cast<int>(second.size());
+  }
+  if (width < hint_length + 2) width = hint_length + 3;
+
+  // A long hint or question would push the right border off the screen; the
+  // window stops at the last column and its texts are cut at the frame.
+  const int right = std::min(x + width + 4, kScreenColumns);
+  const int bottom = y + height;
+
+  Window* window = nullptr;
+  if (!kit.OpenWindow(window, x, y, right, bottom, true, true, true, ui.colours.DialogText, ui.colours.DialogFrame,
+                      ui.colours.DialogHeader, ui.dialog_hint)) {
+    return false;
+  }
+  if (!kit.ShowWindow(window)) {
+    kit.FreeWindow(window);
+    return false;
+  }
+  kit.shadow = false;
+
+  // Inner column 2 is screen column x + 2; the frame's inner right is right - 1.
+  const int last_inner_column = right - 1 - x;
+  kit.WriteAt(CutToColumn(first, 2, last_inner_column), 2, 2, ui.colours.DialogText);
+  if (height == 8) kit.WriteAt(CutToColumn(second, 2, last_inner_column), 3, 2, ui.colours.DialogText);
+
+  kit.pick.letter_selection = LetterSelection::kPickAtOnce;
+  int choice = 1;
+  const MessageTable& messages = ui.messages;
+  bool picked = kit.PickInWindow([&messages](int n) { return QuitItemText(messages, n); }, 2, x + 2,
+                                 y + height - 3, x + 8, y + height, false, ui.colours.Pick(), Text(), choice);
+  // Without its pick window the dialog cannot ask, and the shell leaves.
+  bool answer = !picked || (kit.PickCommand() == kPickSelect && choice == 2);
+
+  if (answer) SlideDown(kit);
+  kit.shadow = true;
+  CloseTopWindow(kit);
+  return answer;
+}
+
+void CloseTitleWindow(Kit& kit) { CloseTopWindow(kit); }
+
+}  // namespace vek

@@ -1,0 +1,13 @@
+#include "shell/shell.h"
+
+#include "shell/startup.h"
+
+namespace vek {
+
+Shell::Shell(Kit& kit, ShellParts& parts)
+    : ui_{kit, colours_, messages_, Text()},
+      context_{ui_, colours_, catalogue_, messages_, programs_, section_, state_, parts} {}
+
+int Shell::Run() { return RunStartup(context_); }
+
+}  // namespace vek

@@ -1,0 +1,122 @@
+#include "shell/startup.h"
+
+#include "shell/main_menu.h"
+#include "shell/quit.h"
+#include "shell/set_choice.h"
+#include "shell/text_fit.h"
+
+namespace vek {
+
+namespace {
+
+constexpr Byte kUpArrow = 0x18;
+constexpr Byte kDownArrow = 0x19;
+constexpr int kConsoleBackground = 0;
+constexpr int kConsoleForeground = 15;
+
+void SetUpScreen(ShellContext& context) {
+  Kit& kit = context.kit();
+  kit.SetTextBackground(kConsoleBackground);
+  kit.SetTextColour(kConsoleForeground);
+  context.colours = SchemeForDisplayKind(kit.DisplayKind());
+  kit.ClearWindow();
+  kit.shadow = true;
+  kit.explode = true;
+  kit.explode_delay_ms = 7;
+  kit.explode_sound = false;
+  kit.HiddenCursor();
+}
+
+void ResetState(ShellContext& context) {
+  ShellState& state = context.state;
+  state.MenuLeft = 6;
+  state.MenuTop = 12;
+  state.QuitRequested = false;
+  context.programs.NameColumnWidth = 0;
+  state.PortChoice = 1;
+}
+
+void LoadCatalogue(ShellContext& context) {
+  ShellState& state = context.state;
+  state.StartupOk = context.parts.LoadGlobalCatalogue(context.catalogue);
+  if (!state.StartupOk) WriteFatalStartText(context.kit(), "GLOBAL.VEK");
+}
+
+void PickSet(ShellContext& context) {
+  if (context.catalogue.SetCount == 1) {
+    context.catalogue.ChosenSet = 1;
+  } else {
+    context.state.StartupOk = ChooseSet(context.ui, context.catalogue);
+  }
+}
+
+void LoadSetFiles(ShellContext& context) {
+  ShellState& state = context.state;
+  if (state.StartupOk) {
+    if (context.parts.LoadMessages(context.catalogue, context.messages)) {
+      state.MenuHint = BuildKeyHint(context.messages);
+      context.ui.dialog_hint = BuildKeyHint(context.messages);
+    } else {
+      state.StartupOk = false;
+      WriteFatalStartText(context.kit(), context.catalogue.Chosen().MessageFile);
+    }
+  }
+  if (state.StartupOk && !context.parts.LoadProgramList(context.catalogue, context.programs)) {
+    state.StartupOk = false;
+    WriteFatalStartText(context.kit(), context.catalogue.Chosen().ProgramFile);
+  }
+}
+
+void ShowIntroduction(ShellContext& context) {
+  Ui& ui = context.ui;
+  if (context.parts.LoadSection(ui, context.catalogue.Chosen().SectionFile, "[INTRO]", context.section)) {
+    context.parts.ShowTextPages(ui, context.section, context.messages(6), 3, 3, 75, 22);
+  } else {
+    context.parts.ShowMessageBox(ui, context.messages(7), context.messages(8));
+  }
+}
+
+void ShutDown(ShellContext& context) {
+  if (context.state.TitleWindowOpen) CloseTitleWindow(context.kit());
+  context.kit().NormalCursor();
+}
+
+}  // namespace
+
+Text BuildKeyHint(const MessageTable& messages) {
+  Text hint = messages(12) + " <" + static_cast<char>(kUpArrow) + ">, <" + static_cast<char>(kDownArrow) + ">, " +
+              messages(13) + " <ENTER>, " + messages(14) + " <ESC>";
+  return CutToTextLimit(hint);
+}
+
+void WriteFatalStartText(Kit& kit, const Text& file_name) {
+  kit.SetTextBackground(kConsoleBackground);
+  kit.SetTextColour(kConsoleForeground);
+  kit.ClearWindow();
+  kit.ConsoleWriteLine(Text());
+  kit.ConsoleWriteLine("File " + file_name + " not found or file corrupted!");
+  kit.ConsoleWriteLine("Unable to start program.");
+  kit.ConsoleWriteLine(Text());
+  kit.ConsoleWriteLine(Text());
+}
+
+int RunStartup(ShellContext& context) {
+  ShellState& state = context.state;
+  state.StartupOk = true;
+  SetUpScreen(context);
+  ResetState(context);
+
+  LoadCatalogue(context);
+  if (state.StartupOk) PickSet(context);
+  LoadSetFiles(context);
+
+  state.TitleWindowOpen = false;
+  if (state.StartupOk) state.StartupOk = context.parts.ShowTitleScreen(context.ui, state.TitleWindowOpen);
+  if (state.StartupOk) ShowIntroduction(context);
+  if (state.StartupOk) RunMainMenu(context);
+
+  ShutDown(context);
+  return 0;
+}
+
+}  // namespace vek

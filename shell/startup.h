@@ -1,0 +1,19 @@
+#pragma once
+// The shell's body: screen set-up, loading the catalogue, the set choice, the title
+// screen, the introduction, the main menu and shutdown.
+
+#include "shell/shell_context.h"
+
+namespace vek {
+
+// The key-hint line built from messages 12, 13 and 14, at most 255 characters.
+Text BuildKeyHint(const MessageTable& messages);
+
+// Clears the screen and writes the text that says which catalogue file failed; it
+// stays on the terminal after the shell has ended.
+void WriteFatalStartText(Kit& kit, const Text& file_name);
+
+// Runs the whole shell once, from set-up to shutdown. The exit code, always 0.
+int RunStartup(ShellContext& context);
+
+}  // namespace vek

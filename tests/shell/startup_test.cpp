@@ -1,0 +1,212 @@
+// Start-up: screen set-up, the order of the steps, the fatal start text, the hint
+// lines and shutdown.
+#include "shell/startup.h"
+
+#include "shell_fixture.h"
+
+namespace vek::testing {
+namespace {
+
+class StartupTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    parts.catalogue = DemoCatalogue(1);
+    parts.messages = DemoMessages();
+    parts.programs = DemoPrograms();
+  }
+  int Run() { return shell.Run(); }
+};
+
+TEST_F(StartupTest, FatalStartTextNamesTheFileThatFailed) {
+  struct Case {
+    const char* what;
+    bool catalogue_ok, messages_ok, programs_ok;
+    Text message_file, program_file;
+    Text named;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"GLOBAL.VEK", false, true, true, "SET1.MSG", "SET1.PRG", "GLOBAL.VEK", {"LoadGlobalCatalogue"}},
+      {"message file", true, false, true, "english.msg", "SET1.PRG", "english.msg",
+       {"LoadGlobalCatalogue", "LoadMessages english.msg"}},
+      {"program file", true, true, false, "SET1.MSG", "Prog\x8E.PRG", "Prog\x8E.PRG",
+       {"LoadGlobalCatalogue", "LoadMessages SET1.MSG", "LoadProgramList Prog\x8E.PRG"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestTerminal terminal2;
+    TestClock clock2;
+    Kit kit2{terminal2, clock2};
+    FakeParts parts2;
+    parts2.catalogue = DemoCatalogue(1);
+    parts2.catalogue.CatalogueSets[0].MessageFile = c.message_file;
+    parts2.catalogue.CatalogueSets[0].ProgramFile = c.program_file;
+    parts2.catalogue_ok = c.catalogue_ok;
+    parts2.messages_ok = c.messages_ok;
+    parts2.programs_ok = c.programs_ok;
+    parts2.messages = DemoMessages();
+    Shell shell2{kit2, parts2};
+    EXPECT_EQ(shell2.Run(), 0);
+
+    const Text second = "File " + c.named + " not found or file corrupted!";
+    std::vector<Text> expected = {"", second, "Unable to start program.", "", ""};
+    EXPECT_EQ(kit2.ConsoleLines(), expected);
+    const Grid& screen = kit2.Screen();
+    EXPECT_EQ(screen.RowText(1), Text(80, ' '));
+    EXPECT_EQ(screen.RowText(2, 1, static_cast<int>(second.size())), second);
+    EXPECT_EQ(screen.RowText(3, 1, 24), "Unable to start program.");
+    EXPECT_EQ(screen.RowAttrs(2), Same(80, 0x0F));
+    EXPECT_EQ(parts2.log, c.calls);
+    EXPECT_TRUE(kit2.Cursor().visible);
+    EXPECT_EQ(kit2.ShownWindowCount(), 0);
+  }
+}
+
+TEST_F(StartupTest, OneSetGoesStraightToItsFiles) {
+  parts.title_ok = false;  // stop after the title
+  EXPECT_EQ(Run(), 0);
+  std::vector<std::string> expected = {"LoadGlobalCatalogue", "LoadMessages SET1.MSG", "LoadProgramList SET1.PRG",
+                                       "ShowTitleScreen"};
+  EXPECT_EQ(parts.log, expected);
+  EXPECT_EQ(context.catalogue.ChosenSet, 1);
+  EXPECT_EQ(terminal.presents > 0, true);
+}
+
+TEST_F(StartupTest, SetChoiceChoosesTheSetWhoseFilesAreLoaded) {
+  parts.catalogue = DemoCatalogue(3);
+  parts.title_ok = false;
+  Extended(keys::kDown);
+  Extended(keys::kDown);
+  Press(keys::kEnter);
+  EXPECT_EQ(Run(), 0);
+  std::vector<std::string> expected = {"LoadGlobalCatalogue", "LoadMessages SET3.MSG", "LoadProgramList SET3.PRG",
+                                       "ShowTitleScreen"};
+  EXPECT_EQ(parts.log, expected);
+}
+
+TEST_F(StartupTest, EscAtSetChoiceOrTitleEndsWithoutAWord) {
+  struct Case {
+    const char* what;
+    int set_count;
+    bool title_ok;
+    std::vector<Key> keys;
+    std::size_t calls;
+  };
+  const Case cases[] = {
+      {"Esc at the set choice", 2, true, {keys::Char(keys::kEsc)}, 1},
+      {"no sets", 0, true, {}, 1},
+      {"Esc at the title", 1, false, {}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestTerminal terminal2;
+    TestClock clock2;
+    Kit kit2{terminal2, clock2};
+    FakeParts parts2;
+    parts2.catalogue = DemoCatalogue(c.set_count);
+    parts2.messages = DemoMessages();
+    parts2.title_ok = c.title_ok;
+    terminal2.keys.assign(c.keys.begin(), c.keys.end());
+    Shell shell2{kit2, parts2};
+    EXPECT_EQ(shell2.Run(), 0);
+    EXPECT_EQ(parts2.log.size(), c.calls);
+    EXPECT_TRUE(kit2.ConsoleLines().empty());
+    EXPECT_EQ(kit2.ShownWindowCount(), 0);  // the title window is closed at shutdown
+    Grid cleared;
+    cleared.Fill(Cell{' ', 0x0F});
+    EXPECT_EQ(kit2.Screen(), cleared) << kit2.Screen().Dump();
+    EXPECT_TRUE(kit2.Cursor().visible);
+  }
+}
+
+TEST_F(StartupTest, IntroductionShownOrMessageBoxThenMenu) {
+  for (bool intro : {true, false}) {
+    SCOPED_TRACE(intro ? "with [INTRO]" : "without [INTRO]");
+    TestTerminal terminal2;
+    TestClock clock2;
+    Kit kit2{terminal2, clock2};
+    FakeParts parts2;
+    parts2.catalogue = DemoCatalogue(1);
+    parts2.messages = DemoMessages();
+    parts2.programs = DemoPrograms();
+    if (intro) parts2.sections["[INTRO]"] = {"Welcome", "to the demo"};
+    terminal2.Type("\x1By");  // Esc in the menu, then yes at the question
+    Shell shell2{kit2, parts2};
+    EXPECT_EQ(shell2.Run(), 0);
+    std::vector<std::string> expected = {"LoadGlobalCatalogue", "LoadMessages SET1.MSG", "LoadProgramList SET1.PRG",
+                                         "ShowTitleScreen", "LoadSection SET1.SEC [INTRO]"};
+    expected.push_back(intro ? "ShowTextPages Introduction 3,3,75,22 lines 2"
+                             : "ShowMessageBox No introduction / found.");
+    EXPECT_EQ(parts2.log, expected);
+    EXPECT_TRUE(shell2.Context().state.QuitRequested);
+    EXPECT_EQ(kit2.ShownWindowCount(), 0);
+    EXPECT_TRUE(kit2.Cursor().visible);
+    EXPECT_TRUE(terminal2.keys.empty());
+  }
+}
+
+TEST_F(StartupTest, ScreenSetUpAndWindowSettings) {
+  parts.catalogue_ok = false;
+  Run();
+  EXPECT_TRUE(kit.shadow);
+  EXPECT_TRUE(kit.explode);
+  EXPECT_EQ(kit.explode_delay_ms, 7);
+  EXPECT_FALSE(kit.explode_sound);
+  EXPECT_EQ(kit.TextAttribute(), 0x0F);
+  EXPECT_EQ(context.state.MenuLeft, 6);
+  EXPECT_EQ(context.state.MenuTop, 12);
+  EXPECT_EQ(context.state.PortChoice, 1);
+  EXPECT_FALSE(context.state.StartupOk);
+}
+
+TEST_F(StartupTest, CursorHiddenWhileTheShellRuns) {
+  parts.title_ok = false;
+  Run();
+  EXPECT_FALSE(parts.cursor_visible_at_title);
+  EXPECT_TRUE(kit.Cursor().visible);
+}
+
+TEST(ColourSchemeChoiceTest, ByDisplayKind) {
+  for (bool colours : {true, false}) {
+    SCOPED_TRACE(colours ? "VGA" : "monochrome");
+    TestTerminal terminal(colours);
+    TestClock clock;
+    Kit kit{terminal, clock};
+    FakeParts parts;
+    parts.catalogue_ok = false;
+    Shell shell{kit, parts};
+    shell.Run();
+    const ColourScheme& expected = colours ? kColourScheme : kMonochromeScheme;
+    EXPECT_EQ(shell.Context().colours.DialogText, expected.DialogText);
+    EXPECT_EQ(shell.Context().colours.TitleHeader, expected.TitleHeader);
+    EXPECT_EQ(shell.Context().ui.colours.PickSelected, expected.PickSelected);
+  }
+  EXPECT_EQ(SchemeForDisplayKind(1).DialogText, 0x0F);  // CGA: monochrome
+  EXPECT_EQ(SchemeForDisplayKind(3).DialogText, 0x3E);  // EGA: colour
+}
+
+TEST(KeyHintTest, BuiltFromMessages12To14) {
+  MessageTable messages;
+  EXPECT_EQ(BuildKeyHint(messages), Text(" <\x18>, <\x19>, ") + " <ENTER>, " + " <ESC>");
+  EXPECT_EQ(BuildKeyHint(messages).size(), 27u);
+  messages.Set(12, "Select");
+  messages.Set(13, "Open");
+  messages.Set(14, "Quit");
+  EXPECT_EQ(BuildKeyHint(messages), "Select <\x18>, <\x19>, Open <ENTER>, Quit <ESC>");
+  messages.Set(12, Text(80, 'a'));
+  messages.Set(13, Text(80, 'b'));
+  messages.Set(14, Text(70, 'c'));  // 257 characters in all
+  Text hint = BuildKeyHint(messages);
+  ASSERT_EQ(hint.size(), 255u);
+  EXPECT_EQ(hint.substr(250), "c <ES");
+}
+
+TEST_F(StartupTest, HintLinesBecomeMenuAndDialogHeaders) {
+  parts.title_ok = false;
+  Run();
+  EXPECT_EQ(context.state.MenuHint, "Select <\x18>, <\x19>, Open <ENTER>, Quit <ESC>");
+  EXPECT_EQ(context.ui.dialog_hint, context.state.MenuHint);
+}
+
+}  // namespace
+}  // namespace vek::testing
