@@ -14,15 +14,22 @@ constexpr int kPortPromptSecond = 85;
 
 int Length(const Text& text) { return static_cast<int>(text.size()); }
 
-void WritePortTexts(Ui& ui, Byte PortChoice) {
+// Writes are not clipped at the window; a text longer than the window would be left
+// on the screen beneath when it closes, so each stops at the interior's last column.
+void WriteInside(Ui& ui, const Text& text, int row, int column, int interior_width, Byte attr) {
+  int room = std::max(0, interior_width - column + 1);
+  ui.kit.WriteAt(text.substr(0, static_cast<std::size_t>(room)), row, column, attr);
+}
+
+void WritePortTexts(Ui& ui, Byte PortChoice, int interior_width) {
   const MessageTable& m = ui.messages;
   const ColourScheme& c = ui.colours;
-  ui.kit.WriteAt(m(kCurrentPortLabel), 2, 2, c.DialogText);
-  ui.kit.WriteAt(m(100 + PortChoice), 2, Length(m(kCurrentPortLabel)) + 4, c.DialogHighlight);
-  ui.kit.WriteAt(m(kPortPrompt), 4, 2, c.DialogText);
-  ui.kit.WriteAt(m(kPortPromptSecond), 5, 2, c.DialogText);
+  WriteInside(ui, m(kCurrentPortLabel), 2, 2, interior_width, c.DialogText);
+  WriteInside(ui, m(100 + PortChoice), 2, Length(m(kCurrentPortLabel)) + 4, interior_width, c.DialogHighlight);
+  WriteInside(ui, m(kPortPrompt), 4, 2, interior_width, c.DialogText);
+  WriteInside(ui, m(kPortPromptSecond), 5, 2, interior_width, c.DialogText);
   for (int line = 0; line < kHelpLines; ++line)
-    ui.kit.WriteAt(m(kFirstHelpLine + line), 13 + line, 2, c.DialogText);
+    WriteInside(ui, m(kFirstHelpLine + line), 13 + line, 2, interior_width, c.DialogText);
 }
 
 }  // namespace
@@ -35,8 +42,11 @@ bool ChoosePort(Ui& ui, Byte& PortChoice) {
   const ColourScheme& c = ui.colours;
 
   int width = std::max(Length(m(kFirstHelpLine)), Length(m(kPortPrompt)));
+  constexpr int kLeft = 5;
+  int right = width + 9;
+  int interior_width = std::min(right, kScreenColumns + 1) - kLeft - 1;
   Window* window = nullptr;
-  if (!kit.OpenWindow(window, 5, 4, width + 9, 24, true, true, true, c.DialogText, c.DialogFrame,
+  if (!kit.OpenWindow(window, kLeft, 4, right, 24, true, true, true, c.DialogText, c.DialogFrame,
                       c.DialogHeader, ui.dialog_hint))
     return false;
   if (!kit.ShowWindow(window)) {
@@ -46,7 +56,7 @@ bool ChoosePort(Ui& ui, Byte& PortChoice) {
 
   // The pick list's window lies inside the port window and needs no shadow of its own.
   kit.shadow = false;
-  WritePortTexts(ui, PortChoice);
+  WritePortTexts(ui, PortChoice, interior_width);
   kit.pick.letter_selection = LetterSelection::kPickAtOnce;
 
   int choice = 1;
