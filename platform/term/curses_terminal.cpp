@@ -1,0 +1,408 @@
+#include "platform/term/curses_terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <optional>
+
+#include "platform/term/colour_map.h"
+#include "platform/term/cp437.h"
+#include "platform/term/key_decoding.h"
+#include "platform/term/terminal_restore.h"
+
+namespace vek {
+
+namespace {
+
+constexpr int kEscapeDelayMs = 25;
+// Bytes of an escape sequence still to come arrive together; this bounds the wait.
+constexpr int kSequenceByteWaitMs = 25;
+constexpr std::size_t kLongestSequence = 16;
+// A tty that keeps failing reads is gone (closed without a hang-up).
+constexpr int kReadFailuresBeforeGivingUp = 100;
+
+void WriteAll(int fd, const std::string& text) {
+  const char* data = text.data();
+  std::size_t length = text.size();
+  while (length > 0) {
+    ssize_t written = write(fd, data, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    data += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+std::string TerminfoString(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+// Sequences tmux and others send that a terminal description may not name: under
+// tmux with TERM=xterm-256color, Home and End arrive as ESC [ 1 ~ and ESC [ 4 ~.
+void DefineMissingKeys() {
+  struct Sequence {
+    const char* text;
+    int code;
+  };
+  static const Sequence kSequences[] = {
+      {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME},  {"\033[8~", KEY_END},
+      {"\033[H", KEY_HOME},  {"\033[F", KEY_END},    {"\033OH", KEY_HOME},   {"\033OF", KEY_END},
+      {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+      {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
+      {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
+  };
+  for (const Sequence& s : kSequences) {
+    if (key_defined(s.text) == 0) define_key(s.text, s.code);
+  }
+}
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+}  // namespace
+
+struct CursesTerminal::Impl {
+  struct RawKey {
+    int status = OK;  // OK: a character; KEY_CODE_YES: a function key
+    wint_t value = 0;
+  };
+
+  SCREEN* screen = nullptr;
+  termios saved_modes{};
+  bool utf8 = false;
+  ColourCaps caps;
+  PairTable pairs{0};
+  Grid shown;
+  bool shown_valid = false;
+  CursorState cursor_shown;
+  int cursor_visibility = -1;  // as last set with curs_set; -1 unknown
+  bool suspended = false;
+  bool stopped = false;
+  std::deque<RawKey> pending;
+  int read_failures = 0;
+
+  bool NextRaw(RawKey& key, int timeout_ms);
+  void CountReadFailure();
+  std::optional<Key> ReadEscape();
+  bool TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
+  void WaitUntilLargeEnough();
+  void DrawCell(int row, int column, Cell cell);
+  void PlaceCursor(const CursorState& cursor);
+  void SetCursorVisibility(int visibility);
+  void Present(const Grid& grid, const CursorState& cursor);
+  void RedrawAll();
+  Key ReadTtyKey();
+  void Stop(const std::vector<Text>& console_lines);
+};
+
+bool CursesTerminal::Impl::NextRaw(RawKey& key, int timeout_ms) {
+  if (!pending.empty()) {
+    key = pending.front();
+    pending.pop_front();
+    return true;
+  }
+  timeout(timeout_ms);
+  wint_t value = 0;
+  errno = 0;
+  int status = get_wch(&value);
+  if (status == ERR) return false;
+  key = RawKey{status, value};
+  return true;
+}
+
+void CursesTerminal::Impl::CountReadFailure() {
+  if (errno == EINTR) return;
+  if (++read_failures < kReadFailuresBeforeGivingUp) return;
+  // Nobody can answer any more; end as a hang-up would.
+  Stop({});
+  std::exit(0);
+}
+
+std::optional<Key> CursesTerminal::Impl::ReadEscape() {
+  RawKey next;
+  // The rest of a sequence is already there; a key typed after Esc is kept.
+  if (!NextRaw(next, 0)) return keys::Char(keys::kEsc);
+  if (next.status != OK || (next.value != '[' && next.value != 'O')) {
+    pending.push_front(next);
+    return keys::Char(keys::kEsc);
+  }
+  std::string sequence(1, static_cast<char>(next.value));
+  while (!EscapeSequenceComplete(sequence) && sequence.size() < kLongestSequence) {
+    RawKey more;
+    if (!NextRaw(more, kSequenceByteWaitMs)) break;
+    if (more.status != OK || more.value < 0x20 || more.value > 0x7E) {
+      pending.push_front(more);
+      break;
+    }
+    sequence += static_cast<char>(more.value);
+  }
+  // An unknown sequence is dropped whole, so its letters never act as keys.
+  return DecodeEscapeSequence(sequence);
+}
+
+void CursesTerminal::Impl::WaitUntilLargeEnough() {
+  if (!TooSmall()) return;
+  while (TooSmall()) {
+    erase();
+    std::string notice = "vekshell needs a terminal of 80 x 25 characters (this one is " + std::to_string(COLS) +
+                         " x " + std::to_string(LINES) + ")";
+    if (static_cast<int>(notice.size()) > COLS) notice.resize(static_cast<std::size_t>(std::max(COLS, 0)));
+    mvaddstr(0, 0, notice.c_str());
+    SetCursorVisibility(0);
+    refresh();
+    // Keys typed while the screen cannot be seen are dropped.
+    RawKey key;
+    if (NextRaw(key, -1)) {
+      read_failures = 0;
+    } else {
+      CountReadFailure();
+    }
+  }
+  clear();
+  shown_valid = false;
+}
+
+void CursesTerminal::Impl::DrawCell(int row, int column, Cell cell) {
+  CellStyle style = StyleForAttribute(cell.attr, caps);
+  attr_t attrs = A_NORMAL;
+  if (style.bold) attrs |= A_BOLD;
+  if (style.reverse) attrs |= A_REVERSE;
+  short pair = 0;
+  if (caps.colours) {
+    bool new_pair = false;
+    pair = static_cast<short>(pairs.PairFor(style.foreground, style.background, new_pair));
+    if (new_pair) init_pair(pair, static_cast<short>(style.foreground), static_cast<short>(style.background));
+  }
+  if (utf8) {
+    wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
+    cchar_t wide{};
+    setcchar(&wide, text, attrs, pair, nullptr);
+    mvadd_wch(row - 1, column - 1, &wide);
+    return;
+  }
+  char line_drawing = Cp437ToLineDrawing(cell.ch);
+  chtype ch = line_drawing != 0 ? NCURSES_ACS(line_drawing) : static_cast<chtype>(static_cast<unsigned char>(Cp437ToAscii(cell.ch)));
+  mvaddch(row - 1, column - 1, ch | attrs | COLOR_PAIR(pair));
+}
+
+void CursesTerminal::Impl::SetCursorVisibility(int visibility) {
+  if (visibility == cursor_visibility) return;
+  curs_set(visibility);
+  cursor_visibility = visibility;
+}
+
+void CursesTerminal::Impl::PlaceCursor(const CursorState& cursor) {
+  SetCursorVisibility(cursor.visible ? 1 : 0);
+  int row = std::clamp(cursor.row, 1, kScreenRows);
+  int column = std::clamp(cursor.column, 1, kScreenColumns);
+  move(row - 1, column - 1);
+}
+
+void CursesTerminal::Impl::Present(const Grid& grid, const CursorState& cursor) {
+  if (stopped || suspended) return;
+  WaitUntilLargeEnough();
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      Cell cell = grid.At(row, column);
+      if (!shown_valid || cell != shown.At(row, column)) DrawCell(row, column, cell);
+    }
+  }
+  shown = grid;
+  shown_valid = true;
+  cursor_shown = cursor;
+  PlaceCursor(cursor);
+  refresh();
+}
+
+void CursesTerminal::Impl::RedrawAll() {
+  clear();
+  shown_valid = false;
+  Grid grid = shown;
+  Present(grid, cursor_shown);
+}
+
+// Reads one key from the tty while curses has handed it over.
+Key CursesTerminal::Impl::ReadTtyKey() {
+  termios modes{};
+  bool have_modes = tcgetattr(0, &modes) == 0;
+  if (have_modes) {
+    termios raw = modes;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(0, TCSANOW, &raw);
+  }
+  auto read_byte = [](int timeout_ms, char& byte) {
+    if (timeout_ms >= 0) {
+      pollfd fd{0, POLLIN, 0};
+      if (poll(&fd, 1, timeout_ms) <= 0) return false;
+    }
+    for (;;) {
+      ssize_t n = read(0, &byte, 1);
+      if (n == 1) return true;
+      if (n < 0 && errno == EINTR) continue;
+      return false;
+    }
+  };
+  Key key = keys::Char(keys::kEsc);  // what a lost tty answers
+  for (;;) {
+    char byte = 0;
+    if (!read_byte(-1, byte)) break;
+    std::string bytes(1, byte);
+    auto lead = static_cast<unsigned char>(byte);
+    if (lead == 0x1B) {
+      // Swallow the rest of a sequence, so no letter of it stays behind.
+      while (bytes.size() < kLongestSequence && read_byte(kEscapeDelayMs, byte)) {
+        bytes += byte;
+        if (bytes.size() >= 2 && EscapeSequenceComplete(std::string_view(bytes).substr(1))) break;
+      }
+    } else if (utf8 && lead >= 0xC0) {
+      std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      while (bytes.size() < length && read_byte(kSequenceByteWaitMs, byte)) bytes += byte;
+    }
+    if (auto decoded = DecodeTtyBytes(bytes, utf8)) {
+      key = *decoded;
+      break;
+    }
+  }
+  if (have_modes) tcsetattr(0, TCSANOW, &modes);
+  return key;
+}
+
+void CursesTerminal::Impl::Stop(const std::vector<Text>& console_lines) {
+  if (stopped) return;
+  stopped = true;
+  if (suspended) {
+    terminal_restore::RestoreKeyboardSignals();
+  } else {
+    endwin();
+  }
+  delscreen(screen);
+  screen = nullptr;
+  tcsetattr(0, TCSADRAIN, &saved_modes);
+  terminal_restore::Disarm();
+  std::string text;
+  for (const Text& line : console_lines) text += ConsoleTextForTerminal(line, utf8) + "\n";
+  WriteAll(1, text);
+}
+
+std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
+  std::setlocale(LC_ALL, "");
+  if (isatty(0) == 0 || isatty(1) == 0) {
+    error = "vekshell needs a terminal: standard input and output must be a terminal";
+    return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    error = "vekshell needs to know the terminal: TERM is not set";
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  if (tcgetattr(0, &impl->saved_modes) != 0) {
+    error = "vekshell cannot read the terminal's modes";
+    return nullptr;
+  }
+  terminal_restore::Prepare();
+  impl->screen = newterm(term, stdout, stdin);
+  if (impl->screen == nullptr) {
+    error = std::string("vekshell does not know the terminal type \"") + term + "\" (TERM)";
+    return nullptr;
+  }
+  set_term(impl->screen);
+  impl->utf8 = LocaleIsUtf8();
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  DefineMissingKeys();
+  // Black backgrounds are painted as black, never left to the terminal's default.
+  impl->caps.colours = has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 16;
+  if (impl->caps.colours) {
+    impl->caps.colour_count = COLORS;
+    impl->caps.pair_count = COLOR_PAIRS;
+    impl->pairs = PairTable(COLOR_PAIRS);
+  }
+  std::string restore = TerminfoString("sgr0") + TerminfoString("cnorm") + TerminfoString("rmkx") +
+                        TerminfoString("rmcup");
+  terminal_restore::Arm(impl->saved_modes, restore);
+  clear();
+  return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(impl)));
+}
+
+CursesTerminal::CursesTerminal(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+CursesTerminal::~CursesTerminal() { Stop({}); }
+
+void CursesTerminal::Present(const Grid& grid, const CursorState& cursor) { impl_->Present(grid, cursor); }
+
+Key CursesTerminal::ReadKey() {
+  if (impl_->stopped) return keys::Char(keys::kEsc);
+  if (impl_->suspended) return impl_->ReadTtyKey();
+  for (;;) {
+    Impl::RawKey raw;
+    if (!impl_->NextRaw(raw, -1)) {
+      impl_->CountReadFailure();
+      continue;
+    }
+    impl_->read_failures = 0;
+    if (raw.status == KEY_CODE_YES && raw.value == KEY_RESIZE) {
+      impl_->RedrawAll();
+      continue;
+    }
+    if (raw.status == OK && raw.value == 0x1B) {
+      if (auto key = impl_->ReadEscape()) return *key;
+      continue;
+    }
+    if (auto key = DecodeCursesKey(raw.status == KEY_CODE_YES, static_cast<int>(raw.value))) return *key;
+  }
+}
+
+bool CursesTerminal::HasColours() const { return impl_->caps.colours; }
+
+void CursesTerminal::Suspend(const std::vector<Text>& console_lines) {
+  if (impl_->stopped || impl_->suspended) return;
+  def_prog_mode();
+  endwin();
+  impl_->suspended = true;
+  terminal_restore::SetSuspended(true);
+  terminal_restore::SwallowKeyboardSignals();
+  std::string text;
+  for (const Text& line : console_lines) text += ConsoleTextForTerminal(line, impl_->utf8) + "\n";
+  WriteAll(1, text);
+}
+
+void CursesTerminal::ConsoleWrite(const Text& text) {
+  if (impl_->stopped || !impl_->suspended) return;
+  WriteAll(1, ConsoleTextForTerminal(text, impl_->utf8));
+}
+
+void CursesTerminal::Resume() {
+  if (impl_->stopped || !impl_->suspended) return;
+  terminal_restore::RestoreKeyboardSignals();
+  terminal_restore::SetSuspended(false);
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  impl_->suspended = false;
+  impl_->shown_valid = false;
+  impl_->cursor_visibility = -1;
+}
+
+void CursesTerminal::Stop(const std::vector<Text>& console_lines) { impl_->Stop(console_lines); }
+
+}  // namespace vek

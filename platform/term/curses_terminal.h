@@ -1,0 +1,39 @@
+#pragma once
+// The terminal back end: shows the kit's grid through ncursesw and reads keys.
+// Only this folder includes curses; callers see the Terminal interface.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/kit/devices.h"
+
+namespace vek {
+
+class CursesTerminal : public Terminal {
+ public:
+  // Takes over the terminal. On failure (no terminal, TERM unset or unknown) returns
+  // nullptr with the reason in error and leaves the terminal untouched.
+  static std::unique_ptr<CursesTerminal> Start(std::string& error);
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  void Present(const Grid& grid, const CursorState& cursor) override;
+  Key ReadKey() override;
+  bool HasColours() const override;
+  void Suspend(const std::vector<Text>& console_lines) override;
+  void ConsoleWrite(const Text& text) override;
+  void Resume() override;
+
+  // Gives the terminal back as it was found and then prints the console lines, so
+  // they stay on the terminal after the shell ends. Later calls do nothing.
+  void Stop(const std::vector<Text>& console_lines);
+
+ private:
+  struct Impl;
+  explicit CursesTerminal(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vek

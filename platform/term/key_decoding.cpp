@@ -1,0 +1,151 @@
+#include "platform/term/key_decoding.h"
+
+#include <curses.h>
+
+#include <string>
+
+#include "platform/term/cp437.h"
+
+namespace vek {
+
+using namespace keys;
+
+std::optional<Key> DecodeCharacter(char32_t c) {
+  if (c == '\n' || c == '\r') return Char(kEnter);
+  if (c == 0x7F || c == 0x08) return Char(kBackspace);
+  // 00h would read as the start of an extended key.
+  if (c == 0) return std::nullopt;
+  if (c < 0x7F) return Char(static_cast<Byte>(c));
+  if (c < 0xA0) return std::nullopt;  // C1 controls
+  if (auto ch = UnicodeToCp437(c)) return Char(*ch);
+  return std::nullopt;
+}
+
+std::optional<Key> DecodeCursesKey(bool function_key, int value) {
+  if (!function_key) {
+    if (value < 0) return std::nullopt;
+    return DecodeCharacter(static_cast<char32_t>(value));
+  }
+  if (value >= KEY_F(1) && value <= KEY_F(10)) return Extended(static_cast<Byte>(kF1 + (value - KEY_F(1))));
+  switch (value) {
+    case KEY_UP: return Extended(kUp);
+    case KEY_DOWN: return Extended(kDown);
+    case KEY_LEFT: return Extended(kLeft);
+    case KEY_RIGHT: return Extended(kRight);
+    case KEY_HOME: case KEY_A1: return Extended(kHome);
+    case KEY_END: case KEY_C1: return Extended(kEnd);
+    case KEY_PPAGE: case KEY_A3: return Extended(kPgUp);
+    case KEY_NPAGE: case KEY_C3: return Extended(kPgDn);
+    case KEY_IC: return Extended(kIns);
+    case KEY_DC: return Extended(kDel);
+    case KEY_ENTER: return Char(kEnter);
+    case KEY_BACKSPACE: return Char(kBackspace);
+    default: return std::nullopt;
+  }
+}
+
+namespace {
+
+std::optional<Key> TildeKey(int number) {
+  switch (number) {
+    case 1: case 7: return Extended(kHome);
+    case 2: return Extended(kIns);
+    case 3: return Extended(kDel);
+    case 4: case 8: return Extended(kEnd);
+    case 5: return Extended(kPgUp);
+    case 6: return Extended(kPgDn);
+    case 11: case 12: case 13: case 14: case 15:
+      return Extended(static_cast<Byte>(kF1 + number - 11));
+    case 17: case 18: case 19: case 20: case 21:
+      return Extended(static_cast<Byte>(kF1 + 5 + number - 17));
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Key> LetterKey(char final_byte) {
+  switch (final_byte) {
+    case 'A': return Extended(kUp);
+    case 'B': return Extended(kDown);
+    case 'C': return Extended(kRight);
+    case 'D': return Extended(kLeft);
+    case 'H': return Extended(kHome);
+    case 'F': return Extended(kEnd);
+    case 'P': case 'Q': case 'R': case 'S':
+      return Extended(static_cast<Byte>(kF1 + final_byte - 'P'));
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+bool EscapeSequenceComplete(std::string_view seq) {
+  if (seq.empty()) return false;
+  if (seq[0] == 'O') return seq.size() >= 2;
+  if (seq[0] != '[') return true;
+  // The linux console sends F1-F5 as ESC [ [ A .. E.
+  if (seq.size() >= 2 && seq[1] == '[') return seq.size() >= 3;
+  for (std::size_t i = 1; i < seq.size(); ++i) {
+    if (seq[i] >= 0x40 && seq[i] <= 0x7E) return true;
+  }
+  return false;
+}
+
+std::optional<Key> DecodeEscapeSequence(std::string_view seq) {
+  if (seq.size() == 2 && seq[0] == 'O') return LetterKey(seq[1]);
+  if (seq.size() < 2 || seq[0] != '[') return std::nullopt;
+  if (seq.size() == 3 && seq[1] == '[' && seq[2] >= 'A' && seq[2] <= 'E') {
+    return Extended(static_cast<Byte>(kF1 + seq[2] - 'A'));
+  }
+  char final_byte = seq.back();
+  std::string_view params = seq.substr(1, seq.size() - 2);
+  // Only the first parameter names the key; the rest are modifiers.
+  int first = 0;
+  bool has_first = false;
+  for (char c : params) {
+    if (c == ';') break;
+    if (c < '0' || c > '9') return std::nullopt;
+    if (first > 1000) return std::nullopt;
+    first = first * 10 + (c - '0');
+    has_first = true;
+  }
+  if (final_byte == '~') return has_first ? TildeKey(first) : std::nullopt;
+  if (has_first && first != 1) return std::nullopt;
+  return LetterKey(final_byte);
+}
+
+namespace {
+
+// Decodes one UTF-8 character that fills the bytes exactly.
+std::optional<char32_t> DecodeUtf8(std::string_view bytes) {
+  auto lead = static_cast<unsigned char>(bytes[0]);
+  std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                                           : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0 || bytes.size() != length) return std::nullopt;
+  char32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+  for (std::size_t i = 1; i < length; ++i) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  return cp;
+}
+
+}  // namespace
+
+std::optional<Key> DecodeTtyBytes(std::string_view bytes, bool utf8) {
+  if (bytes.empty()) return std::nullopt;
+  if (bytes[0] == 0x1B) {
+    if (bytes.size() == 1) return Char(kEsc);
+    return DecodeEscapeSequence(bytes.substr(1));
+  }
+  if (!utf8) {
+    auto b = static_cast<unsigned char>(bytes[0]);
+    if (bytes.size() != 1 || b >= 0x80) return std::nullopt;
+    return DecodeCharacter(b);
+  }
+  auto cp = DecodeUtf8(bytes);
+  if (!cp) return std::nullopt;
+  return DecodeCharacter(*cp);
+}
+
+}  // namespace vek

@@ -1,0 +1,31 @@
+#pragma once
+// Turning what the terminal delivers into PC keys. Pure functions, so they are
+// tested without a terminal.
+
+#include <optional>
+#include <string_view>
+
+#include "platform/kit/keys.h"
+
+namespace vek {
+
+// A typed character (Unicode). Enter, Esc and Backspace get their PC codes; other
+// non-ASCII characters go through the CP437 table; the rest give no key.
+std::optional<Key> DecodeCharacter(char32_t character);
+
+// A key code as ncurses reports it for get_wch: a function key (KEY_UP, KEY_F(1) ...)
+// when function_key is true, else a character.
+std::optional<Key> DecodeCursesKey(bool function_key, int value);
+
+// An escape sequence the terminal description did not name, without its leading
+// ESC: "[1~" is Home, "OA" is Up. Modifiers ("[1;5A") are ignored.
+std::optional<Key> DecodeEscapeSequence(std::string_view sequence);
+
+// The bytes of one key read straight from the tty: a character (UTF-8 when utf8),
+// a lone ESC, or an escape sequence.
+std::optional<Key> DecodeTtyBytes(std::string_view bytes, bool utf8);
+
+// True when a CSI or SS3 sequence (without its ESC) is complete.
+bool EscapeSequenceComplete(std::string_view sequence);
+
+}  // namespace vek

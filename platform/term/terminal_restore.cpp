@@ -1,0 +1,139 @@
+#include "platform/term/terminal_restore.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace vek::terminal_restore {
+
+namespace {
+
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+constexpr int kKeyboardSignals[] = {SIGINT, SIGQUIT};
+
+// Signal handlers can reach nothing but this.
+struct State {
+  volatile sig_atomic_t armed = 0;
+  volatile sig_atomic_t suspended = 0;
+  termios modes{};
+  char sequence[512] = {};
+  std::size_t sequence_length = 0;
+  struct sigaction original[NSIG] = {};
+  struct sigaction before_swallow[NSIG] = {};
+  std::terminate_handler previous_terminate = nullptr;
+  bool at_exit_registered = false;
+};
+State state;
+
+void WriteAll(int fd, const char* data, std::size_t length) noexcept {
+  while (length > 0) {
+    ssize_t written = write(fd, data, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    data += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+extern "C" void OnEndSignal(int) {
+  RestoreNow();
+  _exit(0);
+}
+
+extern "C" void OnCrashSignal(int signal_number, siginfo_t* info, void*) {
+  RestoreNow();
+  state.armed = 0;
+  sigaction(signal_number, &state.original[signal_number], nullptr);
+  // A fault returns to the faulting instruction and meets the original handler
+  // there; a signal that was sent is sent again.
+  if (info == nullptr || info->si_code <= 0 || signal_number == SIGABRT || signal_number == SIGQUIT) {
+    raise(signal_number);
+  }
+}
+
+extern "C" void OnKeyboardSignal(int) {}
+
+void OnTerminate() {
+  RestoreNow();
+  static const char kMessage[] = "vekshell: internal error\n";
+  WriteAll(2, kMessage, sizeof kMessage - 1);
+  _exit(0);
+}
+
+void RestoreAtExit() { RestoreNow(); }
+
+void Install(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+void Prepare() {
+  for (int s : kEndSignals) sigaction(s, nullptr, &state.original[s]);
+  for (int s : kCrashSignals) sigaction(s, nullptr, &state.original[s]);
+}
+
+void Arm(const termios& modes, const std::string& sequence) {
+  state.modes = modes;
+  state.sequence_length = std::min(sequence.size(), sizeof state.sequence);
+  std::memcpy(state.sequence, sequence.data(), state.sequence_length);
+  state.suspended = 0;
+  state.armed = 1;
+  for (int s : kEndSignals) {
+    // A signal ignored by whoever started the shell stays ignored.
+    if (state.original[s].sa_handler == SIG_IGN) continue;
+    Install(s, OnEndSignal);
+  }
+  for (int s : kCrashSignals) {
+    if (state.original[s].sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_sigaction = OnCrashSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO;
+    sigaction(s, &action, nullptr);
+  }
+  state.previous_terminate = std::set_terminate(OnTerminate);
+  if (!state.at_exit_registered) {
+    state.at_exit_registered = true;
+    std::atexit(RestoreAtExit);
+  }
+}
+
+void SetSuspended(bool suspended) { state.suspended = suspended ? 1 : 0; }
+
+void SwallowKeyboardSignals() {
+  for (int s : kKeyboardSignals) {
+    sigaction(s, nullptr, &state.before_swallow[s]);
+    Install(s, OnKeyboardSignal);
+  }
+}
+
+void RestoreKeyboardSignals() {
+  for (int s : kKeyboardSignals) sigaction(s, &state.before_swallow[s], nullptr);
+}
+
+void RestoreNow() noexcept {
+  if (!state.armed) return;
+  if (!state.suspended) WriteAll(1, state.sequence, state.sequence_length);
+  tcsetattr(0, TCSANOW, &state.modes);
+}
+
+void Disarm() {
+  if (!state.armed) return;
+  state.armed = 0;
+  for (int s : kEndSignals) sigaction(s, &state.original[s], nullptr);
+  for (int s : kCrashSignals) sigaction(s, &state.original[s], nullptr);
+  std::set_terminate(state.previous_terminate);
+}
+
+}  // namespace vek::terminal_restore

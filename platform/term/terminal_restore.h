@@ -1,0 +1,30 @@
+#pragma once
+// Gives the terminal back when the shell ends abnormally: on SIGINT, SIGTERM and
+// SIGHUP (then exit status 0), on std::terminate, and before a crash signal is
+// passed on. Everything a signal handler touches is set up beforehand, so the
+// handlers only write bytes and set the tty modes.
+
+#include <string>
+
+#include <termios.h>
+
+namespace vek::terminal_restore {
+
+// Records the signal dispositions as they are before curses installs its own.
+void Prepare();
+// From now on an abnormal end writes sequence (attributes off, cursor on, keypad
+// and alternate screen off) and sets the tty back to modes.
+void Arm(const termios& modes, const std::string& sequence);
+// While the terminal is handed over, only the tty modes are restored.
+void SetSuspended(bool suspended);
+// SIGINT and SIGQUIT from the keyboard belong to the child program while it runs:
+// the shell catches them and does nothing, and a caught signal is reset to its
+// default in the child by exec, unlike an ignored one.
+void SwallowKeyboardSignals();
+void RestoreKeyboardSignals();
+// Writes the sequence and the modes now (safe inside a signal handler).
+void RestoreNow() noexcept;
+// The normal end has restored the terminal: the dispositions of Prepare return.
+void Disarm();
+
+}  // namespace vek::terminal_restore

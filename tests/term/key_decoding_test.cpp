@@ -1,0 +1,93 @@
+#include "platform/term/key_decoding.h"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vek {
+namespace {
+
+using namespace keys;
+
+TEST(KeyDecoding, CursesFunctionKeys) {
+  const std::pair<int, Key> kCases[] = {
+      {KEY_UP, Extended(0x48)},    {KEY_DOWN, Extended(0x50)},  {KEY_LEFT, Extended(0x4B)},
+      {KEY_RIGHT, Extended(0x4D)}, {KEY_HOME, Extended(0x47)},  {KEY_END, Extended(0x4F)},
+      {KEY_PPAGE, Extended(0x49)}, {KEY_NPAGE, Extended(0x51)}, {KEY_IC, Extended(0x52)},
+      {KEY_DC, Extended(0x53)},    {KEY_F(1), Extended(0x3B)},  {KEY_F(5), Extended(0x3F)},
+      {KEY_F(10), Extended(0x44)}, {KEY_A1, Extended(0x47)},    {KEY_C3, Extended(0x51)},
+      {KEY_ENTER, Char(0x0D)},     {KEY_BACKSPACE, Char(0x08)},
+  };
+  for (auto [code, key] : kCases) {
+    auto decoded = DecodeCursesKey(true, code);
+    ASSERT_TRUE(decoded.has_value()) << code;
+    EXPECT_EQ(*decoded, key) << code;
+  }
+  EXPECT_FALSE(DecodeCursesKey(true, KEY_F(11)).has_value());
+  EXPECT_FALSE(DecodeCursesKey(true, KEY_MOUSE).has_value());
+  EXPECT_FALSE(DecodeCursesKey(true, KEY_RESIZE).has_value());
+}
+
+TEST(KeyDecoding, TypedCharacters) {
+  const std::pair<char32_t, Key> kCases[] = {
+      {U'\n', Char(0x0D)}, {U'\r', Char(0x0D)}, {0x7F, Char(0x08)}, {0x08, Char(0x08)},
+      {0x1B, Char(0x1B)},  {U'\t', Char(0x09)}, {U'a', Char('a')},  {U' ', Char(' ')},
+      {U'ä', Char(0x84)},  {U'Ü', Char(0x9A)},  {U'ß', Char(0xE1)}, {U'é', Char(0x82)},
+  };
+  for (auto [c, key] : kCases) {
+    auto decoded = DecodeCursesKey(false, static_cast<int>(c));
+    ASSERT_TRUE(decoded.has_value()) << static_cast<int>(c);
+    EXPECT_EQ(*decoded, key) << static_cast<int>(c);
+  }
+  // 00h would start an extended key; C1 controls and characters CP437 lacks are dropped.
+  for (char32_t c : {char32_t{0}, char32_t{0x85}, U'€', U'中'}) {
+    EXPECT_FALSE(DecodeCharacter(c).has_value()) << static_cast<int>(c);
+  }
+}
+
+TEST(KeyDecoding, EscapeSequences) {
+  const std::pair<std::string, Key> kCases[] = {
+      {"[1~", Extended(kHome)}, {"[4~", Extended(kEnd)},   {"[7~", Extended(kHome)},
+      {"[8~", Extended(kEnd)},  {"[H", Extended(kHome)},   {"[F", Extended(kEnd)},
+      {"OH", Extended(kHome)},  {"OF", Extended(kEnd)},    {"[A", Extended(kUp)},
+      {"OB", Extended(kDown)},  {"[C", Extended(kRight)},  {"[D", Extended(kLeft)},
+      {"[2~", Extended(kIns)},  {"[3~", Extended(kDel)},   {"[5~", Extended(kPgUp)},
+      {"[6~", Extended(kPgDn)}, {"OP", Extended(kF1)},     {"OS", Extended(0x3E)},
+      {"[11~", Extended(kF1)},  {"[15~", Extended(0x3F)},  {"[17~", Extended(0x40)},
+      {"[21~", Extended(kF10)}, {"[[A", Extended(kF1)},    {"[[E", Extended(0x3F)},
+      {"[1;5A", Extended(kUp)}, {"[3;2~", Extended(kDel)},
+  };
+  for (const auto& [sequence, key] : kCases) {
+    EXPECT_TRUE(EscapeSequenceComplete(sequence)) << sequence;
+    auto decoded = DecodeEscapeSequence(sequence);
+    ASSERT_TRUE(decoded.has_value()) << sequence;
+    EXPECT_EQ(*decoded, key) << sequence;
+  }
+  for (std::string unknown : {"[", "[23~", "[99999999999~", "[Z", "[2A", "[?1;2c", "Ox", "x", ""}) {
+    EXPECT_FALSE(DecodeEscapeSequence(unknown).has_value()) << unknown;
+  }
+}
+
+TEST(KeyDecoding, SequenceCompleteness) {
+  for (std::string partial : {"", "[", "[1", "[1;", "[[", "O"}) {
+    EXPECT_FALSE(EscapeSequenceComplete(partial)) << partial;
+  }
+}
+
+TEST(KeyDecoding, TtyBytes) {
+  EXPECT_EQ(DecodeTtyBytes("\x1B", true), Char(kEsc));
+  EXPECT_EQ(DecodeTtyBytes("\x1B[A", true), Extended(kUp));
+  EXPECT_EQ(DecodeTtyBytes("\x1B[1~", false), Extended(kHome));
+  EXPECT_EQ(DecodeTtyBytes("\r", true), Char(kEnter));
+  EXPECT_EQ(DecodeTtyBytes("\x03", true), Char(0x03));  // Ctrl-C is a key here
+  EXPECT_EQ(DecodeTtyBytes("\xC3\xA4", true), Char(0x84));
+  EXPECT_FALSE(DecodeTtyBytes("\xC3\xA4", false).has_value());
+  EXPECT_FALSE(DecodeTtyBytes("\xC3", true).has_value());
+  EXPECT_FALSE(DecodeTtyBytes("\xC3(", true).has_value());
+  EXPECT_FALSE(DecodeTtyBytes("\xE2\x82\xAC", true).has_value());  // euro sign
+  EXPECT_FALSE(DecodeTtyBytes("", true).has_value());
+}
+
+}  // namespace
+}  // namespace vek
