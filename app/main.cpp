@@ -1,1 +1,68 @@
-int main() { return 0; }
+// vekshell: the menu shell on a Linux terminal. It reads no command line; the drive
+// and port tables come from VEKSHELL_DRIVES and VEKSHELL_PORTS.
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+#include "platform/ports/ports.h"
+#include "platform/run/run.h"
+#include "platform/term/curses_terminal.h"
+#include "platform/term/steady_clock.h"
+#include "shell/host_parts.h"
+#include "shell/shell.h"
+
+namespace {
+
+std::string StartFolder() {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string(".") : folder.string();
+}
+
+// Everything between taking the terminal and giving it back.
+void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServices& ports) {
+  vek::SteadyClock clock;
+  vek::Kit kit(terminal, clock);
+  std::unique_ptr<vek::CommandRunner> runner = vek::MakeCommandRunner(dos);
+  kit.SetCommandRunner(runner.get());
+  vek::HostShellParts parts(dos, ports);
+  vek::Shell shell(kit, parts);
+  shell.Run();
+  // The console lines (the fatal start text) stay on the terminal after the end.
+  terminal.Stop(kit.ConsoleLines());
+}
+
+}  // namespace
+
+int main() {
+  std::unique_ptr<vek::CursesTerminal> terminal;
+  try {
+    std::vector<std::string> warnings;
+    std::unique_ptr<vek::Dos> dos = vek::MakeHostDos(std::getenv("VEKSHELL_DRIVES"), StartFolder(), warnings);
+    std::unique_ptr<vek::PortServices> ports = vek::MakeHostPorts(std::getenv("VEKSHELL_PORTS"), warnings);
+    // Said before the screen is taken, so they are not lost behind it.
+    for (const std::string& warning : warnings) std::cerr << "vekshell: " << warning << '\n';
+
+    std::string error;
+    terminal = vek::CursesTerminal::Start(error);
+    if (!terminal) {
+      std::cerr << "vekshell: cannot use this terminal: " << error << '\n';
+      return 0;
+    }
+    RunOnTerminal(*terminal, *dos, *ports);
+  } catch (const std::exception& failure) {
+    if (terminal) terminal->Stop({});
+    std::cerr << "vekshell: " << failure.what() << '\n';
+  } catch (...) {
+    if (terminal) terminal->Stop({});
+    std::cerr << "vekshell: stopped by an unexpected error\n";
+  }
+  return 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The shell's calls bound to the real catalogue readers, screens and launch code,
+// over the host's DOS services and ports.
+
+#include "platform/dos/dos.h"
+#include "platform/ports/ports.h"
+#include "shell/shell_parts.h"
+
+namespace vek {
+
+class HostShellParts : public ShellParts {
+ public:
+  HostShellParts(Dos& dos, PortServices& ports) : dos_(dos), ports_(ports) {}
+
+  bool LoadGlobalCatalogue(GlobalCatalogue& catalogue) override;
+  bool LoadMessages(const GlobalCatalogue& catalogue, MessageTable& messages) override;
+  bool LoadProgramList(const GlobalCatalogue& catalogue, ProgramList& programs) override;
+  bool LoadSection(Ui& ui, const Text& file_name, const Text& section_name, SectionText& section) override;
+  bool ShowTitleScreen(Ui& ui, bool& title_window_open) override;
+  bool ShowTextPages(Ui& ui, const SectionText& section, const Text& title, int left, int top, int right,
+                     int bottom) override;
+  bool ShowMessageBox(Ui& ui, const Text& first, const Text& second) override;
+  bool AskTargetDirectory(Ui& ui, const ProgramEntry& program, Text& target_directory,
+                          Byte& target_drive) override;
+  bool StartProgram(Ui& ui, const ProgramEntry& program, const Text& target_directory,
+                    Byte target_drive) override;
+  bool ChoosePort(Ui& ui, Byte& port_choice) override;
+  void PrintDocument(Ui& ui, Byte port, const Text& document_file) override;
+
+ private:
+  Dos& dos_;
+  PortServices& ports_;
+};
+
+}  // namespace vek
