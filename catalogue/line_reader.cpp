@@ -1,5 +1,6 @@
 #include "catalogue/line_reader.h"
 
+#include <cstring>
 #include <exception>
 
 namespace vek {
@@ -54,6 +55,25 @@ bool LineReader::ReadLine() {
   full_length_ = 0;
   bare_line_feed_ = false;
   for (;;) {
+    if (pos_ == end_ && !Fill()) {
+      // The last line needs no line end; a line broken off by a read error is dropped.
+      const bool deliver = full_length_ > 0 && !read_error_;
+      if (deliver) ++line_number_;
+      Finish(false, deliver ? line_number_ : line_number_ + 1);
+      return deliver;
+    }
+    // Take the bytes up to the next CR or Ctrl-Z in one piece.
+    const char* begin = buffer_.data() + pos_;
+    std::size_t span = end_ - pos_;
+    if (const void* cr = std::memchr(begin, '\r', span)) span = static_cast<const char*>(cr) - begin;
+    if (const void* eof = std::memchr(begin, kCtrlZ, span)) span = static_cast<const char*>(eof) - begin;
+    if (!bare_line_feed_ && std::memchr(begin, '\n', span) != nullptr) bare_line_feed_ = true;
+    const std::size_t room = kMaxLineLength - line_.size();
+    line_.append(begin, span < room ? span : room);
+    full_length_ += span;
+    pos_ += span;
+    if (pos_ == end_) continue;
+
     const int byte = NextByte();
     if (byte == '\r') {
       // A failure while looking for the LF comes to light on the next call; this
@@ -62,16 +82,10 @@ bool LineReader::ReadLine() {
       ++line_number_;
       return true;
     }
-    if (byte == kEnd || byte == kCtrlZ) {
-      // The last line needs no line end; a line broken off by a read error is dropped.
-      const bool deliver = full_length_ > 0 && !read_error_;
-      if (deliver) ++line_number_;
-      Finish(byte == kCtrlZ, deliver ? line_number_ : line_number_ + 1);
-      return deliver;
-    }
-    if (byte == '\n') bare_line_feed_ = true;
-    if (line_.size() < kMaxLineLength) line_.push_back(static_cast<char>(byte));
-    ++full_length_;
+    const bool deliver = full_length_ > 0 && !read_error_;
+    if (deliver) ++line_number_;
+    Finish(true, deliver ? line_number_ : line_number_ + 1);
+    return deliver;
   }
 }
 
