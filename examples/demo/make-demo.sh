@@ -314,7 +314,7 @@ dos_file DEUTSCH.MSG <<'EOF'
 015 Programm mit den Pfeiltasten wählen,
 016 dann <ENTER> drücken oder Buchstaben tippen.
 018 Weiter mit beliebiger Taste.
-020 zurück
+020 beendet
 022 Programm:
 026 Installation:
 032 Eine Taste startet das Programm, <ESC> bricht ab.
@@ -361,8 +361,8 @@ dos_file DEUTSCH.MSG <<'EOF'
 085 <ENTER> drücken oder Buchstaben tippen.
 087 Hinweise
 090 Tasten:
-091 <PgUp> vorige Seite
-092 <PgDn> nächste Seite
+091 <PgUp> zurück
+092 <PgDn> weiter
 093 <ENTER>/<ESC>
 095 Der gewünschte Text oder das Dokument fehlt.
 096 Bitte die Dateien dieses Katalogs prüfen.

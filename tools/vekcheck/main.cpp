@@ -1,0 +1,72 @@
+// vekcheck: checks a catalogue folder the way the shell will read it.
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "tools/vekcheck/catalogue_check.h"
+#include "tools/vekcheck/report.h"
+
+namespace {
+
+constexpr int kUsageStatus = 3;
+
+const char kHelp[] =
+    "Usage: vekcheck [FOLDER]\n"
+    "\n"
+    "Checks the vekshell catalogue in FOLDER (the current directory when none is\n"
+    "given): GLOBAL.VEK and every message, program and section file it names, read\n"
+    "with the shell's own readers.\n"
+    "\n"
+    "Every problem is one line:\n"
+    "  FILE:LINE: what is wrong \u2014 what the shell will do\n"
+    "  FILE: what is wrong \u2014 what the shell will do   (the file as a whole)\n"
+    "\n"
+    "It reports the lines the shell rejects (counts, record numbers, field digits\n"
+    "and SpaceNeeded values that are not numbers, message files with fewer than two\n"
+    "lines), the lines it ignores or cuts (keys without meaning, unused field\n"
+    "digits, record numbers outside 1 to 10, message numbers above 140, values\n"
+    "longer than their field, lines over 255 characters, line feeds without a\n"
+    "carriage return, text after Ctrl-Z), counts that do not match what is given,\n"
+    "files and sections the shell will not find, messages that are not given, and\n"
+    "texts too wide for the place they are shown. Texts from the files are shown\n"
+    "in UTF-8.\n"
+    "\n"
+    "A summary line ends the report. Exit status: 0 no problem, 1 warnings only,\n"
+    "2 the shell will refuse to start (with at least one set), 3 bad usage.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kHelp;
+    return vek::kExitClean;
+  }
+  if (args.size() > 1 || (!args.empty() && args[0].size() > 1 && args[0][0] == '-')) {
+    std::cerr << "vekcheck: usage: vekcheck [FOLDER]  (vekcheck --help explains)\n";
+    return kUsageStatus;
+  }
+
+  std::error_code error;
+  const std::filesystem::path folder =
+      std::filesystem::absolute(args.empty() ? "." : args[0], error);
+  if (error || !std::filesystem::is_directory(folder, error)) {
+    std::cerr << "vekcheck: " << (args.empty() ? "." : args[0]) << ": not a folder\n";
+    return kUsageStatus;
+  }
+
+  // C: is the catalogue folder, as for a shell started there without VEKSHELL_DRIVES.
+  std::vector<std::string> warnings;
+  std::unique_ptr<vek::Dos> dos = vek::MakeHostDos(nullptr, folder.string(), warnings);
+
+  vek::CheckReport report;
+  vek::CheckCatalogue(*dos, report);
+  for (const std::string& line : report.Lines()) std::cout << line << '\n';
+  std::cout << report.Summary() << '\n';
+  return report.ExitStatus();
+}

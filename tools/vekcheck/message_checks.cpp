@@ -1,0 +1,212 @@
+// Every message the shell shows is given, and fits where it is shown.
+
+#include <algorithm>
+#include <iterator>
+
+#include "tools/vekcheck/check_context.h"
+
+namespace vek {
+
+namespace {
+
+struct MessageUse {
+  int first;
+  int last;
+  const char* role;
+};
+
+// The messages the shell shows, by what they are for.
+constexpr MessageUse kMessageUses[] = {
+    {1, 5, "the title screen"},
+    {6, 6, "the introduction's header"},
+    {7, 8, "the box for a missing introduction"},
+    {9, 9, "the message box's header"},
+    {10, 11, "the quit question's answers"},
+    {12, 14, "the key-hint line"},
+    {15, 16, "the main menu's top lines"},
+    {18, 18, "the key prompt"},
+    {20, 20, "the page-key hint"},
+    {22, 22, "the label before a program's name"},
+    {26, 26, "the target directory prompt"},
+    {32, 32, "the start window's prompt"},
+    {33, 33, "the quit question"},
+    {37, 38, "the box for a port that is not ready"},
+    {40, 43, "the target directory dialog"},
+    {45, 46, "printing"},
+    {48, 49, "the wait box"},
+    {50, 57, "the program start"},
+    {60, 68, "the program start"},
+    {70, 71, "the box for a path without a drive"},
+    {72, 73, "the main menu's column heads"},
+    {75, 77, "the text for menu windows that cannot be opened"},
+    {80, 85, "the actions menu"},
+    {87, 87, "the notes page's header"},
+    {90, 93, "the page-key hint"},
+    {95, 99, "the boxes for missing pages and documents"},
+    {101, 105, "the port names"},
+    {110, 110, "the port choice"},
+    {113, 118, "the port choice"},
+    {119, 124, "page and window headers"},
+};
+
+struct WidthRule {
+  int first;
+  int last;
+  std::size_t room;
+  const char* where;
+};
+
+// Texts written at a fixed place, with the room they have there.
+constexpr WidthRule kWidthRules[] = {
+    {1, 4, 75, "the title screen"},
+    {5, 5, 71, "the title screen's prompt line"},
+    {7, 9, 68, "the message box"},
+    {18, 18, 68, "the message box"},
+    {10, 11, 7, "the quit question's answers"},
+    {22, 22, 27, "the target directory dialog before the program's name"},
+    {26, 26, 13, "the target directory prompt (the path is rewritten at column 16)"},
+    {32, 32, 64, "the start window"},
+    {37, 38, 68, "the message box"},
+    {40, 43, 73, "the target directory dialog"},
+    {45, 45, 68, "the message box"},
+    {46, 46, 70, "the wait box"},
+    {48, 48, 70, "the wait box"},
+    {50, 50, 64, "the start window"},
+    {51, 54, 68, "the message box"},
+    {55, 55, 64, "the start window"},
+    {56, 57, 68, "the message box"},
+    {65, 68, 68, "the message box"},
+    {70, 71, 68, "the message box"},
+    {73, 73, 11, "the main menu's tag column"},
+    {95, 99, 68, "the message box"},
+    {120, 120, 32, "the start window before the target"},
+};
+
+// The actions window and the port choice open at column 5 and must end by column 80.
+constexpr std::size_t kActionsRoom = 69;
+constexpr std::size_t kPortTextRoom = 71;
+// The key-hint line adds 27 characters of its own to messages 12 to 14.
+constexpr std::size_t kHintOwnCharacters = 27;
+// The quit question opens at column 10; its window is the text width plus 4.
+constexpr std::size_t kQuitRoom = 66;
+// The page-key hint starts at column 2 of the introduction window's 71 columns.
+constexpr std::size_t kPageHintRoom = 70;
+
+std::string Number(std::size_t n) { return std::to_string(n); }
+
+class MessageChecker {
+ public:
+  MessageChecker(CheckContext& context, SetUnderCheck& set)
+      : context_(context), set_(set), file_(set.MessageFile()) {}
+
+  void Run() {
+    CheckPresent();
+    CheckWidthRules();
+    CheckActionsWindow();
+    CheckQuitWindow();
+    CheckPortChoice();
+    CheckPageHint();
+  }
+
+ private:
+  std::size_t Length(int n) const { return set_.messages(n).size(); }
+  std::int64_t Line(int n) const { return set_.message_lines.KeyLine(n); }
+
+  void TooWide(int n, std::size_t length, std::size_t room, const std::string& where,
+               const std::string& consequence = "the shell cuts it at the window's edge") {
+    context_.report.Warning(file_, Line(n),
+                            "message " + std::to_string(n) + " is " + Number(length) +
+                                " characters, wider than " + where + " (" + Number(room) + ")",
+                            consequence);
+  }
+
+  void CheckPresent() {
+    for (const MessageUse& use : kMessageUses) {
+      for (int n = use.first; n <= use.last; ++n) {
+        if (set_.message_lines.KeyGiven(n)) continue;
+        context_.report.Warning(file_, 0,
+                                "message " + std::to_string(n) + " (" + use.role +
+                                    ") is not given",
+                                "the shell shows an empty text in its place");
+      }
+    }
+  }
+
+  void CheckWidthRules() {
+    for (const WidthRule& rule : kWidthRules) {
+      for (int n = rule.first; n <= rule.last; ++n) {
+        if (Length(n) > rule.room) TooWide(n, Length(n), rule.room, rule.where);
+      }
+    }
+  }
+
+  // The actions window is as wide as the longer of messages 84 and 85; its items
+  // get that width plus 3.
+  void CheckActionsWindow() {
+    const int wider = Length(85) > Length(84) ? 85 : 84;
+    const std::size_t width = Length(wider);
+    if (width > kActionsRoom) {
+      TooWide(wider, width, kActionsRoom, "the screen allows for the actions window",
+              "the window would pass column 80; the shell cuts it at the screen's edge");
+    }
+    for (int n = 80; n <= 83; ++n) {
+      if (Length(n) > width + 3) {
+        TooWide(n, Length(n), width + 3, "the actions list (messages 84 and 85 plus 3)");
+      }
+    }
+  }
+
+  void CheckQuitWindow() {
+    const std::size_t hint = Length(12) + Length(13) + Length(14) + kHintOwnCharacters;
+    if (hint + 3 > kQuitRoom) {
+      context_.report.Warning(file_, Line(12),
+                              "the key-hint line (messages 12 to 14) is " + Number(hint) +
+                                  " characters, too long for the quit question's window",
+                              "the window would pass column 80; the shell cuts it at the "
+                              "screen's edge");
+    }
+    if (Length(33) > kQuitRoom) {
+      TooWide(33, Length(33), kQuitRoom, "the quit question's window",
+              "the window would pass column 80; the shell cuts it at the screen's edge");
+    }
+  }
+
+  // The port window is as wide as the longer of messages 113 and 84; the port list
+  // as wide as message 101 plus 4.
+  void CheckPortChoice() {
+    const int wider = Length(84) > Length(113) ? 84 : 113;
+    const std::size_t width = Length(wider);
+    if (width > kPortTextRoom) {
+      TooWide(wider, width, kPortTextRoom, "the screen allows for the port choice",
+              "the window would pass column 80; the shell cuts it at the screen's edge");
+    }
+    for (int n = 114; n <= 118; ++n) {
+      if (Length(n) > width + 2) TooWide(n, Length(n), width + 2, "the port choice window");
+    }
+    for (int n = 102; n <= 105; ++n) {
+      if (Length(n) > Length(101) + 4) {
+        TooWide(n, Length(n), Length(101) + 4, "the port list (message 101 plus 4)");
+      }
+    }
+  }
+
+  void CheckPageHint() {
+    const std::size_t middle = Length(90) + 1 + Length(91) + 2 + Length(92) + 2 + Length(93) +
+                               1 + Length(20);
+    if (middle <= kPageHintRoom) return;
+    context_.report.Warning(file_, Line(90),
+                            "the page-key hint (messages 90 to 93 and 20) is " + Number(middle) +
+                                " characters, wider than the introduction page (70)",
+                            "the shell cuts it at the window's edge");
+  }
+
+  CheckContext& context_;
+  SetUnderCheck& set_;
+  std::string file_;
+};
+
+}  // namespace
+
+void CheckMessages(CheckContext& context, SetUnderCheck& set) { MessageChecker(context, set).Run(); }
+
+}  // namespace vek
