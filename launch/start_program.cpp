@@ -1,0 +1,147 @@
+#include "launch/start_program.h"
+
+#include <optional>
+
+#include "screens/message_box.h"
+
+namespace vek {
+namespace {
+
+constexpr int kStatusRow = 5;
+
+void CloseTopWindow(Kit& kit) {
+  Window* top = kit.HideTopWindow();
+  kit.FreeWindow(top);
+}
+
+Text TargetPath(const Text& TargetDirectory, Byte TargetDrive) {
+  return Text(1, static_cast<char>(TargetDrive + 64)) + ":" + TargetDirectory;
+}
+
+Text CommandLine(const Text& saved_directory, const Text& start_file) {
+  const bool at_root = !saved_directory.empty() && saved_directory.back() == '\\';
+  return saved_directory + (at_root ? "" : "\\") + start_file;
+}
+
+// 64-bit on both sides, so a disk with more than 2 GiB free never reads as full;
+// a drive that cannot report its space is never taken to have enough.
+bool HasSpaceFor(Dos& dos, Byte drive, std::int32_t space_needed) {
+  const std::int64_t free_bytes = dos.FreeSpace(drive);
+  return free_bytes >= 0 && static_cast<std::int64_t>(space_needed) + kSpaceMargin <= free_bytes;
+}
+
+void ShowStatus(Ui& ui, int blanks, int message) {
+  ui.kit.FillAt(blanks, ' ', kStatusRow, 2, ui.colours.DialogText);
+  ui.kit.WriteAt(ui.messages(message), kStatusRow, 2, ui.colours.DialogHighlight);
+}
+
+void DrawStartWindow(Ui& ui, const ProgramEntry& program, const Text& target_path) {
+  const ColourScheme& c = ui.colours;
+  ui.kit.WriteAt(ui.messages(22), 2, 2, c.DialogText);
+  ui.kit.WriteAt(ui.messages(120), 3, 2, c.DialogText);
+  ui.kit.WriteAt(program.Name, 2, 35, c.DialogHighlight);
+  ui.kit.WriteAt(target_path, 3, 35, c.DialogHighlight);
+  ui.kit.WriteAt(ui.messages(32), kStatusRow, 2, c.DialogHighlight);
+}
+
+// The tests before anything changes; false after showing the refusal.
+bool TargetAccepted(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& target_path, Byte TargetDrive) {
+  const int search = dos.FindFirst(target_path + "\\*.*", kAttrAny);
+  if (search != kDosOk && search != kDosNoMoreFiles) {
+    ShowMessageBox(ui, ui.messages(67), ui.messages(68));
+    return false;
+  }
+  if (!HasSpaceFor(dos, TargetDrive, program.SpaceNeeded)) {
+    ShowMessageBox(ui, ui.messages(51), ui.messages(52));
+    return false;
+  }
+  if (dos.FindFirst(program.StartFile, kAttrAny) != kDosOk) {
+    ShowMessageBox(ui, ui.messages(53), ui.messages(54));
+    return false;
+  }
+  return true;
+}
+
+void WriteRunScreenHeading(Ui& ui) {
+  Kit& kit = ui.kit;
+  kit.NormalCursor();
+  kit.SetTextBackground(0);
+  kit.SetTextColour(15);
+  kit.ClearWindow();
+  kit.ConsoleWriteLine(ui.messages(60));
+  kit.ConsoleWriteLine("");
+  for (int message = 61; message <= 64; ++message) kit.ConsoleWriteLine(ui.messages(message));
+  kit.ConsoleWriteLine("");
+}
+
+// Covers the screen, runs the command and waits for a key. Nothing when the run
+// screen cannot be made; otherwise the command's result.
+std::optional<int> RunBehindRunScreen(Ui& ui, const Text& command_line) {
+  Kit& kit = ui.kit;
+  const Byte run = ui.colours.RunText;
+  Window* screen = nullptr;
+  if (!kit.OpenWindow(screen, 1, 1, kScreenColumns, kScreenRows, false, true, true, run, run, run, "")) {
+    return std::nullopt;
+  }
+  if (!kit.ShowWindow(screen)) {
+    kit.FreeWindow(screen);
+    return std::nullopt;
+  }
+  WriteRunScreenHeading(ui);
+  const int result = kit.RunCommand(command_line);
+  kit.ConsoleWrite(ui.messages(18));
+  kit.Flush();
+  WaitForKey(kit);
+  CloseTopWindow(kit);
+  return result;
+}
+
+// From the confirmation on, with the start window open.
+bool StartConfirmed(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& target_path, Byte TargetDrive) {
+  ShowStatus(ui, 58, 50);
+  if (!TargetAccepted(ui, dos, program, target_path, TargetDrive)) return false;
+  ShowStatus(ui, 59, 55);
+
+  const Text saved_directory = dos.CurrentDirectory();
+  if (dos.ChangeDirectory(target_path) != kDosOk) {
+    dos.ChangeDirectory(saved_directory);
+    ShowMessageBox(ui, ui.messages(56), ui.messages(57));
+    return false;
+  }
+  const Text command_line = CommandLine(saved_directory, program.StartFile);
+
+  const bool explode = ui.kit.explode;
+  ui.kit.explode = false;
+  const std::optional<int> run = RunBehindRunScreen(ui, command_line);
+  ui.kit.explode = explode;
+
+  // The run screen could not be made: nothing ran, which the user is told the way
+  // an interpreter that did not start is told.
+  const bool started = run && *run == 0;
+  if (!started) ShowMessageBox(ui, ui.messages(65), ui.messages(66));
+  dos.ChangeDirectory(saved_directory);
+  return started;
+}
+
+}  // namespace
+
+bool StartProgram(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& TargetDirectory, Byte TargetDrive) {
+  const ColourScheme& c = ui.colours;
+  Window* window = nullptr;
+  if (!ui.kit.OpenWindow(window, 8, 10, 74, 17, true, true, true, c.DialogText, c.DialogFrame, c.DialogHeader,
+                         ui.messages(121))) {
+    return false;
+  }
+  if (!ui.kit.ShowWindow(window)) {
+    ui.kit.FreeWindow(window);
+    return false;
+  }
+  const Text target_path = TargetPath(TargetDirectory, TargetDrive);
+  DrawStartWindow(ui, program, target_path);
+  bool result = false;
+  if (WaitForKey(ui.kit) != keys::kEsc) result = StartConfirmed(ui, dos, program, target_path, TargetDrive);
+  CloseTopWindow(ui.kit);
+  return result;
+}
+
+}  // namespace vek
