@@ -1,0 +1,99 @@
+// Printing through the host ports: a document from a folder to a printer file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "launch/print_document.h"
+#include "platform/ports/host_ports.h"
+#include "platform/term/test_terminal.h"
+
+namespace vek {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FolderSource : public FileSource {
+ public:
+  explicit FolderSource(fs::path folder) : folder_(std::move(folder)) {}
+  std::unique_ptr<std::istream> OpenForReading(const Text& name) override {
+    auto in = std::make_unique<std::ifstream>(folder_ / name, std::ios::binary);
+    if (!*in) return nullptr;
+    return in;
+  }
+
+ private:
+  fs::path folder_;
+};
+
+class PrintHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vek-print-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir = pattern;
+    for (int n = 1; n <= kMessageCount; ++n) messages.Set(n, "M" + std::to_string(n));
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  static std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  std::unique_ptr<PortServices> Ports(const std::string& env) {
+    std::vector<std::string> warnings;
+    return MakeHostPorts(env.c_str(), warnings);
+  }
+
+  fs::path dir;
+  TestTerminal terminal;
+  TestClock clock;
+  Kit kit{terminal, clock};
+  MessageTable messages;
+  Ui ui{kit, kColourScheme, messages, "hint"};
+};
+
+TEST_F(PrintHostTest, AReadOnlyDocumentPrintsWholeToAPrinterFile) {
+  std::string document;
+  for (int i = 0; i < 5000; ++i) document += static_cast<char>(i % 251);
+  document += "\r\n\x0C\x1A";
+  fs::path doc = dir / "BOOK.DOC";
+  std::ofstream(doc, std::ios::binary) << document;
+  fs::permissions(doc, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  fs::path out = dir / "lpt1.prn";
+  auto ports = Ports("LPT1=" + out.string());
+  FolderSource folder(dir);
+  PrintDocument(ui, folder, *ports, 1, "BOOK.DOC");
+  EXPECT_EQ(Contents(out), document) << "complete as soon as printing returns";
+  PrintDocument(ui, folder, *ports, 1, "BOOK.DOC");
+  EXPECT_EQ(Contents(out), document + document);
+  EXPECT_EQ(Contents(doc), document) << "the document itself is untouched";
+  EXPECT_EQ(kit.ShownWindowCount(), 0);
+}
+
+TEST_F(PrintHostTest, ACommandThatEndsEarlyIsAPortNotReady) {
+  std::ofstream(dir / "BIG.DOC", std::ios::binary) << std::string(2 * 1024 * 1024, 'x');
+  auto ports = Ports("COM2=|head -c 5 >/dev/null");
+  FolderSource folder(dir);
+  terminal.Press(keys::kEnter);
+  PrintDocument(ui, folder, *ports, 5, "BIG.DOC");
+  EXPECT_TRUE(terminal.keys.empty()) << "the not-ready message was shown";
+  EXPECT_EQ(kit.ShownWindowCount(), 0);
+}
+
+TEST_F(PrintHostTest, AnUnopenablePortIsNotReady) {
+  std::ofstream(dir / "BOOK.DOC") << "text";
+  auto ports = Ports("LPT2=" + (dir / "missing" / "out.prn").string());
+  FolderSource folder(dir);
+  terminal.Press(keys::kEnter);
+  PrintDocument(ui, folder, *ports, 2, "BOOK.DOC");
+  EXPECT_TRUE(terminal.keys.empty());
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+}  // namespace
+}  // namespace vek
