@@ -41,31 +41,34 @@ void DrawFrameTexts(ShellContext& context, const MenuGeometry& geometry, int wid
   write(messages(16), state.MenuTop - 4, name_column, last_inner);
   write(messages(72), state.MenuTop - 2, name_column, last_inner);
   // An empty program file gives width 0: there is no name column to underline.
-  if (width > 1) write(Text(static_cast<std::size_t>(width - 1), kRuleCharacter), state.MenuTop - 1, name_column, last_inner);
+  if (width > 1) {
+    write(Text(static_cast<std::size_t>(width - 1), kRuleCharacter), state.MenuTop - 1, name_column, last_inner);
+  }
   write(messages(73), state.MenuTop - 2, tag_column, last_inner);
   write(Text(kTagColumnWidth, kRuleCharacter), state.MenuTop - 1, tag_column, pick_last_inner);
 }
 
-void ShowSectionIfFound(ShellContext& context, const Text& section_name, const Text& title) {
+// Loads a section of the chosen set and shows it over the whole screen; false when
+// the section is missing or empty.
+bool ShowSection(ShellContext& context, const Text& section_name, const Text& title) {
   Ui& ui = context.ui;
-  if (context.parts.LoadSection(ui, context.catalogue.Chosen().SectionFile, section_name, context.section)) {
-    context.parts.ShowTextPages(ui, context.section, title, 1, 1, kScreenColumns, kScreenRows);
+  if (!context.parts.LoadSection(ui, context.catalogue.Chosen().SectionFile, section_name, context.section)) {
+    return false;
   }
+  context.parts.ShowTextPages(ui, context.section, title, 1, 1, kScreenColumns, kScreenRows);
+  return true;
 }
 
 void ShowSectionOrMessage(ShellContext& context, const Text& section_name, const Text& title, int first_message,
                           int second_message) {
-  Ui& ui = context.ui;
-  if (context.parts.LoadSection(ui, context.catalogue.Chosen().SectionFile, section_name, context.section)) {
-    context.parts.ShowTextPages(ui, context.section, title, 1, 1, kScreenColumns, kScreenRows);
-  } else {
-    context.parts.ShowMessageBox(ui, context.messages(first_message), context.messages(second_message));
+  if (!ShowSection(context, section_name, title)) {
+    context.parts.ShowMessageBox(context.ui, context.messages(first_message), context.messages(second_message));
   }
 }
 
 // The general notes page, shown first when the catalogue offers several sets.
 void ShowGeneralNote(ShellContext& context) {
-  if (context.catalogue.SetCount > 1) ShowSectionIfFound(context, "[ANOTE]", context.messages(119));
+  if (context.catalogue.SetCount > 1) ShowSection(context, "[ANOTE]", context.messages(119));
 }
 
 void RunActionsLoop(ShellContext& context) {
@@ -134,7 +137,7 @@ void CarryOutAction(ShellContext& context, int n, int action) {
       break;
     case kActionStart:
       if (program.StartFile.empty()) {
-        ShowSectionIfFound(context, "[STOP" + program.SectionName, messages(124));
+        ShowSection(context, "[STOP" + program.SectionName, messages(124));
       } else if (parts.AskTargetDirectory(ui, program, state.TargetDirectory, state.TargetDrive)) {
         parts.StartProgram(ui, program, state.TargetDirectory, state.TargetDrive);
       }
