@@ -19,7 +19,9 @@ namespace {
 constexpr int kLoadingSectionText = 48;
 }  // namespace
 
-bool HostShellParts::LoadGlobalCatalogue(GlobalCatalogue& catalogue) { return vek::LoadGlobalCatalogue(dos_, catalogue); }
+bool HostShellParts::LoadGlobalCatalogue(GlobalCatalogue& catalogue) {
+  return vek::LoadGlobalCatalogue(dos_, catalogue);
+}
 
 bool HostShellParts::LoadMessages(const GlobalCatalogue& catalogue, MessageTable& messages) {
   return vek::LoadMessages(dos_, catalogue, messages);

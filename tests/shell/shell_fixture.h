@@ -246,7 +246,9 @@ class ShellTest : public ::testing::Test {
   Byte Attr(int row, int column) const { return Screen().At(row, column).attr; }
   std::string Row(int row, int first, int last) const { return Screen().RowText(row, first, last); }
   std::string Attrs(int row, int first, int last) const { return Screen().RowAttrs(row, first, last); }
-  static std::string Same(int count, Byte value) { return std::string(static_cast<std::size_t>(count), static_cast<char>(value)); }
+  static std::string Same(int count, Byte value) {
+    return std::string(static_cast<std::size_t>(count), static_cast<char>(value));
+  }
 
   TestTerminal terminal;
   TestClock clock;
