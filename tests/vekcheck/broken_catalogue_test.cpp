@@ -1,0 +1,342 @@
+// Each broken catalogue and the line vekcheck must print for it, with the exit status.
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "catalogue_folder.h"
+#include "platform/dos/dos.h"
+#include "tools/vekcheck/catalogue_check.h"
+
+namespace vek {
+namespace {
+
+struct BrokenCatalogue {
+  const char* name;
+  // Breaks the clean catalogue; returns the line number that "{line}" stands for.
+  std::function<int(CatalogueFolder&)> breakage;
+  std::string expected_line;
+  int exit_status;
+};
+
+// Names the case, not its bytes, when a case fails.
+void PrintTo(const BrokenCatalogue& broken, std::ostream* out) { *out << broken.name; }
+
+std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+
+const std::vector<BrokenCatalogue>& Cases() {
+  static const std::vector<BrokenCatalogue> cases = {
+      // GLOBAL.VEK: what the shell rejects.
+      {"NoGlobalCatalogue", [](CatalogueFolder& f) { f.Remove("GLOBAL.VEK"); return 0; },
+       "GLOBAL.VEK: the file cannot be opened \u2014 the shell will not start", 2},
+      {"SetCountWithTrailingBlank",
+       [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "002 1 "); },
+       "GLOBAL.VEK:{line}: set count \"1 \" is not a number \u2014 the shell will not start", 2},
+      {"RecordIndexNotANumber", [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", " $F x"); },
+       "GLOBAL.VEK:{line}: record number \" $\" (columns 1-2) is not a number \u2014 the shell "
+       "will not start",
+       2},
+      {"FieldDigitNotANumber", [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "$1A x"); },
+       "GLOBAL.VEK:{line}: field digit \"A\" (column 3) is not a number \u2014 the shell will "
+       "not start",
+       2},
+      {"SetCountZero", [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "002 0"); },
+       "GLOBAL.VEK:{line}: the set count is 0 \u2014 the shell offers no set and ends at the set "
+       "choice without a word",
+       2},
+      {"SetCountAboveSetsGiven", [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "002 2"); },
+       "GLOBAL.VEK:{line}: the set count is 2 but set 2 is not given \u2014 the shell stops if "
+       "such a set is chosen",
+       2},
+      {"SetCountAboveTen", [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "002 12"); },
+       "GLOBAL.VEK:{line}: set count 12 is outside 0 to 10 \u2014 the shell uses only the "
+       "first 10",
+       2},
+      {"MessageFileMissing", [](CatalogueFolder& f) { f.Remove("TEST.MSG"); return 7; },
+       "GLOBAL.VEK:{line}: message file \"TEST.MSG\" of set 1 cannot be opened \u2014 the shell "
+       "will not start with this set",
+       2},
+      {"ProgramFileNotNamed",
+       [](CatalogueFolder& f) { f.Append("GLOBAL.VEK", "016 "); return 0; },
+       "GLOBAL.VEK:9: set 1 names no program file (field digit 6) \u2014 the shell will not "
+       "start with this set",
+       2},
+
+      // GLOBAL.VEK: what the shell ignores or cuts.
+      {"SetGivenBeyondCount",
+       [](CatalogueFolder& f) { f.Append("GLOBAL.VEK", "020 Deutsch"); return 2; },
+       "GLOBAL.VEK:{line}: set 2 is given but the set count is 1 \u2014 the shell does not "
+       "offer it",
+       1},
+      {"FieldDigitSeven", [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "017 x"); },
+       "GLOBAL.VEK:{line}: field digit 7 is not used \u2014 the shell ignores the line", 1},
+      {"RecordIndexEleven", [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "110 x"); },
+       "GLOBAL.VEK:{line}: record number 11 is outside 1 to 10 \u2014 the shell ignores the "
+       "line",
+       1},
+      {"KeyWithoutMeaning", [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "005 x"); },
+       "GLOBAL.VEK:{line}: key 5 has no meaning in this file \u2014 the shell ignores the line",
+       1},
+      {"KeyNotANumber", [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "1x4 A"); },
+       "GLOBAL.VEK:{line}: key \"1x4\" is not a number \u2014 the shell ignores the line", 1},
+      {"LabelTooLong",
+       [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "010 " + Repeat('A', 35)); },
+       "GLOBAL.VEK:{line}: Label value of 35 characters is longer than 30 \u2014 the shell keeps "
+       "\"" + Repeat('A', 30) + "\"",
+       1},
+      {"LineOver255",
+       [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "003 " + Repeat('x', 296)); },
+       "GLOBAL.VEK:{line}: line of 300 characters is longer than 255 \u2014 the shell reads only "
+       "its first 255",
+       1},
+      {"LineFeedWithoutCarriageReturn",
+       [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "003 a\n004 b"); },
+       "GLOBAL.VEK:{line}: line feed without carriage return \u2014 the shell reads the lines "
+       "around it as one line",
+       1},
+      {"TextAfterCtrlZ",
+       [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "\x1A" "003 lost"); },
+       "GLOBAL.VEK:{line}: text after Ctrl-Z \u2014 the shell does not read it", 1},
+      {"DescriptionWiderThanSetChoice",
+       [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "012 " + Repeat('d', 78)); },
+       "GLOBAL.VEK:{line}: the Description of set 1 is 78 characters, wider than the set choice "
+       "window (77) \u2014 the shell cuts it at the window's edge",
+       1},
+
+      // Message file.
+      {"OneMessageLine", [](CatalogueFolder& f) { f.Write("TEST.MSG", {"033 Quit?"}); return 0; },
+       "TEST.MSG: only 1 line(s) of 5 or more characters; a message file needs two \u2014 the "
+       "shell will not start with this set",
+       2},
+      {"MessageNumberAbove140",
+       [](CatalogueFolder& f) { return f.Append("TEST.MSG", "141 Too far"); },
+       "TEST.MSG:{line}: message number 141 is outside 1 to 140 \u2014 the shell ignores the line",
+       1},
+      {"ShortMessageLine", [](CatalogueFolder& f) { return f.Append("TEST.MSG", "0044"); },
+       "TEST.MSG:{line}: line \"0044\" is shorter than 5 characters \u2014 the shell skips it", 1},
+      {"MessageMissing",
+       [](CatalogueFolder& f) { f.Write("TEST.MSG", CatalogueFolder::MessageLines({33})); return 0; },
+       "TEST.MSG: message 33 (the quit question) is not given \u2014 the shell shows an empty "
+       "text in its place",
+       1},
+      {"TitleLineTooWide",
+       [](CatalogueFolder& f) { return f.Append("TEST.MSG", "001 " + Repeat('T', 76)); },
+       "TEST.MSG:{line}: message 1 is 76 characters, wider than the title screen (75) \u2014 the "
+       "shell cuts it at the window's edge",
+       1},
+      {"BoxLineTooWide",
+       [](CatalogueFolder& f) { return f.Append("TEST.MSG", "096 " + Repeat('b', 69)); },
+       "TEST.MSG:{line}: message 96 is 69 characters, wider than the message box (68) \u2014 the "
+       "shell cuts it at the window's edge",
+       1},
+      {"MenuWiderThanScreen",
+       [](CatalogueFolder& f) { return f.Append("TEST.MSG", "015 " + Repeat('m', 70)); },
+       "TEST.MSG:{line}: the main menu would reach column 81, past column 80 (message 15) \u2014 "
+       "the shell cuts it at the screen's edge",
+       1},
+
+      // Program file.
+      {"ProgramCountNotANumber", [](CatalogueFolder& f) { return f.Append("TEST.PRG", "001 x"); },
+       "TEST.PRG:{line}: program count \"x\" is not a number \u2014 the shell will not start "
+       "with this set",
+       2},
+      {"SpaceNeededNotANumber",
+       [](CatalogueFolder& f) { return f.Append("TEST.PRG", "019 250 KB"); },
+       "TEST.PRG:{line}: SpaceNeeded \"250 KB\" is not a number \u2014 the shell will not start "
+       "with this set",
+       2},
+      {"ProgramFieldDigitSeven", [](CatalogueFolder& f) { return f.Append("TEST.PRG", "017 x"); },
+       "TEST.PRG:{line}: field digit 7 is not used \u2014 the shell ignores the line", 1},
+      {"ProgramCountAboveProgramsGiven",
+       [](CatalogueFolder& f) { return f.Append("TEST.PRG", "001 2"); },
+       "TEST.PRG:{line}: the program count is 2 but program 2 is not given \u2014 the main menu "
+       "shows an empty line for it",
+       1},
+      {"StartFileMissing", [](CatalogueFolder& f) { f.Remove("CHESS.SH"); return 5; },
+       "TEST.PRG:{line}: start file \"CHESS.SH\" of program 1 is not in the catalogue folder "
+       "\u2014 its start is refused (messages 53 and 54)",
+       1},
+      {"DocumentFileMissing", [](CatalogueFolder& f) { f.Remove("CHESS.DOC"); return 7; },
+       "TEST.PRG:{line}: document \"CHESS.DOC\" of program 1 is not in the catalogue folder "
+       "\u2014 printing shows messages 95 and 96",
+       1},
+      {"DefaultPathWithoutDrive",
+       [](CatalogueFolder& f) { return f.Append("TEST.PRG", "018 \\GAMES"); },
+       "TEST.PRG:{line}: DefaultPath \"\\GAMES\" of program 1 does not begin with a drive letter "
+       "and \":\" \u2014 the target directory dialog refuses it unless the user corrects it "
+       "(messages 70 and 71)",
+       1},
+      {"DefaultPathLowerCaseDrive",
+       [](CatalogueFolder& f) { return f.Append("TEST.PRG", "018 c:\\GAMES"); },
+       "TEST.PRG:{line}: DefaultPath \"c:\\GAMES\" of program 1 does not begin with a capital "
+       "drive letter \u2014 the shell takes it for no drive and refuses the start unless the user "
+       "corrects it",
+       1},
+      {"NameTooWideForActionsWindow",
+       [](CatalogueFolder& f) { return f.Append("TEST.PRG", "010 " + Repeat('n', 30)); },
+       "TEST.PRG:{line}: Name \"" + Repeat('n', 30) +
+           "\" with message 22 is 36 characters, wider than the actions window (35) \u2014 the "
+           "shell cuts it at the window's edge",
+       1},
+      {"NameAndDetailMakeMenuTooWide",
+       [](CatalogueFolder& f) {
+         f.Append("TEST.PRG", "011 " + Repeat('d', 30));
+         return f.Append("TEST.PRG", "010 " + Repeat('n', 30));
+       },
+       "TEST.PRG:{line}: the main menu would reach column 83, past column 80 (the widest Name "
+       "and Detail) \u2014 the shell cuts it at the screen's edge",
+       1},
+
+      // Sections the shell asks for.
+      {"IntroMissing",
+       [](CatalogueFolder& f) {
+         f.Write("TEST.SEC", {"[UPGRADE]", "New", "[ENDE]", "[CHESS]", "Notes", "[ENDE]"});
+         return 0;
+       },
+       "TEST.SEC: section \"[INTRO]\" is missing from TEST.SEC or empty \u2014 the shell shows "
+       "messages 7 and 8 instead of the introduction",
+       1},
+      {"UpgradeEmpty",
+       [](CatalogueFolder& f) {
+         f.Write("TEST.SEC", {"[INTRO]", "Hello", "[ENDE]", "[UPGRADE]", "[ENDE]", "[CHESS]",
+                              "Notes", "[ENDE]"});
+         return 0;
+       },
+       "TEST.SEC: section \"[UPGRADE]\" is missing from TEST.SEC or empty \u2014 the upgrade "
+       "action shows messages 98 and 99",
+       1},
+      {"NotesSectionMissing", [](CatalogueFolder& f) { return f.Append("TEST.PRG", "014 [CHES]"); },
+       "TEST.PRG:{line}: section \"[CHES]\" is missing from TEST.SEC or empty \u2014 the notes "
+       "action for \"Chess\" shows messages 95 and 96",
+       1},
+      {"StopSectionMissing", [](CatalogueFolder& f) { f.Append("TEST.PRG", "013 "); return 6; },
+       "TEST.PRG:{line}: section \"[STOP[CHESS]\" is missing from TEST.SEC or empty \u2014 the "
+       "start action for \"Chess\" shows nothing",
+       1},
+      {"GeneralNotesMissingWithTwoSets",
+       [](CatalogueFolder& f) {
+         for (const char* line : {"002 2", "020 Second", "024 TEST.SEC", "025 TEST.MSG",
+                                  "026 TEST.PRG"}) {
+           f.Append("GLOBAL.VEK", line);
+         }
+         return 0;
+       },
+       "TEST.SEC: section \"[ANOTE]\" is missing from TEST.SEC or empty \u2014 the notes and "
+       "print actions show no general notes page",
+       1},
+      {"IntroLineWiderThanItsPage",
+       [](CatalogueFolder& f) {
+         f.Write("TEST.SEC", {"[INTRO]", Repeat('i', 70), "[ENDE]", "[UPGRADE]", "New",
+                              "[ENDE]", "[CHESS]", "Notes", "[ENDE]"});
+         return 2;
+       },
+       "TEST.SEC:{line}: line of 70 characters in section \"[INTRO]\" is wider than its page "
+       "(69) \u2014 the shell shows its first 69",
+       1},
+      {"SectionLineCutAt80",
+       [](CatalogueFolder& f) {
+         f.Write("TEST.SEC", {"[INTRO]", "Hello", "[ENDE]", "[UPGRADE]", Repeat('u', 90),
+                              "[ENDE]", "[CHESS]", "Notes", "[ENDE]"});
+         return 5;
+       },
+       "TEST.SEC:{line}: line of 90 characters in section \"[UPGRADE]\" is wider than its page "
+       "(76) \u2014 the shell shows its first 76",
+       1},
+
+      // Texts from the files are shown in UTF-8, never as raw bytes.
+      {"CodePage437ShownAsUtf8",
+       [](CatalogueFolder& f) { return f.Append("TEST.PRG", "018 GR\x9AN\x1B"); },
+       "TEST.PRG:{line}: DefaultPath \"GR\u00DCN\u2190\" of program 1 does not begin with a "
+       "drive letter and \":\" \u2014 the target directory dialog refuses it unless the user "
+       "corrects it (messages 70 and 71)",
+       1},
+  };
+  return cases;
+}
+
+std::string WithLine(std::string text, int line) {
+  const std::string placeholder = "{line}";
+  const auto at = text.find(placeholder);
+  if (at != std::string::npos) text.replace(at, placeholder.size(), std::to_string(line));
+  return text;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += "  " + line + "\n";
+  return text;
+}
+
+class BrokenCatalogueTest : public testing::TestWithParam<BrokenCatalogue> {};
+
+TEST_P(BrokenCatalogueTest, PrintsItsLineAndExitStatus) {
+  const BrokenCatalogue& broken = GetParam();
+  CatalogueFolder folder;
+  const int line = broken.breakage(folder);
+  const CheckReport report = folder.Check();
+  const std::vector<std::string> lines = report.Lines();
+  const std::string expected = WithLine(broken.expected_line, line);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+      << "expected: " << expected << "\nprinted:\n" << Joined(lines);
+  EXPECT_EQ(report.ExitStatus(), broken.exit_status) << Joined(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenCatalogueTest, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<BrokenCatalogue>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(CleanCatalogueTest, TheTestCatalogueChecksClean) {
+  CatalogueFolder folder;
+  const CheckReport report = folder.Check();
+  EXPECT_EQ(report.ExitStatus(), kExitClean) << Joined(report.Lines());
+  EXPECT_EQ(report.Summary(), "vekcheck: no problems found");
+}
+
+TEST(CleanCatalogueTest, TheDemoCatalogueChecksClean) {
+  std::vector<std::string> warnings;
+  std::unique_ptr<Dos> dos = MakeHostDos(nullptr, VEKCHECK_DEMO_FOLDER, warnings);
+  CheckReport report;
+  CheckCatalogue(*dos, report);
+  EXPECT_EQ(report.ExitStatus(), kExitClean) << Joined(report.Lines());
+}
+
+TEST(SharedFilesTest, TwoSetsSharingFilesReportEachLineOnce) {
+  CatalogueFolder folder;
+  for (const char* line : {"002 2", "020 Second", "024 TEST.SEC", "025 TEST.MSG", "026 TEST.PRG"}) {
+    folder.Append("GLOBAL.VEK", line);
+  }
+  const int bad = folder.Append("TEST.MSG", "141 Too far");
+  const std::vector<std::string> lines = folder.Check().Lines();
+  const std::string expected = "TEST.MSG:" + std::to_string(bad) +
+                               ": message number 141 is outside 1 to 140 \u2014 the shell "
+                               "ignores the line";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1) << Joined(lines);
+}
+
+TEST(OrderTest, FindingsFollowFileThenLine) {
+  CatalogueFolder folder;
+  const int late = folder.Append("TEST.PRG", "017 late");
+  folder.Append("GLOBAL.VEK", "005 early");
+  const std::vector<std::string> lines = folder.Check().Lines();
+  ASSERT_EQ(lines.size(), 2u) << Joined(lines);
+  EXPECT_EQ(lines[0].rfind("GLOBAL.VEK:9:", 0), 0u);
+  EXPECT_EQ(lines[1].rfind("TEST.PRG:" + std::to_string(late) + ":", 0), 0u);
+}
+
+TEST(SummaryTest, CountsAndVerdict) {
+  CheckReport report;
+  report.Warning("A", 1, "w", "c");
+  EXPECT_EQ(report.Summary(), "vekcheck: 0 errors, 1 warning \u2014 the shell will start");
+  report.Error("A", 2, "e", "c");
+  report.Error("A", 3, "e", "c");
+  EXPECT_EQ(report.Summary(),
+            "vekcheck: 2 errors, 1 warning \u2014 the shell will refuse to start");
+  EXPECT_EQ(report.ExitStatus(), kExitRefused);
+}
+
+}  // namespace
+}  // namespace vek
