@@ -1,5 +1,5 @@
 #!/bin/sh
 echo "Word Trainer (demo stand-in)"
 echo "Running in: $(pwd)"
-echo "Lesson: table = Tisch = table ... well done."
+echo "Lesson 1: table = Tisch ... well done."
 echo "Word Trainer has finished."

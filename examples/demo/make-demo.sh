@@ -29,14 +29,14 @@ start_file() {
 dos_file GLOBAL.VEK <<'EOF'
 001 Vekshell Demo Disk - choose a language / Sprache wählen
 002 2
-010 English
+010 English texts
 011 English
 012 English: every program, notes page and message in English.
 013 Written for the demo disk; texts by the documentation team.
 014 ENGLISH.SEC
 015 ENGLISH.MSG
 016 ENGLISH.PRG
-020 Deutsch
+020 Deutsche Texte
 021 Deutsch
 022 Deutsch: alle Programme, Hinweise und Meldungen auf Deutsch.
 023 Für die Demo-Diskette geschrieben; Übersetzung vom Doku-Team.
@@ -322,7 +322,7 @@ dos_file DEUTSCH.MSG <<'EOF'
 037 Die serielle Schnittstelle antwortet nicht.
 038 Bitte Kabel und Gerät prüfen und es erneut versuchen.
 040 Das Programm läuft im unten genannten Laufwerk und Verzeichnis.
-041 Ändern Sie es nach Wunsch und drücken Sie <ENTER>; <ESC> bricht ab.
+041 Ändern Sie beides nach Wunsch und drücken Sie <ENTER>; <ESC> bricht ab.
 042 Das Verzeichnis muss bereits bestehen; es wird nicht angelegt.
 043 Namen über acht Zeichen werden gekürzt.
 045 Der Drucker ist nicht bereit.
@@ -563,7 +563,7 @@ start_file WORDS.SH <<'EOF'
 #!/bin/sh
 echo "Word Trainer (demo stand-in)"
 echo "Running in: $(pwd)"
-echo "Lesson: table = Tisch = table ... well done."
+echo "Lesson 1: table = Tisch ... well done."
 echo "Word Trainer has finished."
 EOF
 
