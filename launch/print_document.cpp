@@ -53,14 +53,6 @@ bool PortReady(PortServices& ports, const BiosPort& bios_port) {
   return ports.PrinterStatus(bios_port.dx) == bios::kPrinterReady;
 }
 
-// One byte out through the BIOS; false when the port did not take it.
-bool SendByte(PortServices& ports, const BiosPort& bios_port, Byte byte) {
-  if (bios_port.service == PortService::kSerial)
-    return (ports.SendCharacter(bios_port.dx, byte) & bios::kLineTimeOut) == 0;
-  constexpr Byte kPrinterFaults = bios::kPrinterTimeOut | bios::kPrinterIoError | bios::kPrinterOutOfPaper;
-  return (ports.PrintCharacter(bios_port.dx, byte) & kPrinterFaults) == 0;
-}
-
 enum class SendResult { kSent, kReadFailed, kRefused };
 
 SendResult SendDocument(std::istream& document, PortServices& ports, const BiosPort& bios_port) {
@@ -68,10 +60,10 @@ SendResult SendDocument(std::istream& document, PortServices& ports, const BiosP
   for (;;) {
     document.read(block.data(), kPrintBlockSize);
     if (document.bad()) return SendResult::kReadFailed;
-    std::streamsize count = document.gcount();
-    for (std::streamsize i = 0; i < count; ++i)
-      if (!SendByte(ports, bios_port, static_cast<Byte>(block[static_cast<std::size_t>(i)])))
-        return SendResult::kRefused;
+    auto count = static_cast<std::size_t>(document.gcount());
+    // One print call per byte, in order, up to the first byte the port refuses.
+    const auto* bytes = reinterpret_cast<const Byte*>(block.data());
+    if (ports.SendBytes(bios_port.service, bios_port.dx, bytes, count) < count) return SendResult::kRefused;
     if (count < kPrintBlockSize) return SendResult::kSent;
   }
 }

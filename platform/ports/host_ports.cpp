@@ -19,12 +19,13 @@ namespace vek {
 struct HostPorts::Port {
   PortTarget target;
   PortService service = PortService::kPrinter;
+  int dx = 0;
   DeviceKind kind = DeviceKind::kMissing;
   int fd = -1;
   pid_t pid = -1;  // the running |command
   bool failed = false;
-  std::vector<char> buffer;
-  std::size_t held = 0;  // bytes of buffer in use
+  std::vector<Byte> buffer;
+  std::size_t held = 0;  // bytes of buffer in use, the put area's excepted
   bool counts_known = false;
   LineErrorCounts last_counts;
 
@@ -65,7 +66,8 @@ class SigpipeBlocked {
 };
 
 // Writes everything, waiting at most timeout_ms each time the device makes no room.
-bool WriteAll(int fd, const char* data, std::size_t size, int timeout_ms) {
+bool WriteAll(int fd, const void* bytes, std::size_t size, int timeout_ms) {
+  const char* data = static_cast<const char*>(bytes);
   while (size > 0) {
     ssize_t written = ::write(fd, data, size);
     if (written > 0) {
@@ -118,11 +120,14 @@ HostPorts::HostPorts(const PortTable& table, std::unique_ptr<DeviceQueries> quer
   for (std::size_t i = 0; i < ports_.size(); ++i) {
     ports_[i] = std::make_unique<Port>();
     ports_[i]->target = table[i];
-    ports_[i]->service = i < bios::kPrinterCount ? PortService::kPrinter : PortService::kSerial;
+    bool printer = i < bios::kPrinterCount;
+    ports_[i]->service = printer ? PortService::kPrinter : PortService::kSerial;
+    ports_[i]->dx = printer ? static_cast<int>(i) : static_cast<int>(i) - bios::kPrinterCount;
   }
 }
 
 HostPorts::~HostPorts() {
+  ReclaimPutArea();
   for (auto& port : ports_) Close(*port);
   ReapFinished();
 }
@@ -227,9 +232,26 @@ bool HostPorts::Put(Port& port, Byte byte) {
       return false;
     }
   }
-  port.buffer[port.held++] = static_cast<char>(byte);
-  if (port.Unbuffered() || port.held == port.buffer.size()) return Flush(port);
+  // The put area, taken back full, is what brings most bytes here.
+  if (port.held == port.buffer.size() && !Flush(port)) return false;
+  port.buffer[port.held++] = byte;
+  if (port.Unbuffered()) return Flush(port);
+  OfferPutArea(port);
   return true;
+}
+
+void HostPorts::OfferPutArea(Port& port) {
+  put_area_.next = port.buffer.data() + port.held;
+  put_area_.end = port.buffer.data() + port.buffer.size();
+  put_area_.service = port.service;
+  put_area_.dx = port.dx;
+}
+
+void HostPorts::ReclaimPutArea() {
+  if (put_area_.next == nullptr) return;
+  Port* port = Find(put_area_.service, put_area_.dx);
+  if (port != nullptr) port->held = static_cast<std::size_t>(put_area_.next - port->buffer.data());
+  put_area_ = PutArea{};
 }
 
 bool HostPorts::Close(Port& port) {
@@ -322,6 +344,7 @@ Registers HostPorts::SerialStatusOf(Port& port, Byte settings) {
 }
 
 Registers HostPorts::Interrupt17h(Registers in) {
+  ReclaimPutArea();
   Registers out = in;
   Port* port = Find(PortService::kPrinter, in.dx);
   if (port == nullptr) {
@@ -343,6 +366,7 @@ Registers HostPorts::Interrupt17h(Registers in) {
 }
 
 Registers HostPorts::Interrupt14h(Registers in) {
+  ReclaimPutArea();
   Registers out = in;
   Port* port = Find(PortService::kSerial, in.dx);
   if (port == nullptr) {
@@ -365,6 +389,7 @@ Registers HostPorts::Interrupt14h(Registers in) {
 }
 
 bool HostPorts::EndDocument(PortService service, int dx) {
+  ReclaimPutArea();
   Port* port = Find(service, dx);
   ReapFinished();
   return port == nullptr || Close(*port);

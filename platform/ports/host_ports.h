@@ -46,6 +46,8 @@ class HostPorts final : public PortServices {
   Byte PrinterStatusOf(Port& port);
   Registers SerialStatusOf(Port& port, Byte settings);
   void ReapFinished();
+  void ReclaimPutArea();
+  void OfferPutArea(Port& port);
 
   std::unique_ptr<DeviceQueries> queries_;
   HostPortOptions options_;

@@ -3,7 +3,9 @@
 // as the shell calls them: function number in AH, data byte in AL, port number in DX,
 // results read back from AH and AL with the BIOS's own status bits.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,15 +77,72 @@ class PortServices {
 
   // The calls as the shell makes them.
   Byte PrinterStatus(int dx) { return Interrupt17h({bios::kPrinterStatus, 0, Dx(dx)}).ah; }
-  Byte PrintCharacter(int dx, Byte ch) { return Interrupt17h({bios::kPrintCharacter, ch, Dx(dx)}).ah; }
+  Byte PrintCharacter(int dx, Byte ch) {
+    if (Lend(PortService::kPrinter, dx, ch)) return bios::kPrinterReady;
+    return Interrupt17h({bios::kPrintCharacter, ch, Dx(dx)}).ah;
+  }
   // AH line status, AL modem status.
   Registers InitialiseSerial(int dx, Byte settings) {
     return Interrupt14h({bios::kInitialiseSerial, settings, Dx(dx)});
   }
-  Byte SendCharacter(int dx, Byte ch) { return Interrupt14h({bios::kSendCharacter, ch, Dx(dx)}).ah; }
+  Byte SendCharacter(int dx, Byte ch) {
+    if (Lend(PortService::kSerial, dx, ch)) return bios::kLineTransmitterEmpty | bios::kLineHoldingEmpty;
+    return Interrupt14h({bios::kSendCharacter, ch, Dx(dx)}).ah;
+  }
+
+  // Whether a call's status says the byte was not taken: time-out, I/O error or no
+  // paper for a printer, time-out for a serial line.
+  static bool PrinterRefused(Byte ah) {
+    return (ah & (bios::kPrinterTimeOut | bios::kPrinterIoError | bios::kPrinterOutOfPaper)) != 0;
+  }
+  static bool SerialRefused(Byte ah) { return (ah & bios::kLineTimeOut) != 0; }
+
+  // PrintCharacter or SendCharacter for each byte in turn, up to the first one the
+  // port refuses; returns how many it took. The same as the calls one by one, only
+  // the room a port lends is filled in one go.
+  std::size_t SendBytes(PortService service, int dx, const Byte* bytes, std::size_t count) {
+    std::size_t taken = 0;
+    while (taken < count) {
+      std::size_t room = RoomFor(service, dx);
+      if (room > 0) {
+        std::size_t n = std::min(room, count - taken);
+        std::memcpy(put_area_.next, bytes + taken, n);
+        put_area_.next += n;
+        taken += n;
+        continue;
+      }
+      bool refused = service == PortService::kPrinter ? PrinterRefused(PrintCharacter(dx, bytes[taken]))
+                                                       : SerialRefused(SendCharacter(dx, bytes[taken]));
+      if (refused) break;
+      ++taken;
+    }
+    return taken;
+  }
+
+ protected:
+  // Room a port lends for the bytes that follow, so that a byte which it would only
+  // hold back costs no call: documents of many megabytes go out at the speed of a
+  // copy. The port takes the room back (the bytes stored so far are its own) at its
+  // next call.
+  struct PutArea {
+    Byte* next = nullptr;
+    Byte* end = nullptr;
+    PortService service = PortService::kPrinter;
+    int dx = -1;
+  };
+  PutArea put_area_;
 
  private:
   static std::uint16_t Dx(int dx) { return static_cast<std::uint16_t>(dx); }
+  std::size_t RoomFor(PortService service, int dx) const {
+    if (put_area_.dx != dx || put_area_.service != service) return 0;
+    return static_cast<std::size_t>(put_area_.end - put_area_.next);
+  }
+  bool Lend(PortService service, int dx, Byte ch) {
+    if (RoomFor(service, dx) == 0) return false;
+    *put_area_.next++ = ch;
+    return true;
+  }
 };
 
 // The five ports on the host: LPT1-LPT3 and COM1-COM2 are device files, plain files or

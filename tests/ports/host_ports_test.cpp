@@ -91,6 +91,33 @@ TEST_F(HostPortsTest, AFileStandsInForASerialPortWithClearToSend) {
   EXPECT_EQ(ReadFile(out), AwkwardBytes());
 }
 
+TEST_F(HostPortsTest, BytesKeepTheirOrderHoweverTheyAreSent) {
+  fs::path one = dir / "one.prn", two = dir / "two.prn";
+  for (std::size_t buffer : {std::size_t{1}, std::size_t{4}, std::size_t{64 * 1024}}) {
+    fs::remove(one);
+    fs::remove(two);
+    HostPortOptions options;
+    options.buffer_bytes = buffer;
+    auto ports = Ports("LPT1=" + one.string() + ";LPT2=" + two.string(), options);
+    auto send = [&](int dx, const std::string& bytes) {
+      EXPECT_EQ(ports->SendBytes(PortService::kPrinter, dx, reinterpret_cast<const Byte*>(bytes.data()),
+                                 bytes.size()),
+                bytes.size());
+    };
+    ports->PrintCharacter(kLpt1, 'a');
+    send(kLpt1, "bcdefghij");
+    ports->PrintCharacter(kLpt2, 'X');  // another port between two bytes of the first
+    ports->PrintCharacter(kLpt1, 'k');
+    EXPECT_EQ(ports->PrinterStatus(kLpt1), 0x90);  // a status query between bytes
+    send(kLpt1, "lmnopq");
+    send(kLpt2, "YZ");
+    ASSERT_TRUE(ports->EndDocument(PortService::kPrinter, kLpt1));
+    ASSERT_TRUE(ports->EndDocument(PortService::kPrinter, kLpt2));
+    EXPECT_EQ(ReadFile(one), "abcdefghijklmnopq") << buffer;
+    EXPECT_EQ(ReadFile(two), "XYZ") << buffer;
+  }
+}
+
 TEST_F(HostPortsTest, APortThatCannotBeOpenedReportsTimeOut) {
   fs::create_directory(dir / "folder");
   for (std::string target : {(dir / "no/such/folder/out.prn").string(), (dir / "folder").string()}) {
