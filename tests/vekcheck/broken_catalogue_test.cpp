@@ -246,6 +246,38 @@ const std::vector<BrokenCatalogue>& Cases() {
        "(76) \u2014 the shell shows its first 76",
        1},
 
+      {"SectionOver200Lines",
+       [](CatalogueFolder& f) {
+         std::vector<std::string> lines = {"[INTRO]", "Hello", "[ENDE]", "[UPGRADE]", "New",
+                                           "[ENDE]", "[CHESS]"};
+         for (int i = 1; i <= 201; ++i) lines.push_back("Note " + std::to_string(i));
+         lines.push_back("[ENDE]");
+         f.Write("TEST.SEC", lines);
+         return 7;
+       },
+       "TEST.SEC:{line}: section \"[CHESS]\" holds 200 lines or more \u2014 the shell keeps only "
+       "the first 200",
+       1},
+      {"PageHintWiderThanAPage",
+       [](CatalogueFolder& f) { return f.Append("TEST.MSG", "090 " + Repeat('k', 70)); },
+       "TEST.MSG:{line}: the page-key hint (messages 90 to 93 and 20) is 88 characters, wider "
+       "than a page (77) \u2014 the shell cuts it at the window's edge",
+       1},
+      {"IntroOfTwoPagesWithWideHint",
+       [](CatalogueFolder& f) {
+         std::vector<std::string> lines = {"[INTRO]"};
+         for (int i = 1; i <= 16; ++i) lines.push_back("Intro " + std::to_string(i));
+         for (const char* line : {"[ENDE]", "[UPGRADE]", "New", "[ENDE]", "[CHESS]", "Notes",
+                                  "[ENDE]"}) {
+           lines.push_back(line);
+         }
+         f.Write("TEST.SEC", lines);
+         return f.Append("TEST.MSG", "090 " + Repeat('k', 55));
+       },
+       "TEST.MSG:{line}: the page-key hint (messages 90 to 93 and 20) is 73 characters, wider "
+       "than the introduction page (70) \u2014 the shell cuts it at the window's edge",
+       1},
+
       // Texts from the files are shown in UTF-8, never as raw bytes.
       {"CodePage437ShownAsUtf8",
        [](CatalogueFolder& f) { return f.Append("TEST.PRG", "018 GR\x9AN\x1B"); },
@@ -301,6 +333,13 @@ TEST(CleanCatalogueTest, TheDemoCatalogueChecksClean) {
   std::unique_ptr<Dos> dos = MakeHostDos(nullptr, VEKCHECK_DEMO_FOLDER, warnings);
   CheckReport report;
   CheckCatalogue(*dos, report);
+  EXPECT_EQ(report.ExitStatus(), kExitClean) << Joined(report.Lines());
+}
+
+TEST(CleanCatalogueTest, AWideHintIsCleanWhileTheIntroductionFitsOnePage) {
+  CatalogueFolder folder;
+  folder.Append("TEST.MSG", "090 " + Repeat('k', 55));
+  const CheckReport report = folder.Check();
   EXPECT_EQ(report.ExitStatus(), kExitClean) << Joined(report.Lines());
 }
 

@@ -45,6 +45,9 @@ struct SetUnderCheck {
 
 inline constexpr char kGlobalShown[] = "GLOBAL.VEK";
 
+// Length of the longest page-key hint of the text page viewer.
+std::size_t PageHintLength(const MessageTable& messages);
+
 void CheckMessages(CheckContext& context, SetUnderCheck& set);
 void CheckPrograms(CheckContext& context, SetUnderCheck& set);
 void CheckScreenFits(CheckContext& context, SetUnderCheck& set);

@@ -89,8 +89,8 @@ constexpr std::size_t kPortTextRoom = 71;
 constexpr std::size_t kHintOwnCharacters = 27;
 // The quit question opens at column 10; its window is the text width plus 4.
 constexpr std::size_t kQuitRoom = 66;
-// The page-key hint starts at column 2 of the introduction window's 71 columns.
-constexpr std::size_t kPageHintRoom = 70;
+// The page-key hint starts at column 2 of a full-screen page's 78 columns.
+constexpr std::size_t kPageHintRoom = 77;
 
 std::string Number(std::size_t n) { return std::to_string(n); }
 
@@ -191,12 +191,11 @@ class MessageChecker {
   }
 
   void CheckPageHint() {
-    const std::size_t middle = Length(90) + 1 + Length(91) + 2 + Length(92) + 2 + Length(93) +
-                               1 + Length(20);
+    const std::size_t middle = PageHintLength(set_.messages);
     if (middle <= kPageHintRoom) return;
     context_.report.Warning(file_, Line(90),
                             "the page-key hint (messages 90 to 93 and 20) is " + Number(middle) +
-                                " characters, wider than the introduction page (70)",
+                                " characters, wider than a page (77)",
                             "the shell cuts it at the window's edge");
   }
 
@@ -206,6 +205,12 @@ class MessageChecker {
 };
 
 }  // namespace
+
+std::size_t PageHintLength(const MessageTable& messages) {
+  // The hint of a middle page, the longest: both page keys are offered.
+  return messages(90).size() + 1 + messages(91).size() + 2 + messages(92).size() + 2 +
+         messages(93).size() + 1 + messages(20).size();
+}
 
 void CheckMessages(CheckContext& context, SetUnderCheck& set) { MessageChecker(context, set).Run(); }
 

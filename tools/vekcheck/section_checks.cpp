@@ -18,6 +18,9 @@ constexpr int kSectionNameDigit = 4;
 // Text columns of the introduction window and of the full-screen pages.
 constexpr std::size_t kIntroWidth = 69;
 constexpr std::size_t kPageWidth = 76;
+// Lines per page of the introduction window, and room for its page-key hint.
+constexpr int kIntroPageLines = 15;
+constexpr std::size_t kIntroHintRoom = 70;
 
 struct PageRequest {
   Text name;
@@ -34,6 +37,14 @@ std::vector<Text> ReadLines(FileSource& files, const Text& file_name) {
   LineReader reader(*stream);
   while (reader.ReadLine()) lines.push_back(reader.Line());
   return lines;
+}
+
+// The first header line of the section; 0 when there is none.
+std::int64_t HeaderLine(const std::vector<Text>& lines, const Text& header) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == header) return static_cast<std::int64_t>(i + 1);
+  }
+  return 0;
 }
 
 // The file line a collected section line came from: the first line after the
@@ -106,11 +117,26 @@ class SectionChecker {
       return;
     }
     for (int i = 1; i <= text.SectionLineCount; ++i) CheckWidth(request, text.Line(i));
+    if (request.width == kIntroWidth && text.SectionLineCount > kIntroPageLines) {
+      CheckIntroPageHint();
+    }
     if (text.SectionLineCount == kSectionLines) {
-      context_.report.Warning(file_, SourceLine(lines_, request.name, text.Line(1)) - 1,
+      context_.report.Warning(file_, HeaderLine(lines_, request.name),
                               "section " + Quoted(request.name) + " holds 200 lines or more",
                               "the shell keeps only the first 200");
     }
+  }
+
+  // An introduction of more than one page shows the page-key hint in its narrower window.
+  void CheckIntroPageHint() {
+    if (!set_.messages_loaded) return;
+    const std::size_t hint = PageHintLength(set_.messages);
+    if (hint <= kIntroHintRoom) return;
+    context_.report.Warning(set_.MessageFile(), set_.message_lines.KeyLine(90),
+                            "the page-key hint (messages 90 to 93 and 20) is " +
+                                std::to_string(hint) +
+                                " characters, wider than the introduction page (70)",
+                            "the shell cuts it at the window's edge");
   }
 
   void CheckWidth(const PageRequest& request, const Text& shown) {
