@@ -1,0 +1,130 @@
+// Start-up end to end: the fatal start text that names the failing catalogue file,
+// and the quiet ends at the title prompt, each with exit status 0 and the terminal
+// given back.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "tests/terminal/tmux_session.h"
+
+namespace vek::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A DOS text file: CP437 bytes, lines ending in CR LF.
+void WriteDosFile(const fs::path& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (const std::string& line : lines) out << line << "\r\n";
+}
+
+class StartupEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("vek-startup-e2e-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  void WriteCatalogue(const std::string& message_file, const std::string& program_file) {
+    WriteDosFile(folder_ / "GLOBAL.VEK", {"001 Fixture", "002 1", "010 One", "011 One", "014 ONE.SEC",
+                                          "015 " + message_file, "016 " + program_file});
+  }
+  void WriteMessages() {
+    WriteDosFile(folder_ / "ONE.MSG", {"001 Gr\x94\xE1" "e", "003 Fixture title", "005 Press a key or Esc",
+                                       "012 Select", "013 Open", "014 Quit"});
+  }
+  void WritePrograms() { WriteDosFile(folder_ / "ONE.PRG", {"001 1", "010 Alpha", "011 first"}); }
+
+  SessionOptions Options() const {
+    SessionOptions options;
+    options.folder = folder_;
+    return options;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(StartupEndToEnd, FatalStartTextNamesTheFileThatFailed) {
+  struct Case {
+    const char* what;
+    bool catalogue, messages, programs;
+    std::string message_file, program_file;
+    std::string named;
+  };
+  const Case cases[] = {
+      {"no GLOBAL.VEK", false, false, false, "ONE.MSG", "ONE.PRG", "GLOBAL.VEK"},
+      {"message file missing, named as spelled", true, false, true, "Missing.msg", "ONE.PRG", "Missing.msg"},
+      {"program file missing", true, true, false, "ONE.MSG", "NOPROG.PRG", "NOPROG.PRG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+    if (c.catalogue) WriteCatalogue(c.message_file, c.program_file);
+    if (c.messages) WriteMessages();
+    if (c.programs) WritePrograms();
+
+    TmuxSession session(Options());
+    ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+    EXPECT_EQ(session.ExitStatus(), 0);
+    const std::string second = "File " + c.named + " not found or file corrupted!";
+    ASSERT_TRUE(session.WaitForText(second)) << session.Screen();
+    EXPECT_EQ(session.Line(1), std::string(80, ' ')) << session.Screen();
+    EXPECT_EQ(session.Line(2), second + std::string(80 - second.size(), ' ')) << session.Screen();
+    EXPECT_EQ(session.TextAt(3, 1, 25), "Unable to start program. ") << session.Screen();
+    EXPECT_EQ(session.Line(4), std::string(80, ' '));
+    EXPECT_EQ(session.Line(5), std::string(80, ' '));
+    EXPECT_TRUE(session.TerminalRestored());
+    EXPECT_FALSE(session.AlternateScreen());
+    EXPECT_TRUE(session.Cursor().visible);
+  }
+}
+
+TEST_F(StartupEndToEnd, EscAtTheTitlePromptEndsWithoutAWord) {
+  WriteCatalogue("ONE.MSG", "ONE.PRG");
+  WriteMessages();
+  WritePrograms();
+  TmuxSession session(Options());
+  // No set choice for a single set: the title comes at once, CP437 text shown as such.
+  ASSERT_TRUE(session.WaitForText("Press a key or Esc")) << session.Screen();
+  EXPECT_TRUE(session.WaitForText("Größe")) << session.Screen();
+  EXPECT_NE(session.Line(2).find("Fixture title"), std::string::npos) << session.Screen();
+  session.SendKey("Escape");
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.Line(row), std::string(80, ' ')) << session.Screen();
+  EXPECT_TRUE(session.TerminalRestored());
+  EXPECT_FALSE(session.AlternateScreen());
+}
+
+TEST_F(StartupEndToEnd, MissingIntroductionShowsTheMessageBoxThenTheMenu) {
+  WriteCatalogue("ONE.MSG", "ONE.PRG");
+  WriteDosFile(folder_ / "ONE.MSG", {"005 Press a key", "007 No intro here", "008 sorry", "009 Notice",
+                                     "015 The menu", "018 Any key", "033 Leave?", "010 Yes", "011 No"});
+  WritePrograms();
+  TmuxSession session(Options());
+  ASSERT_TRUE(session.WaitForText("Press a key")) << session.Screen();
+  session.SendKey("Enter");
+  // The section file does not exist: the box with messages 7 and 8.
+  ASSERT_TRUE(session.WaitForText("No intro here")) << session.Screen();
+  EXPECT_EQ(session.TextAt(7, 10, 5), "sorry") << session.Screen();
+  session.SendKey("Enter");
+  ASSERT_TRUE(session.WaitForText("The menu")) << session.Screen();
+  EXPECT_EQ(session.TextAt(12, 6, 12), "Alpha, first") << session.Screen();
+  session.SendKey("Escape");
+  ASSERT_TRUE(session.WaitForText("Leave?")) << session.Screen();
+  session.Type("Y");
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+  EXPECT_TRUE(session.TerminalRestored());
+}
+
+}  // namespace
+}  // namespace vek::testing
