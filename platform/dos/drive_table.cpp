@@ -18,12 +18,12 @@ std::string Warning(const std::string& entry, const std::string& why) {
 DriveTable ParseDriveTable(const char* drives_env, const std::string& start_folder,
                            std::vector<std::string>& warnings) {
   DriveTable table;
-  const std::string spec = drives_env ? drives_env : "";
+  const std::string table_text = drives_env ? drives_env : "";
   std::size_t begin = 0;
-  while (begin <= spec.size()) {
-    std::size_t end = spec.find(';', begin);
-    if (end == std::string::npos) end = spec.size();
-    const std::string entry = spec.substr(begin, end - begin);
+  while (begin <= table_text.size()) {
+    std::size_t end = table_text.find(';', begin);
+    if (end == std::string::npos) end = table_text.size();
+    const std::string entry = table_text.substr(begin, end - begin);
     begin = end + 1;
     if (entry.empty()) continue;
 
