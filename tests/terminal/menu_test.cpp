@@ -1,0 +1,134 @@
+// The main menu end to end on the demo catalogue: from the set choice through the
+// title and the introduction to the menu, a program's actions menu and notes, and
+// the quit question, ending with exit status 0 and the terminal given back.
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/terminal/tmux_session.h"
+
+namespace vek::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MenuEndToEnd : public ::testing::Test {
+ protected:
+  // The demo is only read: the shell writes no files.
+  static SessionOptions Options() {
+    SessionOptions options;
+    options.folder = fs::path(VEKSHELL_SOURCE_DIR) / "examples/demo";
+    return options;
+  }
+
+  static void ReachTheMenu(TmuxSession& session) {
+    ASSERT_TRUE(session.WaitForText("choose a language")) << session.Screen();
+    session.SendKey("Enter");
+    ASSERT_TRUE(session.WaitForText("Press any key to continue, or")) << session.Screen();
+    session.SendKey("Enter");
+    ASSERT_TRUE(session.WaitForText("Welcome to the Vekshell")) << session.Screen();
+    session.SendKey("Enter");
+    ASSERT_TRUE(session.WaitForText("Chess Tutor, coming soon")) << session.Screen();
+  }
+
+  // The pane once it has stopped changing: windows grow and shrink in steps.
+  static std::vector<std::string> StillScreen(TmuxSession& session) {
+    std::vector<std::string> last = session.Lines();
+    session.WaitFor([&] {
+      std::this_thread::sleep_for(100ms);
+      std::vector<std::string> now = session.Lines();
+      bool same = now == last;
+      last = now;
+      return same;
+    });
+    return last;
+  }
+
+  static std::optional<Byte> Attribute(TmuxSession& session, int row, int column) {
+    return session.CellAt(row, column).PcAttribute();
+  }
+};
+
+TEST_F(MenuEndToEnd, MenuActionsNotesAndQuit) {
+  TmuxSession session(Options());
+  ReachTheMenu(session);
+
+  // The frame with the key-hint header, the heads and the four programs.
+  EXPECT_NE(session.Line(5).find("Select <↑>, <↓>, Open <ENTER>, Quit <ESC>"), std::string::npos)
+      << session.Screen();
+  EXPECT_EQ(session.TextAt(10, 6, 7), "Program") << session.Screen();
+  EXPECT_EQ(session.TextAt(12, 6, 23), "Star Chart, Version 1.2") << session.Screen();
+  EXPECT_EQ(session.TextAt(14, 6, 26), "Ledger, household accounts") << session.Screen();
+  EXPECT_EQ(Attribute(session, 12, 6), Byte{0x1E});  // the bar on program 1
+  EXPECT_EQ(Attribute(session, 14, 6), Byte{0x3E});
+  EXPECT_EQ(Attribute(session, 7, 6), Byte{0x3E});
+
+  // The first letter opens Ledger's actions menu at once.
+  session.Type("L");
+  ASSERT_TRUE(session.WaitForText("Program:  Ledger")) << session.Screen();
+  EXPECT_EQ(session.TextAt(12, 7, 14), "Read the notes") << session.Screen();
+  EXPECT_EQ(Attribute(session, 12, 7), Byte{0x1E});
+
+  // Notes: with two sets the general notes page first, then the program's own.
+  session.Type("R");
+  ASSERT_TRUE(session.WaitForText("General notes")) << session.Screen();
+  EXPECT_EQ(session.CharAt(1, 1), "╒");
+  EXPECT_EQ(session.CharAt(25, 80), "╛");
+  session.SendKey("Escape");
+  ASSERT_TRUE(session.WaitForText("Ledger keeps a book")) << session.Screen();
+  EXPECT_NE(session.Line(1).find("Notes - Ledger"), std::string::npos) << session.Screen();
+  session.SendKey("Escape");
+  ASSERT_TRUE(session.WaitForText("Program:  Ledger")) << session.Screen();
+
+  // Esc leaves the actions menu; the bar stays on Ledger.
+  session.SendKey("Escape");
+  ASSERT_TRUE(session.WaitForTextGone("Read the notes")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor([&] { return Attribute(session, 14, 6) == Byte{0x1E}; })) << session.Screen();
+  EXPECT_EQ(Attribute(session, 12, 6), Byte{0x3E});
+
+  // F1 and a letter that starts no program change nothing.
+  const std::vector<std::string> menu = StillScreen(session);
+  session.SendKey("F1");
+  session.Type("q");
+  EXPECT_FALSE(session.WaitFor([&] { return session.Lines() != menu; }, 300ms)) << session.Screen();
+
+  // No at the quit question keeps the menu; the first letter of "Yes" quits.
+  session.SendKey("Escape");
+  ASSERT_TRUE(session.WaitForText("Do you really want to quit the shell?")) << session.Screen();
+  session.Type("N");
+  ASSERT_TRUE(session.WaitForTextGone("Do you really want to quit")) << session.Screen();
+  EXPECT_TRUE(StillScreen(session) == menu) << session.Screen();
+  session.SendKey("Escape");
+  ASSERT_TRUE(session.WaitForText("Do you really want to quit the shell?")) << session.Screen();
+  session.Type("y");
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+  EXPECT_TRUE(session.TerminalRestored());
+  EXPECT_FALSE(session.AlternateScreen());
+  EXPECT_TRUE(session.Cursor().visible);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.Line(row), std::string(80, ' ')) << session.Screen();
+}
+
+TEST_F(MenuEndToEnd, StartWithoutStartFileShowsTheStopPage) {
+  TmuxSession session(Options());
+  ReachTheMenu(session);
+  session.Type("C");
+  ASSERT_TRUE(session.WaitForText("Program:  Chess Tutor")) << session.Screen();
+  session.Type("S");
+  ASSERT_TRUE(session.WaitForText("Not available yet")) << session.Screen();
+  EXPECT_FALSE(session.WaitForText("Install into:", 200ms)) << "no target directory dialog";
+  session.SendKey("Escape");
+  ASSERT_TRUE(session.WaitForText("Program:  Chess Tutor")) << session.Screen();
+  session.SendKeys({"Escape", "Escape"});
+  ASSERT_TRUE(session.WaitForText("Do you really want to quit the shell?")) << session.Screen();
+  session.SendKeys({"Down", "Enter"});
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+  EXPECT_TRUE(session.TerminalRestored());
+}
+
+}  // namespace
+}  // namespace vek::testing
