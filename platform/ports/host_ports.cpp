@@ -65,23 +65,33 @@ class SigpipeBlocked {
   bool was_pending_ = false;
 };
 
-// Writes everything, waiting at most timeout_ms each time the device makes no room.
+// Writes everything; fails when the device takes nothing for timeout_ms. Some
+// drivers (the parallel printer's) answer every poll with "ready" while refusing
+// the write, so the deadline, not poll, ends the wait, with short naps between tries.
 bool WriteAll(int fd, const void* bytes, std::size_t size, int timeout_ms) {
+  using Clock = std::chrono::steady_clock;
   const char* data = static_cast<const char*>(bytes);
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  bool waited = false;
   while (size > 0) {
     ssize_t written = ::write(fd, data, size);
     if (written > 0) {
       data += written;
       size -= static_cast<std::size_t>(written);
+      deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+      waited = false;
       continue;
     }
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return false;
+      if (waited) std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, 5)));
       pollfd waiting{fd, POLLOUT, 0};
-      int ready = ::poll(&waiting, 1, timeout_ms);
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) return false;
-      if ((waiting.revents & POLLOUT) == 0) return false;
+      int ready = ::poll(&waiting, 1, static_cast<int>(std::min<long long>(left, 1000)));
+      if (ready < 0 && errno != EINTR) return false;
+      if (ready > 0 && (waiting.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;
+      waited = true;
       continue;
     }
     return false;
