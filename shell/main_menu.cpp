@@ -4,6 +4,7 @@
 
 #include "shell/actions_menu.h"
 #include "shell/quit.h"
+#include "shell/startup.h"
 #include "shell/text_fit.h"
 
 namespace vek {
@@ -107,16 +108,6 @@ Text MenuItemText(const ProgramList& programs, int n) {
   if (tag_offset > 0) line.append(static_cast<std::size_t>(tag_offset), ' ');
   line += entry.Tag;
   return CutToTextLimit(line);
-}
-
-void ShowFatalScreen(Ui& ui) {
-  Kit& kit = ui.kit;
-  kit.ConsoleWriteLine(Text());
-  kit.ConsoleWriteLine(ui.messages(75));
-  kit.ConsoleWriteLine(ui.messages(76));
-  kit.ConsoleWriteLine(Text());
-  kit.ConsoleWriteLine(ui.messages(77));
-  WaitForKey(kit);
 }
 
 void CarryOutAction(ShellContext& context, int n, int action) {

@@ -30,7 +30,4 @@ void RunMainMenu(ShellContext& context);
 // Carries out one action of the actions menu for program n.
 void CarryOutAction(ShellContext& context, int n, int action);
 
-// Writes the text of a failed menu window and waits for a key.
-void ShowFatalScreen(Ui& ui);
-
 }  // namespace vek

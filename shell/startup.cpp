@@ -100,6 +100,16 @@ void WriteFatalStartText(Kit& kit, const Text& file_name) {
   kit.ConsoleWriteLine(Text());
 }
 
+void ShowFatalScreen(Ui& ui) {
+  Kit& kit = ui.kit;
+  kit.ConsoleWriteLine(Text());
+  kit.ConsoleWriteLine(ui.messages(75));
+  kit.ConsoleWriteLine(ui.messages(76));
+  kit.ConsoleWriteLine(Text());
+  kit.ConsoleWriteLine(ui.messages(77));
+  WaitForKey(kit);
+}
+
 int RunStartup(ShellContext& context) {
   ShellState& state = context.state;
   state.StartupOk = true;

@@ -13,6 +13,10 @@ Text BuildKeyHint(const MessageTable& messages);
 // stays on the terminal after the shell has ended.
 void WriteFatalStartText(Kit& kit, const Text& file_name);
 
+// Writes messages 75 to 77 at the cursor when the menu's windows cannot be made,
+// then waits for a key.
+void ShowFatalScreen(Ui& ui);
+
 // Runs the whole shell once, from set-up to shutdown. The exit code, always 0.
 int RunStartup(ShellContext& context);
 
