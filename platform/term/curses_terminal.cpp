@@ -331,8 +331,11 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   DefineMissingKeys();
-  // Black backgrounds are painted as black, never left to the terminal's default.
+  // Every cell of the grid gets a pair with explicit colours, black included, so a
+  // light theme shows the same screen; only the terminal beyond the grid and the
+  // size notice keep the terminal's own colours.
   impl->caps.colours = has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 16;
+  if (impl->caps.colours) use_default_colors();
   if (impl->caps.colours) {
     impl->caps.colour_count = COLORS;
     impl->caps.pair_count = COLOR_PAIRS;

@@ -1,0 +1,94 @@
+// A small program over the kit and the curses back end, for the end-to-end tests of
+// the back end itself. Modes (first argument):
+//   frame  a framed window with a header; ends on the first key
+//   keys   shows the PC codes of every key pressed until Esc
+//   run    hands the terminal over as for a child program, reads a key from the
+//          bare tty, takes the screen back, and ends on the next key
+//   fail   throws out of main, as a fault would
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "platform/kit/kit.h"
+#include "platform/term/curses_terminal.h"
+#include "platform/term/steady_clock.h"
+
+namespace {
+
+std::string Hex(vek::Byte value) {
+  char text[3];
+  std::snprintf(text, sizeof text, "%02X", value);
+  return text;
+}
+
+// Stands in for the command interpreter: prints a line as a child would.
+class EchoRunner : public vek::CommandRunner {
+ public:
+  int Run(const vek::Text& command_line) override {
+    std::string line = "child ran: " + command_line + "\n";
+    return write(1, line.data(), line.size()) == static_cast<ssize_t>(line.size()) ? 0 : 1;
+  }
+};
+
+vek::Window* OpenDemoWindow(vek::Kit& kit) {
+  vek::Window* window = nullptr;
+  kit.OpenWindow(window, 10, 5, 50, 12, true, true, true, 0x1F, 0x1E, 0x4F, "Kit Demo");
+  kit.ShowWindow(window);
+  return window;
+}
+
+void ShowKeys(vek::Kit& kit) {
+  int line = 2;
+  for (;;) {
+    vek::Byte code = kit.ReadKey();
+    vek::Byte scan = code == 0 ? kit.ReadKey() : 0;
+    kit.WriteAt("Key " + Hex(code) + " " + Hex(scan) + "  ", line, 3, 0x1F);
+    line = line >= 6 ? 2 : line + 1;
+    kit.WriteAt("Last " + Hex(code) + " " + Hex(scan), 1, 25, 0x1E);
+    if (code == 0x1B) return;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = argc > 1 ? argv[1] : "frame";
+  std::string error;
+  auto terminal = vek::CursesTerminal::Start(error);
+  if (!terminal) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  vek::SteadyClock clock;
+  vek::Kit kit(*terminal, clock);
+  EchoRunner runner;
+  kit.SetCommandRunner(&runner);
+
+  vek::Window* window = OpenDemoWindow(kit);
+  kit.WriteAt("Press a key", 2, 3, 0x1F);
+  kit.WriteAt("\x84\x94\x81 \x18\x19\x1B\x7F \x01", 3, 3, 0x1A);
+  if (mode == "keys") {
+    ShowKeys(kit);
+  } else if (mode == "fail") {
+    vek::WaitForKey(kit);
+    throw std::runtime_error("demo fault");
+  } else {
+    vek::WaitForKey(kit);
+  }
+  if (mode == "run") {
+    kit.ConsoleWriteLine("before the run \x84");
+    kit.RunCommand("demo.bat");
+    kit.ConsoleWrite("press a key\n");
+    vek::Byte code = kit.ReadKey();
+    vek::Byte scan = code == 0 ? kit.ReadKey() : 0;
+    kit.RaiseWindow(window);
+    kit.WriteAt("Back, key " + Hex(code) + " " + Hex(scan), 4, 3, 0x1F);
+    vek::WaitForKey(kit);
+  }
+  kit.HideTopWindow();
+  kit.FreeWindow(window);
+  terminal->Stop({"kit demo ended", "second line \x84"});
+  return 0;
+}
