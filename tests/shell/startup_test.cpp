@@ -38,7 +38,9 @@ TEST_F(StartupTest, FatalStartTextNamesTheFileThatFailed) {
     TestClock clock2;
     Kit kit2{terminal2, clock2};
     FakeParts parts2;
-    parts2.catalogue = DemoCatalogue(1);
+    // A rejected GLOBAL.VEK keeps its valid lines: a set count of 2 must not
+    // bring up the set choice afterwards.
+    parts2.catalogue = DemoCatalogue(c.catalogue_ok ? 1 : 2);
     parts2.catalogue.CatalogueSets[0].MessageFile = c.message_file;
     parts2.catalogue.CatalogueSets[0].ProgramFile = c.program_file;
     parts2.catalogue_ok = c.catalogue_ok;
