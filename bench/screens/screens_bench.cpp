@@ -1,0 +1,245 @@
+// Bytes the real terminal back end sends, and the time taken, for three screens of
+// the demo shell: (a) the whole title animation, (b) drawing the main menu, (c) a page
+// flip in the text page viewer (PgDn on the two-page Word Trainer notes). The minimum
+// is the number of cells that changed on the kit's grid; the figure is bytes per cell.
+//
+// The shell runs in a child on a pseudo-terminal of 80 x 25 (TERM=xterm, UTF-8) with
+// CursesTerminal, driven by typed keys. Every key the shell waits for ends a step; the
+// child reports the step's grid changes, pauses and time over a pipe, and the bytes
+// that reached the terminal in between are the step's bytes.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "bench/screens/segment_meter.h"
+#include "bench/startup/pty_session.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+#include "platform/ports/ports.h"
+#include "platform/run/run.h"
+#include "platform/term/curses_terminal.h"
+#include "platform/term/steady_clock.h"
+#include "shell/host_parts.h"
+#include "shell/shell.h"
+
+namespace {
+
+using vek::bench::PtySession;
+using vek::bench::StepReport;
+
+constexpr int kRuns = 3;
+constexpr int kStepLimitMs = 10000;
+// The child has written a step's output before it reports; this lets the last of
+// it pass through the pseudo-terminal.
+constexpr int kDrainQuietMs = 50;
+
+struct Step {
+  const char* name;
+  const char* key_after;  // typed when the step is over
+};
+
+// Index = the number of keys the shell has read before the step.
+const std::vector<Step> kScript = {
+    {"start-up to the set choice", "\r"},
+    {"set picked: set window closes, title", " "},
+    {"title key: introduction page", " "},
+    {"intro key: main menu drawn", "W"},
+    {"W: actions menu of Word Trainer", "\r"},
+    {"notes: general notes page", " "},
+    {"key: Word Trainer notes, page 1", "\033[6~"},
+    {"PgDn: notes page 2", "\033"},
+    {"Esc: actions menu again", "\033"},
+    {"Esc: main menu again", "\033"},
+    {"Esc: quit question", "Y"},
+};
+constexpr std::size_t kTitleStep = 1;
+constexpr std::size_t kMenuStep = 3;
+constexpr std::size_t kPageFlipStep = 7;
+
+struct StepResult {
+  StepReport report;
+  long long bytes = 0;
+};
+
+// The shell as vekshell's main runs it, with the meter between kit and terminal.
+[[noreturn]] void RunMeteredShell(int report_fd, int ack_fd) {
+  std::string error;
+  std::unique_ptr<vek::CursesTerminal> terminal = vek::CursesTerminal::Start(error);
+  if (!terminal) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    _exit(3);
+  }
+  int code = 0;
+  try {
+    std::vector<std::string> warnings;
+    auto dos = vek::MakeHostDos(nullptr, VEKSHELL_DEMO_DIR, warnings);
+    auto ports = vek::MakeHostPorts(nullptr, warnings);
+    vek::bench::SegmentMeter meter(report_fd, ack_fd);
+    vek::bench::MeteredTerminal metered(*terminal, meter);
+    vek::SteadyClock steady;
+    vek::bench::MeteredClock clock(steady, meter);
+    vek::Kit kit(metered, clock);
+    auto runner = vek::MakeCommandRunner(*dos);
+    kit.SetCommandRunner(runner.get());
+    vek::HostShellParts parts(*dos, *ports);
+    vek::Shell shell(kit, parts);
+    shell.Run();
+    terminal->Stop(kit.ConsoleLines());
+  } catch (const std::exception& failure) {
+    terminal->Stop({});
+    std::fprintf(stderr, "%s\n", failure.what());
+    code = 4;
+  }
+  _exit(code);
+}
+
+bool ReadReport(int fd, StepReport& report) {
+  char* bytes = reinterpret_cast<char*>(&report);
+  std::size_t got = 0;
+  while (got < sizeof report) {
+    ssize_t n = read(fd, bytes + got, sizeof report - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+enum class Outcome { kMeasured, kNoTerminal, kFailed };
+
+Outcome RunScript(std::vector<StepResult>& results, std::string& why) {
+  int report_pipe[2];
+  int ack_pipe[2];
+  if (pipe2(report_pipe, O_CLOEXEC) != 0 || pipe2(ack_pipe, O_CLOEXEC) != 0) {
+    why = "no pipe";
+    return Outcome::kFailed;
+  }
+  auto in_child = [&]() {
+    close(report_pipe[0]);
+    close(ack_pipe[1]);
+    RunMeteredShell(report_pipe[1], ack_pipe[0]);
+  };
+  std::unique_ptr<PtySession> session = PtySession::Start(VEKSHELL_DEMO_DIR, in_child, why);
+  close(report_pipe[1]);
+  close(ack_pipe[0]);
+  struct Closer {
+    int a, b;
+    ~Closer() {
+      close(a);
+      close(b);
+    }
+  } closer{report_pipe[0], ack_pipe[1]};
+  if (!session) return Outcome::kNoTerminal;
+
+  for (;;) {
+    pollfd fds[2] = {{session->Master(), POLLIN, 0}, {report_pipe[0], POLLIN, 0}};
+    int ready = poll(fds, 2, kStepLimitMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) {
+      why = "the shell gave no answer within " + std::to_string(kStepLimitMs / 1000) + " s after step " +
+            std::to_string(results.size());
+      return Outcome::kFailed;
+    }
+    if (fds[0].revents != 0) session->ReadFor(0);
+    if (fds[1].revents == 0) continue;
+    StepResult result;
+    if (!ReadReport(report_pipe[0], result.report)) break;  // the shell has ended
+    session->ReadUntilQuiet(kDrainQuietMs, kStepLimitMs);
+    result.bytes = static_cast<long long>(session->Output().size());
+    session->ClearOutput();
+    results.push_back(result);
+    if (results.size() > kScript.size()) {
+      why = "the shell asked for more keys than the script has; it did not quit where expected";
+      return Outcome::kFailed;
+    }
+    session->Type(kScript[results.size() - 1].key_after);
+    char ack = 1;
+    if (write(ack_pipe[1], &ack, 1) != 1) break;
+  }
+  if (!session->WaitForExit(kStepLimitMs)) {
+    why = "the shell did not end after the quit answer";
+    return Outcome::kFailed;
+  }
+  int status = session->WaitStatus();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    why = "the shell ended with wait status " + std::to_string(status) + "; it wrote: " +
+          session->PlainText().substr(0, 300);
+    return Outcome::kFailed;
+  }
+  if (results.size() != kScript.size()) {
+    why = "the shell ended after " + std::to_string(results.size()) + " keys instead of " +
+          std::to_string(kScript.size());
+    return Outcome::kFailed;
+  }
+  return Outcome::kMeasured;
+}
+
+double Ms(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
+
+double PerCell(long long bytes, std::int64_t cells) {
+  return cells > 0 ? static_cast<double>(bytes) / static_cast<double>(cells) : 0.0;
+}
+
+void PrintHeadline(const char* label, const StepResult& step, double median_ms) {
+  std::printf("  %s: %lld bytes for %lld changed cells: %.2f bytes per cell (%lld cells differ between first and "
+              "last frame: %.2f); %.1f ms",
+              label, step.bytes, static_cast<long long>(step.report.frame_cells),
+              PerCell(step.bytes, step.report.frame_cells), static_cast<long long>(step.report.net_cells),
+              PerCell(step.bytes, step.report.net_cells), median_ms);
+  if (step.report.pause_ms > 0) {
+    std::printf(" against %d ms of pauses asked (ratio %.3f)", step.report.pause_ms,
+                median_ms / step.report.pause_ms);
+  }
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main() {
+  vek::bench::SetTerminalEnvironment();
+  std::vector<std::vector<StepResult>> runs;
+  for (int run = 0; run < kRuns; ++run) {
+    std::vector<StepResult> results;
+    std::string why;
+    switch (RunScript(results, why)) {
+      case Outcome::kNoTerminal:
+        std::printf("cannot run: %s\n", why.c_str());
+        return 0;
+      case Outcome::kFailed:
+        std::printf("FAILED: %s\n", why.c_str());
+        return 1;
+      case Outcome::kMeasured:
+        runs.push_back(std::move(results));
+        break;
+    }
+  }
+  auto median_ms = [&](std::size_t step) {
+    std::vector<double> times;
+    for (const auto& run : runs) times.push_back(Ms(run[step].report.elapsed_ns));
+    return vek::bench::Median(times);
+  };
+
+  const std::vector<StepResult>& first = runs.front();
+  std::printf("screens on the real terminal back end (CursesTerminal), pty 80x25, TERM=xterm, UTF-8;\n");
+  std::printf("the demo shell driven by typed keys, %d runs (times are medians, bytes from the first run)\n", kRuns);
+  std::printf("  %-34s %9s %8s %8s %11s %9s %7s %10s\n", "step", "time ms", "pause ms", "presents", "frame cells",
+              "net cells", "bytes", "bytes/cell");
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    const StepResult& step = first[i];
+    std::printf("  %-34s %9.1f %8d %8d %11lld %9lld %7lld %10.2f\n", kScript[i].name, median_ms(i),
+                step.report.pause_ms, step.report.presents, static_cast<long long>(step.report.frame_cells),
+                static_cast<long long>(step.report.net_cells), step.bytes,
+                PerCell(step.bytes, step.report.frame_cells));
+  }
+  PrintHeadline("(a) title animation", first[kTitleStep], median_ms(kTitleStep));
+  PrintHeadline("(b) main menu drawn", first[kMenuStep], median_ms(kMenuStep));
+  PrintHeadline("(c) viewer page flip", first[kPageFlipStep], median_ms(kPageFlipStep));
+  return 0;
+}

@@ -1,0 +1,182 @@
+// Start-up of vekshell in the demo catalogue to its first complete frame (the set
+// choice) and its peak memory, against `dialog --menu` showing a menu of the same
+// size: a full 80 x 25 screen with the same title, texts and two items. Both run on
+// a pseudo-terminal of 80 x 25 with TERM=xterm. A frame counts as complete when the
+// output has been quiet for kQuietMs; its time is from the fork to the last byte
+// before the quiet.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/startup/pty_session.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+#include "platform/ports/ports.h"
+#include "platform/term/test_terminal.h"
+#include "shell/host_parts.h"
+#include "shell/shell.h"
+
+namespace {
+
+using vek::bench::BenchClock;
+using vek::bench::PtySession;
+
+constexpr int kRuns = 15;
+constexpr int kQuietMs = 200;
+constexpr int kLimitMs = 10000;
+
+// The demo's set choice as dialog shows it: its title, the two descriptions above
+// the menu and the two sets' item texts (ASCII, as dialog's own texts are).
+const std::vector<std::string> kDialogArguments = {
+    "dialog",
+    "--title",
+    "Vekshell Demo Disk - choose a language / Sprache waehlen",
+    "--menu",
+    "English: every program, notes page and message in English.\n"
+    "Deutsch: alle Programme, Hinweise und Meldungen auf Deutsch.",
+    "25",
+    "80",
+    "2",
+    "English texts",
+    "English",
+    "Deutsche Texte",
+    "Deutsch",
+};
+
+struct Subject {
+  std::string name;
+  std::function<void()> in_child;
+  std::string shown_text;  // must be on the screen when the frame is complete
+};
+
+struct Sample {
+  double first_byte_ms = 0;
+  double frame_ms = 0;
+  double hwm_kib = 0;
+  double maxrss_kib = 0;
+};
+
+struct Series {
+  std::vector<double> first_byte_ms, frame_ms, hwm_kib, maxrss_kib;
+  void Add(const Sample& s) {
+    first_byte_ms.push_back(s.first_byte_ms);
+    frame_ms.push_back(s.frame_ms);
+    hwm_kib.push_back(s.hwm_kib);
+    maxrss_kib.push_back(s.maxrss_kib);
+  }
+};
+
+enum class Outcome { kMeasured, kNoTerminal, kFailed };
+
+Outcome MeasureOnce(const Subject& subject, Sample& sample, std::string& why) {
+  std::unique_ptr<PtySession> session = PtySession::Start(VEKSHELL_DEMO_DIR, subject.in_child, why);
+  if (!session) return Outcome::kNoTerminal;
+  bool quiet = session->ReadUntilQuiet(kQuietMs, kLimitMs);
+  std::string shown = session->PlainText();
+  if (!quiet || shown.find(subject.shown_text) == std::string::npos) {
+    why = subject.name + (quiet ? " went quiet without showing \"" + subject.shown_text + "\""
+                                : " showed no steady frame within the time limit");
+    why += "; it wrote: " + shown.substr(0, 300);
+    return Outcome::kFailed;
+  }
+  sample.first_byte_ms = vek::bench::Milliseconds(session->FirstByte() - session->Started());
+  sample.frame_ms = vek::bench::Milliseconds(session->LastByte() - session->Started());
+  sample.hwm_kib = static_cast<double>(vek::bench::PeakResidentKib(session->Pid()));
+  session->Stop();
+  sample.maxrss_kib = static_cast<double>(session->Usage().ru_maxrss);
+  return Outcome::kMeasured;
+}
+
+// The pauses the shell itself asks for before it waits at the set choice (the
+// explode effect of its windows), from a run on the test back end.
+long long PausesBeforeSetChoice() {
+  std::vector<std::string> warnings;
+  auto dos = vek::MakeHostDos(nullptr, VEKSHELL_DEMO_DIR, warnings);
+  auto ports = vek::MakeHostPorts(nullptr, warnings);
+  vek::TestTerminal terminal;
+  vek::TestClock clock;
+  vek::Kit kit(terminal, clock);
+  vek::HostShellParts parts(*dos, *ports);
+  vek::Shell shell(kit, parts);
+  try {
+    shell.Run();
+  } catch (const vek::KeysExhausted&) {
+    // Waiting for the first key: the set choice is complete.
+  }
+  return clock.total_ms;
+}
+
+bool OnPath(const std::string& program) {
+  std::string path = getenv("PATH") ? getenv("PATH") : "";
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    std::string candidate = path.substr(start, end - start) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+double Mib(double kib) { return kib / 1024.0; }
+
+void PrintSeries(const char* label, const Series& series) {
+  std::printf("  %-26s first byte %6.1f ms, complete frame %6.1f ms, peak RSS %5.1f MiB (VmHWM), "
+              "ru_maxrss %5.1f MiB\n",
+              label, vek::bench::Median(series.first_byte_ms), vek::bench::Median(series.frame_ms),
+              Mib(vek::bench::Median(series.hwm_kib)), Mib(vek::bench::Median(series.maxrss_kib)));
+}
+
+}  // namespace
+
+int main() {
+  vek::bench::SetTerminalEnvironment();
+  Subject shell{"vekshell", vek::bench::ExecProgram({VEKSHELL_BINARY}), "Deutsch"};
+  Subject dialog{"dialog", vek::bench::ExecProgram(kDialogArguments), "Deutsch"};
+  bool have_dialog = OnPath("dialog");
+
+  std::printf("start-up to the first complete frame, %d runs each (medians), pty 80x25, TERM=xterm\n", kRuns);
+  std::printf("  complete = output quiet for %d ms; time from fork to the last byte before the quiet\n", kQuietMs);
+
+  std::vector<const Subject*> subjects = {&shell};
+  if (have_dialog) subjects.push_back(&dialog);
+  std::vector<Series> series(subjects.size());
+  // One unmeasured run each warms the page cache; then the subjects take turns.
+  for (int run = -1; run < kRuns; ++run) {
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+      Sample sample;
+      std::string why;
+      switch (MeasureOnce(*subjects[i], sample, why)) {
+        case Outcome::kNoTerminal:
+          std::printf("  cannot run: %s\n", why.c_str());
+          return 0;
+        case Outcome::kFailed:
+          std::printf("  FAILED: %s\n", why.c_str());
+          return 1;
+        case Outcome::kMeasured:
+          if (run >= 0) series[i].Add(sample);
+          break;
+      }
+    }
+  }
+
+  const double pauses_ms = static_cast<double>(PausesBeforeSetChoice());
+  PrintSeries("vekshell (set choice):", series[0]);
+  std::printf("  %-26s of that, the explode pauses the shell asks for: %.0f ms\n", "", pauses_ms);
+  if (!have_dialog) {
+    std::printf("  dialog is not installed (Debian: apt-get install dialog); no comparison\n");
+    return 0;
+  }
+  PrintSeries("dialog --menu (2 items):", series[1]);
+  const double shell_ms = vek::bench::Median(series[0].frame_ms);
+  const double dialog_ms = vek::bench::Median(series[1].frame_ms);
+  std::printf("  ratio vekshell / dialog: frame time %.2f (%.2f without the explode pauses), peak RSS %.2f (VmHWM), "
+              "%.2f (ru_maxrss)\n",
+              shell_ms / dialog_ms, (shell_ms - pauses_ms) / dialog_ms,
+              vek::bench::Median(series[0].hwm_kib) / vek::bench::Median(series[1].hwm_kib),
+              vek::bench::Median(series[0].maxrss_kib) / vek::bench::Median(series[1].maxrss_kib));
+  return 0;
+}
