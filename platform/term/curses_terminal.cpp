@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <term.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -316,10 +317,17 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
     error = "vekshell cannot read the terminal's modes";
     return nullptr;
   }
+  // The description is looked up on its own first: a failed newterm leaks memory.
+  int lookup = 0;
+  if (setupterm(term, 1, &lookup) != OK) {
+    error = std::string("vekshell does not know the terminal type \"") + term + "\" (TERM)";
+    return nullptr;
+  }
+  del_curterm(cur_term);
   terminal_restore::Prepare();
   impl->screen = newterm(term, stdout, stdin);
   if (impl->screen == nullptr) {
-    error = std::string("vekshell does not know the terminal type \"") + term + "\" (TERM)";
+    error = std::string("vekshell cannot start the terminal \"") + term + "\" (TERM)";
     return nullptr;
   }
   set_term(impl->screen);
