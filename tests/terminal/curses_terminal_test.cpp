@@ -209,6 +209,38 @@ TEST(CursesTerminal, RunHandsTheTerminalOverAndTakesItBack) {
   ExpectEndedCleanly(tmux);
 }
 
+// Ctrl-C while a child program runs ends the child, not the shell; the child gets
+// its keyboard signals back in their default meaning.
+TEST(CursesTerminal, InterruptDuringAChildIsTheChildsBusiness) {
+  TmuxSession tmux(Demo("child"));
+  ASSERT_TRUE(tmux.WaitForText("Press a key")) << tmux.Screen();
+  tmux.SendKey("Enter");
+  ASSERT_TRUE(tmux.WaitForText("child waits")) << tmux.Screen();
+  tmux.SendKey("C-c");
+  ASSERT_TRUE(tmux.WaitForText("press a key")) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find("child got"), std::string::npos) << tmux.Screen();
+  EXPECT_FALSE(tmux.ExitStatus().has_value());
+  tmux.SendKey("z");
+  ASSERT_TRUE(tmux.WaitForText("Back, key 7A 00")) << tmux.Screen();
+  tmux.SendKey("C-c");  // and afterwards Ctrl-C ends the shell again, restoring the terminal
+  ExpectEndedCleanly(tmux);
+}
+
+TEST(CursesTerminal, ChildGetsTheTerminalInItsNormalMode) {
+  TmuxSession tmux(Demo("child"));
+  ASSERT_TRUE(tmux.WaitForText("Press a key")) << tmux.Screen();
+  tmux.SendKey("Enter");
+  ASSERT_TRUE(tmux.WaitForText("child waits")) << tmux.Screen();
+  tmux.Type("hello");  // echoed and edited by the tty itself
+  tmux.SendKeys({"BSpace", "Enter"});
+  ASSERT_TRUE(tmux.WaitForText("child got hell")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("press a key")) << tmux.Screen();
+  tmux.SendKey("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Back, key 0D 00")) << tmux.Screen();
+  tmux.SendKey("Enter");
+  ExpectEndedCleanly(tmux);
+}
+
 TEST(CursesTerminal, StartFailsCleanlyWithoutAKnownTerminal) {
   struct Case {
     std::string term;

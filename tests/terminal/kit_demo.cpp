@@ -4,9 +4,13 @@
 //   keys   shows the PC codes of every key pressed until Esc
 //   run    hands the terminal over as for a child program, reads a key from the
 //          bare tty, takes the screen back, and ends on the next key
+//   child  as run, but a real child program (/bin/sh) waits for a line of input
 //   fail   throws out of main, as a fault would
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -29,6 +33,20 @@ class EchoRunner : public vek::CommandRunner {
   int Run(const vek::Text& command_line) override {
     std::string line = "child ran: " + command_line + "\n";
     return write(1, line.data(), line.size()) == static_cast<ssize_t>(line.size()) ? 0 : 1;
+  }
+};
+
+// Starts /bin/sh as a child that reads a line from the terminal, and waits for it.
+class ShellRunner : public vek::CommandRunner {
+ public:
+  int Run(const vek::Text&) override {
+    const char* argv[] = {"/bin/sh", "-c", "echo child waits; read line; echo \"child got $line\"", nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return 1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return 0;
   }
 };
 
@@ -63,8 +81,9 @@ int main(int argc, char** argv) {
   }
   vek::SteadyClock clock;
   vek::Kit kit(*terminal, clock);
-  EchoRunner runner;
-  kit.SetCommandRunner(&runner);
+  EchoRunner echo_runner;
+  ShellRunner shell_runner;
+  kit.SetCommandRunner(mode == "child" ? static_cast<vek::CommandRunner*>(&shell_runner) : &echo_runner);
 
   vek::Window* window = OpenDemoWindow(kit);
   kit.WriteAt("Press a key", 2, 3, 0x1F);
@@ -77,7 +96,7 @@ int main(int argc, char** argv) {
   } else {
     vek::WaitForKey(kit);
   }
-  if (mode == "run") {
+  if (mode == "run" || mode == "child") {
     kit.ConsoleWriteLine("before the run \x84");
     kit.RunCommand("demo.bat");
     kit.ConsoleWrite("press a key\n");
