@@ -42,22 +42,23 @@ constexpr int kDrainQuietMs = 50;
 
 struct Step {
   const char* name;
+  const char* shown;      // on the screen when the step is over, so the run went as planned
   const char* key_after;  // typed when the step is over
 };
 
 // Index = the number of keys the shell has read before the step.
 const std::vector<Step> kScript = {
-    {"start-up to the set choice", "\r"},
-    {"set picked: set window closes, title", " "},
-    {"title key: introduction page", " "},
-    {"intro key: main menu drawn", "W"},
-    {"W: actions menu of Word Trainer", "\r"},
-    {"notes: general notes page", " "},
-    {"key: Word Trainer notes, page 1", "\033[6~"},
-    {"PgDn: notes page 2", "\033"},
-    {"Esc: actions menu again", "\033"},
-    {"Esc: main menu again", "\033"},
-    {"Esc: quit question", "Y"},
+    {"start-up to the set choice", "Deutsche Texte", "\r"},
+    {"set picked: set window closes, title", "Press any key to continue", " "},
+    {"title key: introduction page", "Welcome to the Vekshell", " "},
+    {"intro key: main menu drawn", "Star Chart", "W"},
+    {"W: actions menu of Word Trainer", "Read the notes", "\r"},
+    {"notes: general notes page", "General notes", " "},
+    {"key: Word Trainer notes, page 1", "<PgDn> next page", "\033[6~"},
+    {"PgDn: notes page 2", "This is the second page", "\033"},
+    {"Esc: actions menu again", "Read the notes", "\033"},
+    {"Esc: main menu again", "Star Chart", "\033"},
+    {"Esc: quit question", "Yes", "Y"},
 };
 constexpr std::size_t kTitleStep = 1;
 constexpr std::size_t kMenuStep = 3;
@@ -159,7 +160,13 @@ Outcome RunScript(std::vector<StepResult>& results, std::string& why) {
       why = "the shell asked for more keys than the script has; it did not quit where expected";
       return Outcome::kFailed;
     }
-    session->Type(kScript[results.size() - 1].key_after);
+    const Step& step = kScript[results.size() - 1];
+    std::string screen(result.report.screen, sizeof result.report.screen);
+    if (screen.find(step.shown) == std::string::npos) {
+      why = std::string("after \"") + step.name + "\" the screen does not show \"" + step.shown + "\"";
+      return Outcome::kFailed;
+    }
+    session->Type(step.key_after);
     char ack = 1;
     if (write(ack_pipe[1], &ack, 1) != 1) break;
   }

@@ -47,7 +47,9 @@ void SegmentMeter::CountPause(int milliseconds) {
 }
 
 void SegmentMeter::Begin() {
-  report_ = StepReport{report_.step, 0, 0, 0, 0, 0, 0};
+  const std::int32_t step = report_.step;
+  report_ = StepReport{};
+  report_.step = step;
   at_begin_ = shown_;
   at_begin_valid_ = shown_valid_;
   began_ = std::chrono::steady_clock::now();
@@ -57,6 +59,11 @@ bool SegmentMeter::EndStep() {
   report_.elapsed_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began_)
                            .count();
   report_.net_cells = at_begin_valid_ ? DifferingCells(shown_, at_begin_) : kScreenRows * kScreenColumns;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      report_.screen[(row - 1) * kScreenColumns + (column - 1)] = static_cast<char>(shown_.At(row, column).ch);
+    }
+  }
   if (!WriteWhole(report_fd_, &report_, sizeof report_)) return false;
   char ack = 0;
   for (;;) {

@@ -20,6 +20,7 @@ struct StepReport {
   std::int64_t elapsed_ns = 0;      // from the key that began it to the next key asked
   std::int64_t frame_cells = 0;     // cells changed from each present to the next, summed
   std::int64_t net_cells = 0;       // cells that differ between the step's first and last screen
+  char screen[kScreenRows * kScreenColumns] = {};  // the characters shown at its end
 };
 
 class SegmentMeter {

@@ -121,13 +121,18 @@ bool OnPath(const std::string& program) {
   return false;
 }
 
-double Mib(double kib) { return kib / 1024.0; }
+std::string MibText(double kib) {
+  if (kib < 0) return "unknown";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MiB", kib / 1024.0);
+  return text;
+}
 
 void PrintSeries(const char* label, const Series& series) {
-  std::printf("  %-26s first byte %6.1f ms, complete frame %6.1f ms, peak RSS %5.1f MiB (VmHWM), "
-              "ru_maxrss %5.1f MiB\n",
-              label, vek::bench::Median(series.first_byte_ms), vek::bench::Median(series.frame_ms),
-              Mib(vek::bench::Median(series.hwm_kib)), Mib(vek::bench::Median(series.maxrss_kib)));
+  std::printf("  %-26s first byte %6.1f ms, complete frame %6.1f ms, peak RSS %s (VmHWM), ru_maxrss %s\n", label,
+              vek::bench::Median(series.first_byte_ms), vek::bench::Median(series.frame_ms),
+              MibText(vek::bench::Median(series.hwm_kib)).c_str(),
+              MibText(vek::bench::Median(series.maxrss_kib)).c_str());
 }
 
 }  // namespace
