@@ -67,6 +67,23 @@ TEST(CursesTerminal, FramedWindowWithHeaderInColours) {
   EXPECT_FALSE(tmux.WaitForText("Press a key", 100ms));
 }
 
+// TERM=screen has 8 colours and 64 pairs: bright foregrounds come out as bold.
+TEST(CursesTerminal, EightColourTerminal) {
+  TmuxSession tmux(Demo("frame", {{"TERM", "screen"}}));
+  ASSERT_TRUE(tmux.WaitForText("Press a key")) << tmux.Screen();
+  auto cells = tmux.Cells();
+  const PaneCell& text = cells[kTop + 1][kLeft + 2];
+  EXPECT_TRUE(text.bold);
+  EXPECT_EQ(text.foreground, 7);
+  EXPECT_EQ(text.PcAttribute(), Byte{0x1F});
+  EXPECT_EQ(cells[kTop - 1][kLeft - 1].PcAttribute(), Byte{0x1E});
+  EXPECT_EQ(cells[kTop + 2][kLeft + 2].PcAttribute(), Byte{0x1A});
+  EXPECT_EQ(cells[0][0].PcAttribute(), Byte{0x07});
+  EXPECT_FALSE(cells[0][0].bold);
+  tmux.SendKey("Enter");
+  ExpectEndedCleanly(tmux);
+}
+
 struct KeyCase {
   std::string name;  // tmux key name, or literal text when literal is set
   std::string shown;
