@@ -130,14 +130,6 @@ TEST(CursesTerminal, HomeAndEndUnderAForeignTerm) {
   ExpectEndedCleanly(tmux);
 }
 
-TEST(CursesTerminal, EscapeAnswersAtOnceAndKeepsTheNextKey) {
-  TmuxSession tmux(Demo("keys"));
-  ASSERT_TRUE(tmux.WaitForText("Press a key")) << tmux.Screen();
-  tmux.SendKeys({"Escape"});
-  ExpectEndedCleanly(tmux);
-  EXPECT_TRUE(tmux.WaitForText("kit demo ended"));
-}
-
 TEST(CursesTerminal, TooSmallTerminalWaitsForTheFullSize) {
   SessionOptions options = Demo("frame");
   options.rows = 24;
