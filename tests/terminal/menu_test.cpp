@@ -69,6 +69,8 @@ TEST_F(MenuEndToEnd, MenuActionsNotesAndQuit) {
   // The first letter opens Ledger's actions menu at once.
   session.Type("L");
   ASSERT_TRUE(session.WaitForText("Program:  Ledger")) << session.Screen();
+  // The items come last, after the pick window has grown.
+  ASSERT_TRUE(session.WaitForText("What's new")) << session.Screen();
   EXPECT_EQ(session.TextAt(12, 7, 14), "Read the notes") << session.Screen();
   EXPECT_EQ(Attribute(session, 12, 7), Byte{0x1E});
 

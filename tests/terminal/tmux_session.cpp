@@ -18,6 +18,7 @@ namespace vek::testing {
 namespace {
 
 constexpr auto kPollInterval = 20ms;
+constexpr auto kSettleInterval = 40ms;
 constexpr const char* kSessionName = "vek";
 
 std::string ShellQuote(const std::string& text) {
@@ -314,7 +315,18 @@ bool TmuxSession::WaitFor(const std::function<bool()>& condition, std::chrono::m
 }
 
 bool TmuxSession::WaitForText(const std::string& text, std::chrono::milliseconds timeout) {
-  return WaitFor([&] { return Screen().find(text) != std::string::npos; }, timeout);
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  if (!WaitFor([&] { return Screen().find(text) != std::string::npos; }, timeout)) return false;
+  // A text can show while the rest of its screen is still being drawn (a window
+  // growing, the next window opening); wait until the pane stops changing.
+  std::string before = Capture(true);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kSettleInterval);
+    std::string now = Capture(true);
+    if (now == before) break;
+    before = now;
+  }
+  return Screen().find(text) != std::string::npos;
 }
 
 bool TmuxSession::WaitForTextGone(const std::string& text, std::chrono::milliseconds timeout) {

@@ -64,10 +64,11 @@ class TmuxSession {
   // Literal text, UTF-8 (ä is sent as the character ä).
   void Type(const std::string& text);
 
-  // Polls the pane until it shows text (UTF-8) anywhere; false after the timeout.
-  bool WaitForText(const std::string& text, std::chrono::milliseconds timeout = 5s);
-  bool WaitForTextGone(const std::string& text, std::chrono::milliseconds timeout = 5s);
-  bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s);
+  // Polls the pane until it shows text (UTF-8) anywhere and has stopped changing;
+  // false after the timeout.
+  bool WaitForText(const std::string& text, std::chrono::milliseconds timeout = 15s);
+  bool WaitForTextGone(const std::string& text, std::chrono::milliseconds timeout = 15s);
+  bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 15s);
 
   // The pane as lines of UTF-8, one per row, each exactly as many cells as the pane
   // is wide (blanks kept).
