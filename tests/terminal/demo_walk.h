@@ -1,0 +1,175 @@
+#pragma once
+// Walks the demo catalogue to each of its screens inside tmux, for the tests that
+// disturb the shell there (signals, resizes). Each step waits for the text that
+// shows the screen has arrived; a failed wait is a fatal test failure.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/terminal/tmux_session.h"
+
+namespace vek::testing::demo {
+
+namespace fs = std::filesystem;
+
+// Generous: these tests share the machine with other tmux sessions and may run
+// under the sanitizers. Waits poll, so a fast run stays fast.
+constexpr auto kPatience = 20s;
+
+// The demo copied into a folder of its own: Star Chart's start file sleeps, so a run
+// can be caught while it lasts, and LPT2 names a file that cannot be opened.
+class DemoCopy {
+ public:
+  DemoCopy() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("vek-faults-") + std::to_string(getpid()) + "-" + test->test_suite_name() + "-" +
+                       test->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';  // parameterised tests are named Suite/Test/N
+    }
+    base_ = fs::temp_directory_path() / name;
+    fs::remove_all(base_);
+    folder_ = base_ / "demo";
+    fs::create_directories(folder_);
+    fs::copy(fs::path(VEKSHELL_SOURCE_DIR) / "examples/demo", folder_, fs::copy_options::recursive);
+    std::ofstream(folder_ / "STARS.SH", std::ios::trunc) << "#!/bin/sh\necho STAR CHART SLEEPS\nexec sleep 30\n";
+  }
+  ~DemoCopy() {
+    std::error_code ignored;
+    fs::remove_all(base_, ignored);
+  }
+  DemoCopy(const DemoCopy&) = delete;
+  DemoCopy& operator=(const DemoCopy&) = delete;
+
+  SessionOptions Options(std::vector<std::pair<std::string, std::string>> environment = {}) const {
+    SessionOptions options;
+    options.folder = folder_;
+    options.environment = {{"COMSPEC", ""}, {"VEKSHELL_PORTS", "LPT2=" + (base_ / "no/such/folder/lpt2").string()}};
+    options.environment.insert(options.environment.end(), environment.begin(), environment.end());
+    return options;
+  }
+
+ private:
+  fs::path base_;
+  fs::path folder_;
+};
+
+inline void Await(TmuxSession& session, const std::string& text) {
+  ASSERT_TRUE(session.WaitForText(text, kPatience)) << "waiting for \"" << text << "\"\n" << session.Screen();
+}
+
+// The steps, each from the screen before it.
+inline void SetChoice(TmuxSession& s) { Await(s, "choose a language"); }
+inline void Title(TmuxSession& s) {
+  SetChoice(s);
+  if (::testing::Test::HasFatalFailure()) return;
+  s.SendKey("Enter");
+  Await(s, "Press any key to continue, or");
+}
+inline void Intro(TmuxSession& s) {
+  Title(s);
+  if (::testing::Test::HasFatalFailure()) return;
+  s.SendKey("Enter");
+  Await(s, "Welcome to the Vekshell");
+}
+inline void MainMenu(TmuxSession& s) {
+  Intro(s);
+  if (::testing::Test::HasFatalFailure()) return;
+  s.SendKey("Enter");
+  Await(s, "Chess Tutor, coming soon");
+}
+inline void QuitQuestion(TmuxSession& s) {
+  MainMenu(s);
+  if (::testing::Test::HasFatalFailure()) return;
+  s.SendKey("Escape");
+  Await(s, "Do you really want to quit the shell?");
+}
+inline void ActionsMenu(TmuxSession& s) {
+  MainMenu(s);
+  if (::testing::Test::HasFatalFailure()) return;
+  s.SendKey("Enter");
+  Await(s, "Start the program");
+}
+inline void Notes(TmuxSession& s) {
+  ActionsMenu(s);
+  if (::testing::Test::HasFatalFailure()) return;
+  s.Type("R");
+  Await(s, "General notes");
+}
+inline void TargetDialog(TmuxSession& s) {
+  ActionsMenu(s);
+  if (::testing::Test::HasFatalFailure()) return;
+  s.Type("S");
+  Await(s, "C:\\DEMO\\TARGET");
+}
+// With two sets the general notes page comes before the port choice.
+inline void PortChoice(TmuxSession& s) {
+  ActionsMenu(s);
+  if (::testing::Test::HasFatalFailure()) return;
+  s.Type("P");
+  Await(s, "General notes");
+  if (::testing::Test::HasFatalFailure()) return;
+  s.SendKey("Enter");
+  Await(s, "COM2 - serial port 2");
+}
+// LPT2 cannot be opened: the printer is not ready.
+inline void MessageBox(TmuxSession& s) {
+  PortChoice(s);
+  if (::testing::Test::HasFatalFailure()) return;
+  s.SendKeys({"Down", "Enter"});
+  Await(s, "The printer is not ready.");
+}
+// Star Chart's start file running (it sleeps), the terminal handed over to it.
+inline void ProgramRun(TmuxSession& s) {
+  TargetDialog(s);
+  if (::testing::Test::HasFatalFailure()) return;
+  s.SendKey("Enter");
+  Await(s, "Press any key to start");
+  s.SendKey("Enter");
+  Await(s, "STAR CHART SLEEPS");
+}
+
+inline bool SameCell(const PaneCell& a, const PaneCell& b) {
+  return a.text == b.text && a.foreground == b.foreground && a.background == b.background && a.bold == b.bold &&
+         a.reverse == b.reverse && a.underline == b.underline && a.blink == b.blink;
+}
+
+using PaneCells = std::vector<std::vector<PaneCell>>;
+
+// Rows and columns from 1; cells beyond either pane count as different.
+inline bool SameCells(const PaneCells& a, const PaneCells& b, int rows, int columns) {
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      auto ur = static_cast<std::size_t>(r);
+      auto uc = static_cast<std::size_t>(c);
+      if (ur >= a.size() || ur >= b.size() || uc >= a[ur].size() || uc >= b[ur].size()) return false;
+      if (!SameCell(a[ur][uc], b[ur][uc])) return false;
+    }
+  }
+  return true;
+}
+
+// The pane once it has stopped changing: windows grow and shrink in steps.
+inline PaneCells StillCells(TmuxSession& session) {
+  PaneCells last = session.Cells();
+  session.WaitFor(
+      [&] {
+        std::this_thread::sleep_for(150ms);
+        PaneCells now = session.Cells();
+        bool same = SameCells(now, last, static_cast<int>(now.size()), now.empty() ? 0 : static_cast<int>(now[0].size()));
+        last = now;
+        return same;
+      },
+      kPatience);
+  return last;
+}
+
+}  // namespace vek::testing::demo

@@ -1,0 +1,248 @@
+// The shell ended from outside or started where it cannot work: every signal that
+// ends it, on every screen and during a program run, gives the terminal back; a
+// terminal it cannot use is refused in one line before anything is drawn; a locale
+// without UTF-8 still shows a readable screen.
+
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/terminal/demo_walk.h"
+#include "tests/terminal/tmux_session.h"
+
+namespace vek::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using demo::kPatience;
+
+void ExpectEndedCleanly(TmuxSession& session) {
+  ASSERT_TRUE(session.WaitForExit(kPatience)) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+  EXPECT_TRUE(session.TerminalRestored()) << session.SttyBefore() << " / " << session.SttyAfter();
+  EXPECT_FALSE(session.AlternateScreen());
+  EXPECT_TRUE(session.Cursor().visible);
+}
+
+// ---------------------------------------------------------------------------------
+// Signals
+
+// Caught while the set choice gives way to the title, i.e. in the slide-in.
+void TitleAnimation(TmuxSession& s) {
+  demo::SetChoice(s);
+  if (::testing::Test::HasFatalFailure()) return;
+  s.SendKey("Enter");
+  ASSERT_TRUE(s.WaitForTextGone("English texts", kPatience)) << s.Screen();
+}
+
+struct SignalCase {
+  const char* screen;
+  void (*reach)(TmuxSession&);
+  int signal;
+};
+
+std::string SignalName(int signal_number) {
+  switch (signal_number) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return std::to_string(signal_number);
+  }
+}
+
+// One signal per screen, turning through the three; the main menu and the program
+// run (where the shell's own signal handling changes) get all three.
+const SignalCase kSignalCases[] = {
+    {"SetChoice", demo::SetChoice, SIGINT},
+    {"TitleAnimation", TitleAnimation, SIGTERM},
+    {"TitlePrompt", demo::Title, SIGHUP},
+    {"Introduction", demo::Intro, SIGINT},
+    {"MainMenu", demo::MainMenu, SIGINT},
+    {"MainMenu", demo::MainMenu, SIGTERM},
+    {"MainMenu", demo::MainMenu, SIGHUP},
+    {"ActionsMenu", demo::ActionsMenu, SIGTERM},
+    {"QuitQuestion", demo::QuitQuestion, SIGHUP},
+    {"Notes", demo::Notes, SIGINT},
+    {"TargetDialog", demo::TargetDialog, SIGTERM},
+    {"PortChoice", demo::PortChoice, SIGHUP},
+    {"MessageBox", demo::MessageBox, SIGINT},
+    {"ProgramRun", demo::ProgramRun, SIGINT},
+    {"ProgramRun", demo::ProgramRun, SIGTERM},
+    {"ProgramRun", demo::ProgramRun, SIGHUP},
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.screen << " " << SignalName(c.signal); }
+
+class SignalEndsTheShell : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalEndsTheShell, TerminalGivenBackAndStatusZero) {
+  const SignalCase& c = GetParam();
+  demo::DemoCopy folder;
+  TmuxSession session(folder.Options());
+  c.reach(session);
+  if (HasFatalFailure()) return;
+  const int pid = session.ProgramPid(kPatience);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, c.signal), 0);
+  ExpectEndedCleanly(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SignalEndsTheShell, ::testing::ValuesIn(kSignalCases),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                           return std::string(info.param.screen) + "_" + SignalName(info.param.signal);
+                         });
+
+// Ctrl-C typed during a run is the program's: it ends the program, not the shell.
+TEST(SignalDuringARun, CtrlCFromTheKeyboardEndsOnlyTheProgram) {
+  demo::DemoCopy folder;
+  TmuxSession session(folder.Options());
+  demo::ProgramRun(session);
+  if (HasFatalFailure()) return;
+  session.SendKey("C-c");
+  demo::Await(session, "Press any key to continue.");
+  EXPECT_FALSE(session.ExitStatus().has_value());
+  session.Type("x");
+  demo::Await(session, "What's new");
+  session.SendKey("C-c");  // outside a run Ctrl-C ends the shell again
+  ExpectEndedCleanly(session);
+}
+
+// ---------------------------------------------------------------------------------
+// A terminal the shell cannot use
+
+struct RefusalCase {
+  const char* what;
+  // Run by /bin/sh with $0 the shell, $1 the file for standard error, $2 the file
+  // for a redirected standard output.
+  const char* command;
+  const char* reason;  // a word the message must contain
+};
+
+const RefusalCase kRefusals[] = {
+    {"TermUnset", "unset TERM; exec \"$0\" 2>\"$1\"", "TERM"},
+    {"TermEmpty", "export TERM=; exec \"$0\" 2>\"$1\"", "TERM"},
+    {"TermUnknown", "export TERM=no-such-terminal; exec \"$0\" 2>\"$1\"", "no-such-terminal"},
+    {"InputNotATerminal", "exec \"$0\" 2>\"$1\" </dev/null", "standard input"},
+    {"OutputRedirected", "exec \"$0\" 2>\"$1\" >\"$2\"", "standard output"},
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.what; }
+
+class UnusableTerminal : public ::testing::TestWithParam<RefusalCase> {};
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_P(UnusableTerminal, OneLineOnStandardErrorAndNothingDrawn) {
+  const RefusalCase& c = GetParam();
+  demo::DemoCopy folder;
+  SessionOptions options = folder.Options();
+  // The files live beside the work folder, which the session removes itself.
+  const fs::path base = fs::temp_directory_path() / ("vek-refusal-" + std::to_string(getpid()) + "-" + c.what);
+  fs::create_directories(base);
+  const fs::path errors = base / "stderr";
+  const fs::path output = base / "stdout";
+  options.arguments = {"-c", c.command, VEKSHELL_BINARY, errors.string(), output.string()};
+  options.program = "/bin/sh";
+  TmuxSession session(options);
+  ASSERT_TRUE(session.WaitForExit(kPatience)) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+  EXPECT_TRUE(session.TerminalRestored());
+  EXPECT_FALSE(session.AlternateScreen());
+  EXPECT_TRUE(session.Cursor().visible);
+
+  const std::string message = Contents(errors);
+  ASSERT_FALSE(message.empty());
+  EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
+  EXPECT_EQ(message.rfind("vekshell: ", 0), 0u) << message;
+  EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+  EXPECT_EQ(message.find("vekshell", 1), std::string::npos) << "the name once: " << message;
+  for (unsigned char ch : message.substr(0, message.size() - 1)) EXPECT_GE(ch, 0x20) << message;
+  EXPECT_EQ(Contents(output), "");
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.Line(row), std::string(80, ' ')) << session.Screen();
+  fs::remove_all(base);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, UnusableTerminal, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.what; });
+
+// ---------------------------------------------------------------------------------
+// A locale without UTF-8
+
+// Glyphs tmux shows for the terminal's line-drawing set.
+bool IsLineDrawing(const std::string& text) {
+  static const std::vector<std::string> kGlyphs = {"┘", "┐", "┌", "└", "┼", "─", "├", "┤", "┴", "┬", "│",
+                                                   "▒", "█", "◆", "°", "±", "·", "≤", "≥", "π", "£",
+                                                   "←", "→", "↑", "↓"};
+  for (const std::string& glyph : kGlyphs) {
+    if (text == glyph) return true;
+  }
+  return false;
+}
+
+// Every cell printable ASCII or a line-drawing glyph; the first stranger found.
+std::string Stranger(TmuxSession& session) {
+  int row = 1;
+  for (const auto& line : session.Cells()) {
+    int column = 1;
+    for (const PaneCell& cell : line) {
+      bool ascii = cell.text.size() == 1 && cell.text[0] >= 0x20 && cell.text[0] <= 0x7E;
+      if (!ascii && !IsLineDrawing(cell.text)) {
+        return "\"" + cell.text + "\" at " + std::to_string(row) + "," + std::to_string(column);
+      }
+      ++column;
+    }
+    ++row;
+  }
+  return {};
+}
+
+TEST(WithoutUtf8, FramesAndGermanTextStayReadable) {
+  demo::DemoCopy folder;
+  TmuxSession session(folder.Options({{"LC_ALL", "C"}}));
+  demo::Await(session, "choose a language / Sprache wahlen");
+  EXPECT_EQ(Stranger(session), "") << session.Screen();
+  // The frame of the set window in line drawing or plain ASCII, never blank.
+  EXPECT_TRUE(IsLineDrawing(session.CharAt(1, 1)) || session.CharAt(1, 1) == "+") << session.Screen();
+  EXPECT_TRUE(IsLineDrawing(session.CharAt(2, 1)) || session.CharAt(2, 1) == "|") << session.Screen();
+
+  session.SendKeys({"Down", "Enter"});
+  demo::Await(session, "Eine Menuoberflache fur eine kleine Programmsammlung");
+  EXPECT_EQ(Stranger(session), "") << session.Screen();
+  session.SendKey("Enter");
+  demo::Await(session, "Willkommen auf der Vekshell");
+  demo::Await(session, "das Hauptmenu");
+  EXPECT_EQ(Stranger(session), "") << session.Screen();
+  session.SendKey("Enter");
+  demo::Await(session, "Sternkarte");
+  EXPECT_EQ(Stranger(session), "") << session.Screen();
+  EXPECT_TRUE(IsLineDrawing(session.CharAt(25, 80)) || session.CharAt(25, 80) == "+" ||
+              session.CharAt(25, 80) == " ")
+      << session.Screen();
+
+  // The run screen's console lines are written by the shell itself, outside curses.
+  session.SendKey("Enter");
+  demo::Await(session, "Start des Programms");
+  session.Type("S");
+  demo::Await(session, "C:\\DEMO\\TARGET");
+  session.SendKey("Enter");
+  demo::Await(session, "Eine Taste startet das Programm");
+  session.SendKey("Enter");
+  demo::Await(session, "STAR CHART SLEEPS");
+  EXPECT_NE(session.Screen().find("Vekshell-Demodiskette - das Programm lauft."), std::string::npos)
+      << session.Screen();
+  EXPECT_NE(session.Screen().find("um zum Menu zuruckzukehren."), std::string::npos) << session.Screen();
+  EXPECT_EQ(Stranger(session), "") << session.Screen();
+  ASSERT_EQ(kill(session.ProgramPid(kPatience), SIGTERM), 0);
+  ExpectEndedCleanly(session);
+}
+
+}  // namespace
+}  // namespace vek::testing
