@@ -21,11 +21,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 class WaitingSignals {
  public:
   WaitingSignals() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &old_int_);
-    sigaction(SIGQUIT, &ignore, &old_quit_);
+    IgnoreUnlessCaught(SIGINT, old_int_);
+    IgnoreUnlessCaught(SIGQUIT, old_quit_);
     // Nobody else may reap the child before we wait for it.
     sigset_t child;
     sigemptyset(&child);
@@ -44,6 +41,17 @@ class WaitingSignals {
   }
 
  private:
+  // A handler the caller installed stays: it knows which of these signals are the
+  // child's (the keyboard's) and which are its own; exec resets it in the child.
+  static void IgnoreUnlessCaught(int signal_number, struct sigaction& old) {
+    sigaction(signal_number, nullptr, &old);
+    if ((old.sa_flags & SA_SIGINFO) != 0 || (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN)) return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(signal_number, &ignore, nullptr);
+  }
+
   struct sigaction old_int_ {};
   struct sigaction old_quit_ {};
   sigset_t old_mask_{};

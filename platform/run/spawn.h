@@ -15,7 +15,8 @@ struct SpawnRequest {
 
 // 0 when the program was started, whatever its exit status or the signal that
 // ended it; otherwise the errno value of the failed start (never 0). SIGINT and
-// SIGQUIT are ignored by the caller while it waits, as system() does.
+// SIGQUIT are ignored by the caller while it waits, as system() does, unless the
+// caller catches them itself.
 int SpawnAndWait(const SpawnRequest& request);
 
 }  // namespace vek

@@ -57,7 +57,13 @@ extern "C" void OnCrashSignal(int signal_number, siginfo_t* info, void*) {
   }
 }
 
-extern "C" void OnKeyboardSignal(int) {}
+// Only the keyboard's signals are the child's; one sent to the shell by a process
+// (kill, a supervisor) means the shell, as it does on every other screen.
+extern "C" void OnKeyboardSignal(int signal_number, siginfo_t* info, void* context) {
+  if (info == nullptr || info->si_code == SI_KERNEL) return;
+  if (signal_number == SIGINT) OnEndSignal(signal_number);
+  OnCrashSignal(signal_number, info, context);
+}
 
 void OnTerminate() {
   RestoreNow();
@@ -114,7 +120,11 @@ void SetSuspended(bool suspended) { state.suspended = suspended ? 1 : 0; }
 void SwallowKeyboardSignals() {
   for (int s : kKeyboardSignals) {
     sigaction(s, nullptr, &state.before_swallow[s]);
-    Install(s, OnKeyboardSignal);
+    struct sigaction action {};
+    action.sa_sigaction = OnKeyboardSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigaction(s, &action, nullptr);
   }
 }
 

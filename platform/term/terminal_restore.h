@@ -19,7 +19,8 @@ void Arm(const termios& modes, const std::string& sequence);
 void SetSuspended(bool suspended);
 // SIGINT and SIGQUIT from the keyboard belong to the child program while it runs:
 // the shell catches them and does nothing, and a caught signal is reset to its
-// default in the child by exec, unlike an ignored one.
+// default in the child by exec, unlike an ignored one. Sent by a process, they end
+// the shell as they would without a child.
 void SwallowKeyboardSignals();
 void RestoreKeyboardSignals();
 // Writes the sequence and the modes now (safe inside a signal handler).

@@ -135,6 +135,28 @@ TEST_F(CommandRunnerTest, TheShellIgnoresInterruptsWhileItWaitsAndKeepsItsOwnHan
   EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
+volatile sig_atomic_t interrupts_caught = 0;
+extern "C" void CountInterrupt(int) { interrupts_caught = interrupts_caught + 1; }
+
+// The terminal back end catches SIGINT to tell the keyboard's from one sent to the
+// shell; waiting for a child must not take that away.
+TEST_F(CommandRunnerTest, ACallersOwnInterruptHandlerStaysWhileItWaits) {
+  struct sigaction mine {};
+  mine.sa_handler = CountInterrupt;
+  sigemptyset(&mine.sa_mask);
+  mine.sa_flags = SA_RESTART;
+  struct sigaction before {};
+  sigaction(SIGINT, &mine, &before);
+  interrupts_caught = 0;
+  Script("INT.SH", "#!/bin/sh\nkill -INT $PPID\nsleep 0.2\necho done > '" + Record() + "'\n", true);
+  EXPECT_EQ(runner_->Run("C:\\INT.SH"), 0);
+  EXPECT_EQ(interrupts_caught, 1);
+  EXPECT_EQ(Read(Record()), "done\n") << "the wait went on after the handler";
+  struct sigaction after {};
+  sigaction(SIGINT, &before, &after);
+  EXPECT_EQ(after.sa_handler, &CountInterrupt);
+}
+
 TEST_F(CommandRunnerTest, ComspecGetsSlashCAndTheCommandLineAsTwoArguments) {
   const fs::path comspec = Script("interp/command.sh", Recorder(Record()), true);
   setenv("COMSPEC", comspec.c_str(), 1);
