@@ -303,31 +303,35 @@ void CursesTerminal::Impl::Stop(const std::vector<Text>& console_lines) {
 
 std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   std::setlocale(LC_ALL, "");
-  if (isatty(0) == 0 || isatty(1) == 0) {
-    error = "vekshell needs a terminal: standard input and output must be a terminal";
+  if (isatty(0) == 0) {
+    error = "standard input must be a terminal";
+    return nullptr;
+  }
+  if (isatty(1) == 0) {
+    error = "standard output must be a terminal";
     return nullptr;
   }
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') {
-    error = "vekshell needs to know the terminal: TERM is not set";
+    error = "TERM is not set";
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
   if (tcgetattr(0, &impl->saved_modes) != 0) {
-    error = "vekshell cannot read the terminal's modes";
+    error = "the terminal's modes cannot be read";
     return nullptr;
   }
   // The description is looked up on its own first: a failed newterm leaks memory.
   int lookup = 0;
   if (setupterm(term, 1, &lookup) != OK) {
-    error = std::string("vekshell does not know the terminal type \"") + term + "\" (TERM)";
+    error = std::string("the terminal type \"") + term + "\" (TERM) is not known";
     return nullptr;
   }
   del_curterm(cur_term);
   terminal_restore::Prepare();
   impl->screen = newterm(term, stdout, stdin);
   if (impl->screen == nullptr) {
-    error = std::string("vekshell cannot start the terminal \"") + term + "\" (TERM)";
+    error = std::string("the terminal \"") + term + "\" (TERM) cannot be started";
     return nullptr;
   }
   set_term(impl->screen);

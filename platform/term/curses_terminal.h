@@ -13,7 +13,8 @@ namespace vek {
 class CursesTerminal : public Terminal {
  public:
   // Takes over the terminal. On failure (no terminal, TERM unset or unknown) returns
-  // nullptr with the reason in error and leaves the terminal untouched.
+  // nullptr with the reason in error (a phrase for after the program's name) and
+  // leaves the terminal untouched.
   static std::unique_ptr<CursesTerminal> Start(std::string& error);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
