@@ -157,6 +157,14 @@ inline bool SameCells(const PaneCells& a, const PaneCells& b, int rows, int colu
   return true;
 }
 
+// The run ended by Ctrl-C; the shell waits for a key on the bare tty.
+inline void RunEnded(TmuxSession& s) {
+  ProgramRun(s);
+  if (::testing::Test::HasFatalFailure()) return;
+  s.SendKey("C-c");
+  Await(s, "Press any key to continue.");
+}
+
 // The pane once it has stopped changing: windows grow and shrink in steps.
 inline PaneCells StillCells(TmuxSession& session) {
   PaneCells last = session.Cells();
