@@ -327,7 +327,14 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
     error = std::string("the terminal type \"") + term + "\" (TERM) is not known";
     return nullptr;
   }
+  // Without cursor addressing (TERM=dumb, a printing terminal) no screen can be
+  // drawn, only scrolled garbage.
+  bool addressable = !TerminfoString("cup").empty();
   del_curterm(cur_term);
+  if (!addressable) {
+    error = std::string("the terminal type \"") + term + "\" (TERM) cannot place the cursor";
+    return nullptr;
+  }
   terminal_restore::Prepare();
   impl->screen = newterm(term, stdout, stdin);
   if (impl->screen == nullptr) {

@@ -74,6 +74,7 @@ const SignalCase kSignalCases[] = {
     {"ProgramRun", demo::ProgramRun, SIGINT},
     {"ProgramRun", demo::ProgramRun, SIGTERM},
     {"ProgramRun", demo::ProgramRun, SIGHUP},
+    {"KeyAfterTheRun", demo::RunEnded, SIGTERM},
 };
 
 void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.screen << " " << SignalName(c.signal); }
@@ -127,6 +128,7 @@ const RefusalCase kRefusals[] = {
     {"TermUnset", "unset TERM; exec \"$0\" 2>\"$1\"", "TERM"},
     {"TermEmpty", "export TERM=; exec \"$0\" 2>\"$1\"", "TERM"},
     {"TermUnknown", "export TERM=no-such-terminal; exec \"$0\" 2>\"$1\"", "no-such-terminal"},
+    {"TermWithoutCursorAddressing", "export TERM=dumb; exec \"$0\" 2>\"$1\"", "dumb"},
     {"InputNotATerminal", "exec \"$0\" 2>\"$1\" </dev/null", "standard input"},
     {"OutputRedirected", "exec \"$0\" 2>\"$1\" >\"$2\"", "standard output"},
 };
