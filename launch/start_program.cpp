@@ -1,5 +1,6 @@
 #include "launch/start_program.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "screens/message_box.h"
@@ -8,6 +9,8 @@ namespace vek {
 namespace {
 
 constexpr int kStatusRow = 5;
+constexpr int kStartLeft = 8, kStartTop = 10, kStartRight = 74, kStartBottom = 17;
+constexpr int kStartInteriorWidth = kStartRight - kStartLeft - 1;
 
 void CloseTopWindow(Kit& kit) {
   Window* top = kit.HideTopWindow();
@@ -30,18 +33,25 @@ bool HasSpaceFor(Dos& dos, Byte drive, std::int32_t space_needed) {
   return free_bytes >= 0 && static_cast<std::int64_t>(space_needed) + kSpaceMargin <= free_bytes;
 }
 
+// Writes are not clipped at the window: a long message or target would run over the
+// frame and, past the shadow, stay on the screen after the window has closed.
+void WriteInside(Kit& kit, const Text& text, int row, int column, Byte attr) {
+  const int room = std::max(0, kStartInteriorWidth - column + 1);
+  kit.WriteAt(text.substr(0, static_cast<std::size_t>(room)), row, column, attr);
+}
+
 void ShowStatus(Ui& ui, int blanks, int message) {
   ui.kit.FillAt(blanks, ' ', kStatusRow, 2, ui.colours.DialogText);
-  ui.kit.WriteAt(ui.messages(message), kStatusRow, 2, ui.colours.DialogHighlight);
+  WriteInside(ui.kit, ui.messages(message), kStatusRow, 2, ui.colours.DialogHighlight);
 }
 
 void DrawStartWindow(Ui& ui, const ProgramEntry& program, const Text& target_path) {
   const ColourScheme& c = ui.colours;
-  ui.kit.WriteAt(ui.messages(22), 2, 2, c.DialogText);
-  ui.kit.WriteAt(ui.messages(120), 3, 2, c.DialogText);
-  ui.kit.WriteAt(program.Name, 2, 35, c.DialogHighlight);
-  ui.kit.WriteAt(target_path, 3, 35, c.DialogHighlight);
-  ui.kit.WriteAt(ui.messages(32), kStatusRow, 2, c.DialogHighlight);
+  WriteInside(ui.kit, ui.messages(22), 2, 2, c.DialogText);
+  WriteInside(ui.kit, ui.messages(120), 3, 2, c.DialogText);
+  WriteInside(ui.kit, program.Name, 2, 35, c.DialogHighlight);
+  WriteInside(ui.kit, target_path, 3, 35, c.DialogHighlight);
+  WriteInside(ui.kit, ui.messages(32), kStatusRow, 2, c.DialogHighlight);
 }
 
 // The tests before anything changes; false after showing the refusal.
@@ -128,8 +138,8 @@ bool StartConfirmed(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& t
 bool StartProgram(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& TargetDirectory, Byte TargetDrive) {
   const ColourScheme& c = ui.colours;
   Window* window = nullptr;
-  if (!ui.kit.OpenWindow(window, 8, 10, 74, 17, true, true, true, c.DialogText, c.DialogFrame, c.DialogHeader,
-                         ui.messages(121))) {
+  if (!ui.kit.OpenWindow(window, kStartLeft, kStartTop, kStartRight, kStartBottom, true, true, true, c.DialogText,
+                         c.DialogFrame, c.DialogHeader, ui.messages(121))) {
     return false;
   }
   if (!ui.kit.ShowWindow(window)) {

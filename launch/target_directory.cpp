@@ -1,5 +1,7 @@
 #include "launch/target_directory.h"
 
+#include <algorithm>
+
 #include "launch/path_shortening.h"
 #include "screens/message_box.h"
 
@@ -9,12 +11,21 @@ namespace {
 constexpr int kMaxTargetLength = 40;
 constexpr int kShownColumn = 16;  // fixed, whatever the prompt's length
 constexpr int kEditRow = 10;
+constexpr int kDialogLeft = 3, kDialogTop = 4, kDialogRight = 78, kDialogBottom = 15;
+constexpr int kDialogInteriorWidth = kDialogRight - kDialogLeft - 1;
+
+// Writes are not clipped at the window; a message of full length would run over the
+// frame, so each stops at the interior's last column.
+void WriteInside(Kit& kit, const Text& text, int row, int column, Byte attr) {
+  const int room = std::max(0, kDialogInteriorWidth - column + 1);
+  kit.WriteAt(text.substr(0, static_cast<std::size_t>(room)), row, column, attr);
+}
 
 void DrawFixedLines(Ui& ui, const ProgramEntry& program) {
   const ColourScheme& c = ui.colours;
-  ui.kit.WriteAt(ui.messages(22) + " ", 2, 2, c.DialogText);
-  ui.kit.WriteAt(program.Name, 2, 30, c.DialogHighlight);
-  for (int line = 0; line < 4; ++line) ui.kit.WriteAt(ui.messages(40 + line), 4 + line, 2, c.DialogText);
+  WriteInside(ui.kit, ui.messages(22) + " ", 2, 2, c.DialogText);
+  WriteInside(ui.kit, program.Name, 2, 30, c.DialogHighlight);
+  for (int line = 0; line < 4; ++line) WriteInside(ui.kit, ui.messages(40 + line), 4 + line, 2, c.DialogText);
 }
 
 // The options hold for the kit from now on; nothing else in the shell edits.
@@ -60,8 +71,8 @@ bool AskInWindow(Ui& ui, const ProgramEntry& program, Text& TargetDirectory, Byt
 bool AskTargetDirectory(Ui& ui, const ProgramEntry& program, Text& TargetDirectory, Byte& TargetDrive) {
   const ColourScheme& c = ui.colours;
   Window* window = nullptr;
-  if (!ui.kit.OpenWindow(window, 3, 4, 78, 15, true, true, true, c.DialogText, c.DialogFrame, c.DialogHeader,
-                         ui.messages(122))) {
+  if (!ui.kit.OpenWindow(window, kDialogLeft, kDialogTop, kDialogRight, kDialogBottom, true, true, true,
+                         c.DialogText, c.DialogFrame, c.DialogHeader, ui.messages(122))) {
     return false;
   }
   if (!ui.kit.ShowWindow(window)) {

@@ -246,6 +246,29 @@ TEST_F(StartProgramTest, AnInterpreterThatCouldNotStartIsReportedAfterTheRunScre
   ExpectShellAsBefore();
 }
 
+// Texts of full message length and the longest target the dialog lets through would
+// run over the frame and past it, where closing the window gives nothing back.
+TEST_F(StartProgramTest, TextsLongerThanTheWindowStopAtItsFrame) {
+  for (int n : {22, 120, 32, 50, 55}) messages.Set(n, Text(80, static_cast<char>('A' + n % 26)));
+  program.Name = Text(30, 'N');
+  const Text target_directory = "\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFG";  // 38 characters
+  dos.find_results = {{"D:" + target_directory + "\\*.*", kDosOk}};        // no start file
+  terminal.keys = {keys::Char(keys::kEnter), keys::Char('k')};
+  EXPECT_FALSE(Start(target_directory, 4));
+
+  const Grid& asking = terminal.screens.at(0);
+  for (int row = 10; row <= 17; ++row) {
+    EXPECT_EQ(asking.At(row, 74).ch, row == 10 ? 0xB8 : (row == 17 ? 0xBE : 0xB3)) << row;
+    EXPECT_EQ(asking.At(row, 74).attr, kSlots.DialogFrame) << row;
+  }
+  EXPECT_EQ(asking.RowText(12, 10, 42), Text(33, 'W'));  // message 22, up to the name
+  EXPECT_EQ(asking.RowText(12, 43, 73), Text(30, 'N') + "W");
+  EXPECT_EQ(asking.RowText(13, 43, 73), "D:" + target_directory.substr(0, 29));
+  EXPECT_EQ(asking.RowText(15, 10, 73), Text(64, 'G'));  // message 32
+  EXPECT_EQ(terminal.screens.at(1).RowText(15, 10, 73), Text(64, 'Y'));  // message 50
+  ExpectShellAsBefore();
+}
+
 TEST_F(StartProgramTest, EscAtTheQuestionEndsWithoutAWord) {
   terminal.Press(keys::kEsc);
   EXPECT_FALSE(Start());

@@ -171,6 +171,22 @@ TEST_F(TargetDirectoryTest, TheEditorOptionsStaySetAfterwards) {
   EXPECT_FALSE(kit.edit.first_key_clears);
 }
 
+TEST_F(TargetDirectoryTest, MessagesOfFullLengthStopAtTheFrame) {
+  for (int n : {22, 40, 41, 42, 43}) messages.Set(n, Text(80, static_cast<char>('A' + n % 26)));
+  const Grid before = kit.Screen();
+  ASSERT_TRUE(Ask(""));
+  const Grid& screen = terminal.screens.at(0);
+  for (int row = 4; row <= 15; ++row) {
+    EXPECT_EQ(screen.At(row, 78).ch, row == 4 ? 0xB8 : (row == 15 ? 0xBE : 0xB3)) << row;
+    EXPECT_EQ(screen.At(row, 78).attr, kSlots.DialogFrame) << row;
+  }
+  EXPECT_EQ(screen.RowText(6, 5, 32), Text(28, 'W'));  // message 22, up to the name
+  EXPECT_EQ(screen.RowText(6, 33, 77), "CHESS MASTER" + Text(33, 'W'));
+  EXPECT_EQ(screen.RowText(8, 5, 77), Text(73, 'O'));  // message 40
+  EXPECT_EQ(screen.RowText(11, 5, 77), Text(73, 'R'));  // message 43
+  EXPECT_TRUE(kit.Screen() == before);
+}
+
 TEST_F(TargetDirectoryTest, TheScreenBeneathComesBack) {
   kit.WriteAt("BACKGROUND", 8, 20, 0x4E);
   const Grid before = kit.Screen();
