@@ -37,6 +37,13 @@ bool OpenAndShow(Kit& kit, int left, int top, int right, int bottom, Byte window
   return true;
 }
 
+// The prompt and the wait text do not size their box; they stop at its frame, so
+// closing the box leaves nothing of them behind.
+Text CutToBox(const Text& text, int left, int right) {
+  int room = right - left - 2;
+  return text.substr(0, static_cast<std::size_t>(std::max(room, 0)));
+}
+
 void RemoveTopWindow(Kit& kit) {
   Window* window = kit.HideTopWindow();
   kit.FreeWindow(window);
@@ -46,13 +53,14 @@ void RemoveTopWindow(Kit& kit) {
 
 bool ShowMessageBox(Ui& ui, const Text& first, const Text& second) {
   const ColourScheme& c = ui.colours;
-  if (!OpenAndShow(ui.kit, kBoxLeft, kBoxTop, BoxRight(first, second), kBoxBottom, c.AlertText, c.AlertFrame,
-                   c.AlertHeader, ui.messages(kMessageBoxHeader))) {
+  const int right = BoxRight(first, second);
+  if (!OpenAndShow(ui.kit, kBoxLeft, kBoxTop, right, kBoxBottom, c.AlertText, c.AlertFrame, c.AlertHeader,
+                   ui.messages(kMessageBoxHeader))) {
     return false;
   }
   ui.kit.WriteAt(first, 2, 2, c.AlertText);
   ui.kit.WriteAt(second, 3, 2, c.AlertText);
-  ui.kit.WriteAt(ui.messages(kKeyPrompt), 5, 2, c.AlertPrompt);
+  ui.kit.WriteAt(CutToBox(ui.messages(kKeyPrompt), kBoxLeft, right), 5, 2, c.AlertPrompt);
   WaitForKey(ui.kit);
   RemoveTopWindow(ui.kit);
   return true;
@@ -64,7 +72,7 @@ bool OpenWaitBox(Ui& ui, const Text& text) {
                    c.DialogHeader, ui.messages(kWaitBoxHeader))) {
     return false;
   }
-  ui.kit.WriteAt(text, 2, 2, c.DialogText);
+  ui.kit.WriteAt(CutToBox(text, kWaitLeft, kWaitRight), 2, 2, c.DialogText);
   return true;
 }
 

@@ -183,6 +183,22 @@ TEST_F(MessageBoxTest, WaitBoxHoldsSeventyCharactersInsideItsFrame) {
   CloseWaitBox(ui);
 }
 
+TEST_F(MessageBoxTest, PromptAndWaitTextLongerThanTheirBoxStopAtTheFrameAndLeaveNothingBehind) {
+  PaintPattern();
+  Grid before = kit.Screen();
+  messages.Set(18, Text(60, 'k'));
+  bool shown = false;
+  Grid g = ShowAndCapture("short", "line", shown);  // L = 5: interior to column 16
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(g.RowText(9, 10, 17), Text(7, 'k') + "\xB3");
+  EXPECT_EQ(kit.Screen(), before) << kit.Screen().Dump();
+
+  ASSERT_TRUE(OpenWaitBox(ui, Text(90, 'w')));
+  EXPECT_EQ(Row(15, 4, 77), Text("\xB3 ") + Text(70, 'w') + "\xB3" + Row(15, 77, 77));
+  CloseWaitBox(ui);
+  EXPECT_EQ(kit.Screen(), before) << kit.Screen().Dump();
+}
+
 TEST_F(MessageBoxTest, WaitBoxThatCannotBeMadeOrShownReportsFalse) {
   kit.FailWindowsAfter(0);
   EXPECT_FALSE(OpenWaitBox(ui, "Loading"));
