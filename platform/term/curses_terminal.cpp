@@ -68,6 +68,23 @@ void DefineMissingKeys() {
   }
 }
 
+// The longest form that fits the width, so even a narrow terminal is told the size
+// it needs rather than the start of a sentence.
+std::string SizeNotice(int width, int height) {
+  const std::string forms[] = {
+      "vekshell needs a terminal of 80 x 25 characters (this one is " + std::to_string(width) + " x " +
+          std::to_string(height) + ")",
+      "vekshell needs a terminal of 80 x 25 characters",
+      "vekshell needs 80 x 25",
+      "80 x 25",
+      "80x25",
+  };
+  for (const std::string& form : forms) {
+    if (static_cast<int>(form.size()) <= width) return form;
+  }
+  return forms[4].substr(0, static_cast<std::size_t>(std::max(width, 0)));
+}
+
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -158,9 +175,7 @@ void CursesTerminal::Impl::WaitUntilLargeEnough() {
   if (!TooSmall()) return;
   while (TooSmall()) {
     erase();
-    std::string notice = "vekshell needs a terminal of 80 x 25 characters (this one is " + std::to_string(COLS) +
-                         " x " + std::to_string(LINES) + ")";
-    if (static_cast<int>(notice.size()) > COLS) notice.resize(static_cast<std::size_t>(std::max(COLS, 0)));
+    std::string notice = SizeNotice(COLS, LINES);
     mvaddstr(0, 0, notice.c_str());
     SetCursorVisibility(0);
     refresh();

@@ -172,7 +172,8 @@ inline PaneCells StillCells(TmuxSession& session) {
       [&] {
         std::this_thread::sleep_for(150ms);
         PaneCells now = session.Cells();
-        bool same = SameCells(now, last, static_cast<int>(now.size()), now.empty() ? 0 : static_cast<int>(now[0].size()));
+        const int rows = static_cast<int>(now.size());
+        bool same = SameCells(now, last, rows, rows == 0 ? 0 : static_cast<int>(now[0].size()));
         last = now;
         return same;
       },

@@ -118,6 +118,36 @@ TEST_P(ResizeRedraws, LargerKeepsTheScreenAtTheTopLeft) {
 INSTANTIATE_TEST_SUITE_P(Screens, ResizeRedraws, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<ResizeCase>& info) { return info.param.screen; });
 
+// However narrow the terminal, the notice names the size needed, in the longest
+// form that fits.
+TEST(Resize, TheNoticeNamesTheSizeAtAnyWidth) {
+  struct Case {
+    int columns, rows;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {79, 25, "vekshell needs a terminal of 80 x 25 characters (this one is 79 x 25)"},
+      {50, 30, "vekshell needs a terminal of 80 x 25 characters"},
+      {30, 10, "vekshell needs 80 x 25"},
+      {10, 3, "80 x 25"},
+      {6, 2, "80x25"},
+  };
+  demo::DemoCopy folder;
+  TmuxSession session(folder.Options());
+  demo::SetChoice(session);
+  if (HasFatalFailure()) return;
+  const PaneCells before = demo::StillCells(session);
+  for (const Case& c : cases) {
+    session.Resize(c.columns, c.rows);
+    const std::string line = c.notice + std::string(static_cast<std::size_t>(c.columns) - c.notice.size(), ' ');
+    EXPECT_TRUE(session.WaitFor([&] { return session.Line(1) == line; }, kPatience))
+        << c.columns << " x " << c.rows << "\n" << session.Screen();
+    for (int row = 2; row <= c.rows; ++row) EXPECT_EQ(session.Line(row), std::string(c.columns, ' '));
+  }
+  session.Resize(80, 25);
+  ExpectScreenBack(session, before, PaneCursor{});
+}
+
 // A key typed while the screen cannot be seen is dropped: a "y" at the quit
 // question, unseen, must not end the shell.
 TEST(Resize, KeysWhileTooSmallAreDropped) {
