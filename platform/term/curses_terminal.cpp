@@ -133,8 +133,20 @@ bool CursesTerminal::Impl::NextRaw(RawKey& key, int timeout_ms) {
     return true;
   }
   timeout(timeout_ms);
-  wint_t value = 0;
   errno = 0;
+  if (!utf8) {
+    // get_wch gathers bytes the locale cannot decode and swallows the keys typed
+    // after them; byte by byte, only the undecodable byte itself is lost.
+    int code = getch();
+    if (code == ERR) return false;
+    if (code >= KEY_MIN) {
+      key = RawKey{KEY_CODE_YES, static_cast<wint_t>(code)};
+    } else {
+      key = RawKey{OK, static_cast<wint_t>(code)};
+    }
+    return true;
+  }
+  wint_t value = 0;
   int status = get_wch(&value);
   if (status == ERR) return false;
   key = RawKey{status, value};
@@ -406,6 +418,8 @@ Key CursesTerminal::ReadKey() {
       if (auto key = impl_->ReadEscape()) return *key;
       continue;
     }
+    // Without UTF-8 a byte above ASCII has no meaning known to the shell, as on the tty.
+    if (!impl_->utf8 && raw.status == OK && raw.value >= 0x80) continue;
     if (auto key = DecodeCursesKey(raw.status == KEY_CODE_YES, static_cast<int>(raw.value))) return *key;
   }
 }

@@ -40,6 +40,14 @@ void TitleAnimation(TmuxSession& s) {
   ASSERT_TRUE(s.WaitForTextGone("English texts", kPatience)) << s.Screen();
 }
 
+// The main menu hidden behind the notice of a terminal grown too small.
+void SizeNotice(TmuxSession& s) {
+  demo::MainMenu(s);
+  if (::testing::Test::HasFatalFailure()) return;
+  s.Resize(70, 20);
+  ASSERT_TRUE(s.WaitForText("80 x 25", kPatience)) << s.Screen();
+}
+
 struct SignalCase {
   const char* screen;
   void (*reach)(TmuxSession&);
@@ -75,6 +83,7 @@ const SignalCase kSignalCases[] = {
     {"ProgramRun", demo::ProgramRun, SIGTERM},
     {"ProgramRun", demo::ProgramRun, SIGHUP},
     {"KeyAfterTheRun", demo::RunEnded, SIGTERM},
+    {"SizeNotice", SizeNotice, SIGINT},
 };
 
 void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.screen << " " << SignalName(c.signal); }
@@ -242,6 +251,27 @@ TEST(WithoutUtf8, FramesAndGermanTextStayReadable) {
       << session.Screen();
   EXPECT_NE(session.Screen().find("um zum Menu zuruckzukehren."), std::string::npos) << session.Screen();
   EXPECT_EQ(Stranger(session), "") << session.Screen();
+  ASSERT_EQ(kill(session.ProgramPid(kPatience), SIGTERM), 0);
+  ExpectEndedCleanly(session);
+}
+
+// A character the locale cannot decode is dropped alone: the keys after it arrive.
+TEST(WithoutUtf8, KeysAfterACharacterOutsideTheLocaleStillArrive) {
+  demo::DemoCopy folder;
+  TmuxSession session(folder.Options({{"LC_ALL", "C"}}));
+  demo::TargetDialog(session);
+  if (HasFatalFailure()) return;
+  session.SendKeys({"BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace"});
+  ASSERT_TRUE(session.WaitForTextGone("TARGET", kPatience)) << session.Screen();
+  session.Type("a");
+  session.Type("äöß€");
+  session.Type("b");
+  session.Type("c");
+  session.SendKey("Left");
+  session.Type("d");
+  EXPECT_TRUE(session.WaitForText("C:\\DEMO\\ABDC ", kPatience)) << session.Screen();
+  session.SendKey("Escape");
+  ASSERT_TRUE(session.WaitForTextGone("C:\\DEMO", kPatience)) << session.Screen();
   ASSERT_EQ(kill(session.ProgramPid(kPatience), SIGTERM), 0);
   ExpectEndedCleanly(session);
 }
