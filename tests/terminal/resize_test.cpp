@@ -148,6 +148,22 @@ TEST(Resize, TheNoticeNamesTheSizeAtAnyWidth) {
   ExpectScreenBack(session, before, PaneCursor{});
 }
 
+// Sizes changing faster than the shell can draw: the last one counts.
+TEST(Resize, ABurstOfResizesEndsInTheSameScreen) {
+  demo::DemoCopy folder;
+  TmuxSession session(folder.Options());
+  demo::TargetDialog(session);
+  if (HasFatalFailure()) return;
+  const PaneCells before = demo::StillCells(session);
+  const PaneCursor cursor = session.Cursor();
+  const std::pair<int, int> sizes[] = {{60, 20}, {100, 30}, {79, 25}, {80, 24}, {120, 40}, {20, 5}, {80, 25}};
+  for (const auto& [columns, rows] : sizes) session.Resize(columns, rows);
+  ExpectScreenBack(session, before, cursor);
+  // And the editor still takes keys where it was.
+  session.SendKey("BSpace");
+  EXPECT_TRUE(session.WaitForText("C:\\DEMO\\TARGE ", kPatience)) << session.Screen();
+}
+
 // A key typed while the screen cannot be seen is dropped: a "y" at the quit
 // question, unseen, must not end the shell.
 TEST(Resize, KeysWhileTooSmallAreDropped) {
