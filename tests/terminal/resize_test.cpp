@@ -296,5 +296,32 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StartTooSmall, ::testing::Values(StartSize{80, 2
                            return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
                          });
 
+// Started larger than 80 x 25, the screen sits at the top-left from the first frame.
+TEST(StartLarger, TheSetChoiceAtTheTopLeftAndTheRestBlank) {
+  demo::DemoCopy folder;
+  PaneCells reference;
+  {
+    TmuxSession plain(folder.Options());
+    demo::SetChoice(plain);
+    if (HasFatalFailure()) return;
+    reference = demo::StillCells(plain);
+  }
+  SessionOptions options = folder.Options();
+  options.columns = 120;
+  options.rows = 40;
+  TmuxSession session(options);
+  demo::SetChoice(session);
+  if (HasFatalFailure()) return;
+  ExpectScreenBack(session, reference, PaneCursor{});
+  const PaneCells cells = session.Cells();
+  for (std::size_t r = 0; r < 40; ++r) {
+    for (std::size_t c = 0; c < 120; ++c) {
+      if (r < 25 && c < 80) continue;
+      ASSERT_TRUE(cells[r][c].text == " " && cells[r][c].background == -1)
+          << "row " << r + 1 << " column " << c + 1 << "\n" << session.Screen();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vek::testing
