@@ -45,7 +45,7 @@ class WaitingSignals {
   // child's (the keyboard's) and which are its own; exec resets it in the child.
   static void IgnoreUnlessCaught(int signal_number, struct sigaction& old) {
     sigaction(signal_number, nullptr, &old);
-    if ((old.sa_flags & SA_SIGINFO) != 0 || (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN)) return;
+    if (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN) return;  // sa_sigaction shares the field
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);

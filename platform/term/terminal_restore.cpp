@@ -58,11 +58,25 @@ extern "C" void OnCrashSignal(int signal_number, siginfo_t* info, void*) {
 }
 
 // Only the keyboard's signals are the child's; one sent to the shell by a process
-// (kill, a supervisor) means the shell, as it does on every other screen.
+// (kill, a supervisor) gets what it gets outside a run.
 extern "C" void OnKeyboardSignal(int signal_number, siginfo_t* info, void* context) {
   if (info == nullptr || info->si_code == SI_KERNEL) return;
-  if (signal_number == SIGINT) OnEndSignal(signal_number);
-  OnCrashSignal(signal_number, info, context);
+  const struct sigaction& outside = state.before_swallow[signal_number];
+  if (outside.sa_handler == SIG_IGN) return;
+  if (outside.sa_handler == SIG_DFL) {
+    RestoreNow();
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal_number, &fallback, nullptr);
+    raise(signal_number);
+    return;
+  }
+  if ((outside.sa_flags & SA_SIGINFO) != 0) {
+    outside.sa_sigaction(signal_number, info, context);
+  } else {
+    outside.sa_handler(signal_number);
+  }
 }
 
 void OnTerminate() {

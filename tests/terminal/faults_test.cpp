@@ -107,6 +107,32 @@ INSTANTIATE_TEST_SUITE_P(Screens, SignalEndsTheShell, ::testing::ValuesIn(kSigna
                            return std::string(info.param.screen) + "_" + SignalName(info.param.signal);
                          });
 
+// A signal ignored by whoever started the shell stays ignored, in a run too.
+TEST(SignalDuringARun, AnInterruptIgnoredByTheStarterStaysIgnored) {
+  demo::DemoCopy folder;
+  SessionOptions options = folder.Options();
+  options.arguments = {"-c", "trap '' INT; exec \"$0\"", options.program};
+  options.program = "/bin/sh";
+  TmuxSession session(options);
+  demo::MainMenu(session);
+  if (HasFatalFailure()) return;
+  const int pid = session.ProgramPid(kPatience);
+  ASSERT_EQ(kill(pid, SIGINT), 0);
+  EXPECT_FALSE(session.WaitForExit(300ms)) << session.Screen();
+  session.Type("S");
+  demo::Await(session, "Start the program");
+  session.Type("S");
+  demo::Await(session, "C:\\DEMO\\TARGET");
+  session.SendKey("Enter");
+  demo::Await(session, "Press any key to start");
+  session.SendKey("Enter");
+  demo::Await(session, "STAR CHART SLEEPS");
+  ASSERT_EQ(kill(pid, SIGINT), 0);
+  EXPECT_FALSE(session.WaitForExit(300ms)) << session.Screen();
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ExpectEndedCleanly(session);
+}
+
 // Ctrl-C typed during a run is the program's: it ends the program, not the shell.
 TEST(SignalDuringARun, CtrlCFromTheKeyboardEndsOnlyTheProgram) {
   demo::DemoCopy folder;
