@@ -11,7 +11,7 @@ using namespace vek;
 
 namespace {
 
-GlobalCatalogue CatalogueNaming(const char* name) {
+[[maybe_unused]] GlobalCatalogue CatalogueNaming(const char* name) {
   GlobalCatalogue catalogue;
   catalogue.SetCount = 1;
   catalogue.ChosenSet = 1;
