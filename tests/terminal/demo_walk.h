@@ -47,6 +47,9 @@ class DemoCopy {
     fs::remove_all(base_, ignored);
   }
   DemoCopy(const DemoCopy&) = delete;
+
+  // Beside the demo folder, removed with it: room for a test's own files.
+  const fs::path& Base() const { return base_; }
   DemoCopy& operator=(const DemoCopy&) = delete;
 
   SessionOptions Options(std::vector<std::pair<std::string, std::string>> environment = {}) const {

@@ -181,11 +181,8 @@ TEST_P(UnusableTerminal, OneLineOnStandardErrorAndNothingDrawn) {
   const RefusalCase& c = GetParam();
   demo::DemoCopy folder;
   SessionOptions options = folder.Options();
-  // The files live beside the work folder, which the session removes itself.
-  const fs::path base = fs::temp_directory_path() / ("vek-refusal-" + std::to_string(getpid()) + "-" + c.what);
-  fs::create_directories(base);
-  const fs::path errors = base / "stderr";
-  const fs::path output = base / "stdout";
+  const fs::path errors = folder.Base() / "stderr";
+  const fs::path output = folder.Base() / "stdout";
   options.arguments = {"-c", c.command, VEKSHELL_BINARY, errors.string(), output.string()};
   options.program = "/bin/sh";
   TmuxSession session(options);
@@ -204,7 +201,6 @@ TEST_P(UnusableTerminal, OneLineOnStandardErrorAndNothingDrawn) {
   for (unsigned char ch : message.substr(0, message.size() - 1)) EXPECT_GE(ch, 0x20) << message;
   EXPECT_EQ(Contents(output), "");
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.Line(row), std::string(80, ' ')) << session.Screen();
-  fs::remove_all(base);
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, UnusableTerminal, ::testing::ValuesIn(kRefusals),
