@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/terminal/demo_walk.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace vek::testing {
@@ -24,15 +25,7 @@ class MenuEndToEnd : public ::testing::Test {
     return options;
   }
 
-  static void ReachTheMenu(TmuxSession& session) {
-    ASSERT_TRUE(session.WaitForText("choose a language")) << session.Screen();
-    session.SendKey("Enter");
-    ASSERT_TRUE(session.WaitForText("Press any key to continue, or")) << session.Screen();
-    session.SendKey("Enter");
-    ASSERT_TRUE(session.WaitForText("Welcome to the Vekshell")) << session.Screen();
-    session.SendKey("Enter");
-    ASSERT_TRUE(session.WaitForText("Chess Tutor, coming soon")) << session.Screen();
-  }
+  static void ReachTheMenu(TmuxSession& session) { demo::MainMenu(session); }
 
   // The pane once it has stopped changing: windows grow and shrink in steps.
   static std::vector<std::string> StillScreen(TmuxSession& session) {

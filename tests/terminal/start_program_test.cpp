@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 
+#include "tests/terminal/demo_walk.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace vek::testing {
@@ -41,14 +42,8 @@ class StartProgramEndToEnd : public ::testing::Test {
 
   // From the set choice to the start window of Star Chart, the target edited by keys.
   void OpenStartWindow(TmuxSession& session, std::initializer_list<std::string> edit_keys = {}) {
-    ASSERT_TRUE(session.WaitForText("choose a language")) << session.Screen();
-    session.SendKey("Enter");
-    ASSERT_TRUE(session.WaitForText("Press any key to continue, or")) << session.Screen();
-    session.SendKey("Enter");
-    ASSERT_TRUE(session.WaitForText("Welcome to the Vekshell")) << session.Screen();
-    session.SendKey("Enter");
-    ASSERT_TRUE(session.WaitForText("Star Chart, Version 1.2")) << session.Screen();
-    session.SendKey("Enter");
+    demo::ActionsMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(session.WaitForText("Start the program")) << session.Screen();
     session.Type("S");
     ASSERT_TRUE(session.WaitForText("C:\\DEMO\\TARGET")) << session.Screen();
