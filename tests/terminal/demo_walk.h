@@ -130,14 +130,22 @@ inline void MessageBox(TmuxSession& s) {
   s.SendKeys({"Down", "Enter"});
   Await(s, "The printer is not ready.");
 }
-// Star Chart's start file running (it sleeps), the terminal handed over to it.
-inline void ProgramRun(TmuxSession& s) {
-  TargetDialog(s);
+// From Star Chart's actions menu to its start file running (it sleeps), the
+// terminal handed over to it.
+inline void StartFromActionsMenu(TmuxSession& s) {
+  s.Type("S");
+  Await(s, "C:\\DEMO\\TARGET");
   if (::testing::Test::HasFatalFailure()) return;
   s.SendKey("Enter");
   Await(s, "Press any key to start");
+  if (::testing::Test::HasFatalFailure()) return;
   s.SendKey("Enter");
   Await(s, "STAR CHART SLEEPS");
+}
+inline void ProgramRun(TmuxSession& s) {
+  ActionsMenu(s);
+  if (::testing::Test::HasFatalFailure()) return;
+  StartFromActionsMenu(s);
 }
 
 inline bool SameCell(const PaneCell& a, const PaneCell& b) {

@@ -121,12 +121,7 @@ TEST(SignalDuringARun, AnInterruptIgnoredByTheStarterStaysIgnored) {
   EXPECT_FALSE(session.WaitForExit(300ms)) << session.Screen();
   session.Type("S");
   demo::Await(session, "Start the program");
-  session.Type("S");
-  demo::Await(session, "C:\\DEMO\\TARGET");
-  session.SendKey("Enter");
-  demo::Await(session, "Press any key to start");
-  session.SendKey("Enter");
-  demo::Await(session, "STAR CHART SLEEPS");
+  demo::StartFromActionsMenu(session);
   ASSERT_EQ(kill(pid, SIGINT), 0);
   EXPECT_FALSE(session.WaitForExit(300ms)) << session.Screen();
   ASSERT_EQ(kill(pid, SIGTERM), 0);

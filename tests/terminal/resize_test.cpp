@@ -218,12 +218,7 @@ TEST(Resize, ResizedDuringARunAndBackBeforeItEnds) {
   demo::ActionsMenu(session);
   if (HasFatalFailure()) return;
   const PaneCells menu = demo::StillCells(session);
-  session.Type("S");
-  demo::Await(session, "C:\\DEMO\\TARGET");
-  session.SendKey("Enter");
-  demo::Await(session, "Press any key to start");
-  session.SendKey("Enter");
-  demo::Await(session, "STAR CHART SLEEPS");
+  demo::StartFromActionsMenu(session);
   session.Resize(100, 30);
   session.SendKey("C-c");
   demo::Await(session, "Press any key to continue.");
@@ -238,12 +233,7 @@ TEST(Resize, LeftTooSmallByARunShowsTheNoticeAfterIt) {
   demo::ActionsMenu(session);
   if (HasFatalFailure()) return;
   const PaneCells menu = demo::StillCells(session);
-  session.Type("S");
-  demo::Await(session, "C:\\DEMO\\TARGET");
-  session.SendKey("Enter");
-  demo::Await(session, "Press any key to start");
-  session.SendKey("Enter");
-  demo::Await(session, "STAR CHART SLEEPS");
+  demo::StartFromActionsMenu(session);
   session.Resize(70, 22);
   session.SendKey("C-c");
   demo::Await(session, "Press any key to continue.");
