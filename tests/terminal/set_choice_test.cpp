@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/terminal/catalogue_folder.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace vek::testing {
@@ -16,19 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A DOS text file: CP437 bytes, lines ending in CR LF.
-void WriteDosFile(const fs::path& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (const std::string& line : lines) out << line << "\r\n";
-}
-
 class SetChoiceEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("vek-set-e2e-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     std::vector<std::string> global = {"001 Three sets", "002 3"};
     const std::string names[] = {"Red", "Green", "Blue"};
     for (int i = 1; i <= 3; ++i) {
@@ -42,15 +33,14 @@ class SetChoiceEndToEnd : public ::testing::Test {
     }
     WriteDosFile(folder_ / "GLOBAL.VEK", global);
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   SessionOptions Options() const {
     SessionOptions options;
-    options.folder = folder_;
+    options.folder = folder_.Path();
     return options;
   }
 
-  fs::path folder_;
+  CatalogueFolder folder_{"vek-set-e2e"};
 };
 
 TEST_F(SetChoiceEndToEnd, ThreeSetsLaidOutAndTheSecondChosen) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/terminal/catalogue_folder.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace vek::testing {
@@ -17,22 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A DOS text file: CP437 bytes, lines ending in CR LF.
-void WriteDosFile(const fs::path& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (const std::string& line : lines) out << line << "\r\n";
-}
-
 class StartupEndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("vek-startup-e2e-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   void WriteCatalogue(const std::string& message_file, const std::string& program_file) {
     WriteDosFile(folder_ / "GLOBAL.VEK", {"001 Fixture", "002 1", "010 One", "011 One", "014 ONE.SEC",
                                           "015 " + message_file, "016 " + program_file});
@@ -45,11 +32,11 @@ class StartupEndToEnd : public ::testing::Test {
 
   SessionOptions Options() const {
     SessionOptions options;
-    options.folder = folder_;
+    options.folder = folder_.Path();
     return options;
   }
 
-  fs::path folder_;
+  CatalogueFolder folder_{"vek-startup-e2e"};
 };
 
 TEST_F(StartupEndToEnd, FatalStartTextNamesTheFileThatFailed) {
@@ -66,7 +53,7 @@ TEST_F(StartupEndToEnd, FatalStartTextNamesTheFileThatFailed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(folder_.Path())) fs::remove_all(entry.path());
     if (c.catalogue) WriteCatalogue(c.message_file, c.program_file);
     if (c.messages) WriteMessages();
     if (c.programs) WritePrograms();
