@@ -2,6 +2,7 @@
 // through the title, the introduction, the menu and the quit question.
 
 #include <filesystem>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ struct Language {
   std::string quit_question;           // message 33
   std::string yes;                     // message 10: typed, it quits at once
 };
+
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
 class LanguageEndToEnd : public ::testing::TestWithParam<Language> {};
 
