@@ -63,6 +63,18 @@ class TestTerminal : public Terminal {
   bool colours_;
 };
 
+// Keeps the screen as it stood at every key read, so a test can look at a screen
+// while it waits for its key.
+class RecordingTerminal : public TestTerminal {
+ public:
+  using TestTerminal::TestTerminal;
+  Key ReadKey() override {
+    at_key.push_back(shown);
+    return TestTerminal::ReadKey();
+  }
+  std::vector<Grid> at_key;
+};
+
 class TestClock : public Clock {
  public:
   void Pause(int milliseconds) override {

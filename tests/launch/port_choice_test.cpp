@@ -10,16 +10,6 @@
 namespace vek {
 namespace {
 
-// Keeps the screen as it stood at every key read, to look at the pick list while
-// it is open.
-struct RecordingTerminal : TestTerminal {
-  Key ReadKey() override {
-    at_key.push_back(shown);
-    return TestTerminal::ReadKey();
-  }
-  std::vector<Grid> at_key;
-};
-
 class PortChoiceTest : public ::testing::Test {
  protected:
   PortChoiceTest() {

@@ -15,15 +15,6 @@
 namespace vek {
 namespace {
 
-// Keeps the screen as it stood at every key read: a message box is on it then.
-struct RecordingTerminal : TestTerminal {
-  Key ReadKey() override {
-    at_key.push_back(shown);
-    return TestTerminal::ReadKey();
-  }
-  std::vector<Grid> at_key;
-};
-
 // A document whose block reads are counted, and which can fail on a given read.
 class CountingBuffer : public std::streambuf {
  public:

@@ -11,23 +11,12 @@
 #include <set>
 
 #include "platform/term/test_terminal.h"
+#include "tests/support/distinct_scheme.h"
 
 namespace vek {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr ColourScheme kSlots{0x11, 0x12, 0x13, 0x14, 0x15, 0x21, 0x22, 0x23, 0x24,
-                              0x31, 0x32, 0x33, 0x34, 0x41, 0x51, 0x52, 0x53, 0x54};
-
-class CapturingTerminal : public TestTerminal {
- public:
-  Key ReadKey() override {
-    screens.push_back(shown);
-    return TestTerminal::ReadKey();
-  }
-  std::vector<Grid> screens;
-};
 
 // DOS as the program start sees it: searches and free space by table, changes
 // recorded, the current directory just the last text changed to.
@@ -121,11 +110,11 @@ class StartProgramTest : public ::testing::Test {
     EXPECT_TRUE(kit.explode);
   }
 
-  CapturingTerminal terminal;
+  RecordingTerminal terminal;
   TestClock clock;
   Kit kit{terminal, clock};
   MessageTable messages;
-  Ui ui{kit, kSlots, messages, "hint"};
+  Ui ui{kit, kDistinctScheme, messages, "hint"};
   FakeDos dos;
   FakeRunner runner{dos, kit};
   ProgramEntry program;
@@ -139,17 +128,17 @@ TEST_F(StartProgramTest, RunsTheStartFileInTheTargetBehindTheRunScreen) {
   EXPECT_TRUE(Start());
 
   // The start window asks for the key.
-  const Grid& asking = terminal.screens.at(0);
+  const Grid& asking = terminal.at_key.at(0);
   EXPECT_EQ(asking.At(10, 8).ch, 0xD5);
   EXPECT_EQ(asking.At(17, 74).ch, 0xBE);
   EXPECT_NE(asking.RowText(10).find("MSG121"), Text::npos);
   EXPECT_EQ(asking.RowText(12, 10, 14), "MSG22");
   EXPECT_EQ(asking.RowText(13, 10, 15), "MSG120");
   EXPECT_EQ(asking.RowText(12, 43, 54), "CHESS MASTER");
-  EXPECT_EQ(asking.At(12, 43).attr, kSlots.DialogHighlight);
+  EXPECT_EQ(asking.At(12, 43).attr, kDistinctScheme.DialogHighlight);
   EXPECT_EQ(asking.RowText(13, 43, 50), "D:\\GAMES");
   EXPECT_EQ(asking.RowText(15, 10, 14), "MSG32");
-  EXPECT_EQ(asking.At(15, 10).attr, kSlots.DialogHighlight);
+  EXPECT_EQ(asking.At(15, 10).attr, kDistinctScheme.DialogHighlight);
 
   EXPECT_EQ(dos.searches, (std::vector<Text>{"D:\\GAMES\\*.*", "CHESS.BAT"}));
   EXPECT_EQ(dos.free_space_asked, std::vector<int>{4});
@@ -195,12 +184,12 @@ TEST_F(StartProgramTest, EachRefusalShowsItsPairOverTheStartWindowAndChangesNoth
     dos.find_results = {{"D:\\GAMES\\*.*", kDosOk}, {"CHESS.BAT", kDosOk}};
     dos.free_space = {{4, 200000}};
     c.arrange(dos);
-    terminal.screens.clear();
+    terminal.at_key.clear();
     terminal.Press(keys::kEnter);
     terminal.Press('k');
     EXPECT_FALSE(Start());
-    ASSERT_EQ(terminal.screens.size(), 2u);
-    const Grid& box = terminal.screens[1];
+    ASSERT_EQ(terminal.at_key.size(), 2u);
+    const Grid& box = terminal.at_key[1];
     EXPECT_EQ(box.RowText(6, 10, 14), "MSG" + std::to_string(c.first));
     EXPECT_EQ(box.RowText(7, 10, 14), "MSG" + std::to_string(c.second));
     EXPECT_EQ(box.RowText(12, 43, 54), "CHESS MASTER");  // the start window beneath
@@ -215,18 +204,18 @@ TEST_F(StartProgramTest, TheRightStatusLineStandsAtEachRefusal) {
   terminal.Press(keys::kEnter);
   terminal.Press('k');
   EXPECT_FALSE(Start());
-  const Grid& box = terminal.screens.at(1);
+  const Grid& box = terminal.at_key.at(1);
   EXPECT_EQ(box.RowText(15, 10, 67), "MSG50" + Text(53, ' '));
-  EXPECT_EQ(box.At(15, 10).attr, kSlots.DialogHighlight);
-  EXPECT_EQ(box.At(15, 67).attr, kSlots.DialogText);
+  EXPECT_EQ(box.At(15, 10).attr, kDistinctScheme.DialogHighlight);
+  EXPECT_EQ(box.At(15, 67).attr, kDistinctScheme.DialogText);
 
   dos.find_results["CHESS.BAT"] = kDosOk;
   dos.refused_changes.insert("D:\\GAMES");
-  terminal.screens.clear();
+  terminal.at_key.clear();
   terminal.Press(keys::kEnter);
   terminal.Press('k');
   EXPECT_FALSE(Start());
-  EXPECT_EQ(terminal.screens.at(1).RowText(15, 10, 68), "MSG55" + Text(54, ' '));
+  EXPECT_EQ(terminal.at_key.at(1).RowText(15, 10, 68), "MSG55" + Text(54, ' '));
   // The failed change is undone by going back to the saved directory.
   EXPECT_EQ(dos.changes, (std::vector<Text>{"D:\\GAMES", "C:\\SHELL"}));
 }
@@ -237,8 +226,8 @@ TEST_F(StartProgramTest, AnInterpreterThatCouldNotStartIsReportedAfterTheRunScre
   terminal.Press('x');
   terminal.Press('k');
   EXPECT_FALSE(Start());
-  ASSERT_EQ(terminal.screens.size(), 3u);
-  const Grid& box = terminal.screens[2];
+  ASSERT_EQ(terminal.at_key.size(), 3u);
+  const Grid& box = terminal.at_key[2];
   EXPECT_EQ(box.RowText(6, 10, 14), "MSG65");
   EXPECT_EQ(box.RowText(7, 10, 14), "MSG66");
   EXPECT_EQ(box.RowText(12, 43, 54), "CHESS MASTER");  // the run screen is gone
@@ -256,16 +245,16 @@ TEST_F(StartProgramTest, TextsLongerThanTheWindowStopAtItsFrame) {
   terminal.keys = {keys::Char(keys::kEnter), keys::Char('k')};
   EXPECT_FALSE(Start(target_directory, 4));
 
-  const Grid& asking = terminal.screens.at(0);
+  const Grid& asking = terminal.at_key.at(0);
   for (int row = 10; row <= 17; ++row) {
     EXPECT_EQ(asking.At(row, 74).ch, row == 10 ? 0xB8 : (row == 17 ? 0xBE : 0xB3)) << row;
-    EXPECT_EQ(asking.At(row, 74).attr, kSlots.DialogFrame) << row;
+    EXPECT_EQ(asking.At(row, 74).attr, kDistinctScheme.DialogFrame) << row;
   }
   EXPECT_EQ(asking.RowText(12, 10, 42), Text(33, 'W'));  // message 22, up to the name
   EXPECT_EQ(asking.RowText(12, 43, 73), Text(30, 'N') + "W");
   EXPECT_EQ(asking.RowText(13, 43, 73), "D:" + target_directory.substr(0, 29));
   EXPECT_EQ(asking.RowText(15, 10, 73), Text(64, 'G'));  // message 32
-  EXPECT_EQ(terminal.screens.at(1).RowText(15, 10, 73), Text(64, 'Y'));  // message 50
+  EXPECT_EQ(terminal.at_key.at(1).RowText(15, 10, 73), Text(64, 'Y'));  // message 50
   ExpectShellAsBefore();
 }
 
@@ -274,7 +263,7 @@ TEST_F(StartProgramTest, EscAtTheQuestionEndsWithoutAWord) {
   EXPECT_FALSE(Start());
   EXPECT_TRUE(dos.searches.empty());
   EXPECT_TRUE(dos.changes.empty());
-  EXPECT_EQ(terminal.screens.size(), 1u);
+  EXPECT_EQ(terminal.at_key.size(), 1u);
   ExpectShellAsBefore();
 }
 
@@ -348,7 +337,7 @@ TEST_F(StartProgramTest, ADriveOutsideTheTableFailsTheDirectoryTestFirst) {
   dos.find_results["CHESS.BAT"] = kDosOk;
   terminal.keys = {keys::Char(keys::kEnter), keys::Char('k')};
   EXPECT_FALSE(Start("\\GAMES", 17));
-  EXPECT_EQ(terminal.screens.at(1).RowText(6, 10, 14), "MSG67");
+  EXPECT_EQ(terminal.at_key.at(1).RowText(6, 10, 14), "MSG67");
   EXPECT_TRUE(dos.free_space_asked.empty());
 }
 

@@ -5,23 +5,10 @@
 #include <iostream>
 
 #include "platform/term/test_terminal.h"
+#include "tests/support/distinct_scheme.h"
 
 namespace vek {
 namespace {
-
-// Every slot its own attribute, so a cell drawn in the wrong slot shows.
-constexpr ColourScheme kSlots{0x11, 0x12, 0x13, 0x14, 0x15, 0x21, 0x22, 0x23, 0x24,
-                              0x31, 0x32, 0x33, 0x34, 0x41, 0x51, 0x52, 0x53, 0x54};
-
-// Keeps the screen as it stood at every key read.
-class CapturingTerminal : public TestTerminal {
- public:
-  Key ReadKey() override {
-    screens.push_back(shown);
-    return TestTerminal::ReadKey();
-  }
-  std::vector<Grid> screens;
-};
 
 class TargetDirectoryTest : public ::testing::Test {
  protected:
@@ -43,11 +30,11 @@ class TargetDirectoryTest : public ::testing::Test {
     return AskTargetDirectory(ui, program, directory, drive);
   }
 
-  CapturingTerminal terminal;
+  RecordingTerminal terminal;
   TestClock clock;
   Kit kit{terminal, clock};
   MessageTable messages;
-  Ui ui{kit, kSlots, messages, "hint"};
+  Ui ui{kit, kDistinctScheme, messages, "hint"};
   ProgramEntry program;
   Text directory = "UNTOUCHED";
   Byte drive = 99;
@@ -55,21 +42,21 @@ class TargetDirectoryTest : public ::testing::Test {
 
 TEST_F(TargetDirectoryTest, DrawsTheDialogAndTheOfferedPath) {
   ASSERT_TRUE(Ask(""));
-  const Grid& screen = terminal.screens.at(0);
+  const Grid& screen = terminal.at_key.at(0);
   EXPECT_EQ(screen.At(4, 3).ch, 0xD5);   // frame from column 3, row 4
   EXPECT_EQ(screen.At(15, 78).ch, 0xBE);  // to column 78, row 15
   EXPECT_NE(screen.RowText(4).find("MSG122"), Text::npos);
   EXPECT_EQ(screen.RowText(6, 5, 10), "MSG22 ");
   EXPECT_EQ(screen.RowText(6, 33, 44), "CHESS MASTER");
-  EXPECT_EQ(screen.At(6, 33).attr, kSlots.DialogHighlight);
+  EXPECT_EQ(screen.At(6, 33).attr, kDistinctScheme.DialogHighlight);
   for (int line = 0; line < 4; ++line) {
     EXPECT_EQ(screen.RowText(8 + line, 5, 9), "MSG" + std::to_string(40 + line));
-    EXPECT_EQ(screen.At(8 + line, 5).attr, kSlots.DialogText);
+    EXPECT_EQ(screen.At(8 + line, 5).attr, kDistinctScheme.DialogText);
   }
   EXPECT_EQ(screen.RowText(14, 5, 10), "MSG26 ");
-  EXPECT_EQ(screen.At(14, 5).attr, kSlots.DialogText);
+  EXPECT_EQ(screen.At(14, 5).attr, kDistinctScheme.DialogText);
   EXPECT_EQ(screen.RowText(14, 11, 18), "C:\\GAMES");  // the field follows the prompt
-  EXPECT_EQ(screen.At(14, 11).attr, kSlots.DialogHighlight);
+  EXPECT_EQ(screen.At(14, 11).attr, kDistinctScheme.DialogHighlight);
   EXPECT_EQ(kit.ShownWindowCount(), 0);
 }
 
@@ -123,17 +110,17 @@ TEST_F(TargetDirectoryTest, TextsWithoutTheColonSecondAreRefusedWithABox) {
   for (const Case& c : cases) {
     program.DefaultPath = c.default_path;
     terminal.keys.clear();
-    terminal.screens.clear();
+    terminal.at_key.clear();
     EXPECT_FALSE(Ask(c.typed)) << c.typed;
     EXPECT_EQ(directory, "UNTOUCHED");
     EXPECT_EQ(drive, 99);
     EXPECT_TRUE(terminal.keys.empty()) << "the box took its key";
     // The box stands over the dialog, the shortened text under it at row 10, column 16.
-    const Grid& box = terminal.screens.back();
+    const Grid& box = terminal.at_key.back();
     EXPECT_EQ(box.RowText(6, 10, 14), "MSG70") << c.typed;
     EXPECT_EQ(box.RowText(7, 10, 14), "MSG71") << c.typed;
     EXPECT_EQ(box.RowText(14, 19, 68), c.shown + Text(50 - c.shown.size(), ' ')) << c.typed;
-    EXPECT_EQ(box.RowAttrs(14, 19, 68), std::string(50, static_cast<char>(kSlots.DialogHighlight)));
+    EXPECT_EQ(box.RowAttrs(14, 19, 68), std::string(50, static_cast<char>(kDistinctScheme.DialogHighlight)));
     EXPECT_EQ(kit.ShownWindowCount(), 0);
   }
 }
@@ -149,7 +136,7 @@ TEST_F(TargetDirectoryTest, EscLeavesEverythingAsItWas) {
 TEST_F(TargetDirectoryTest, AWindowThatCannotBeMadeEndsTheDialogAtOnce) {
   for (int failure = 0; failure < 2; ++failure) {
     Kit fresh{terminal, clock};
-    Ui fresh_ui{fresh, kSlots, messages, "hint"};
+    Ui fresh_ui{fresh, kDistinctScheme, messages, "hint"};
     if (failure == 0) fresh.FailWindowsAfter(0);
     else fresh.FailShowsAfter(0);
     terminal.keys.clear();
@@ -175,10 +162,10 @@ TEST_F(TargetDirectoryTest, MessagesOfFullLengthStopAtTheFrame) {
   for (int n : {22, 40, 41, 42, 43}) messages.Set(n, Text(80, static_cast<char>('A' + n % 26)));
   const Grid before = kit.Screen();
   ASSERT_TRUE(Ask(""));
-  const Grid& screen = terminal.screens.at(0);
+  const Grid& screen = terminal.at_key.at(0);
   for (int row = 4; row <= 15; ++row) {
     EXPECT_EQ(screen.At(row, 78).ch, row == 4 ? 0xB8 : (row == 15 ? 0xBE : 0xB3)) << row;
-    EXPECT_EQ(screen.At(row, 78).attr, kSlots.DialogFrame) << row;
+    EXPECT_EQ(screen.At(row, 78).attr, kDistinctScheme.DialogFrame) << row;
   }
   EXPECT_EQ(screen.RowText(6, 5, 32), Text(28, 'W'));  // message 22, up to the name
   EXPECT_EQ(screen.RowText(6, 33, 77), "CHESS MASTER" + Text(33, 'W'));

@@ -11,15 +11,13 @@ constexpr Byte kMarkerAttr = 0x99;
 
 // Before every key read it leaves a marker in the top window's interior and keeps
 // the screen as presented, so a test can tell a redraw (marker wiped) from none.
-class MarkingTerminal : public TestTerminal {
+class MarkingTerminal : public RecordingTerminal {
  public:
   Key ReadKey() override {
-    screens.push_back(shown);
     if (kit != nullptr) kit->WriteAt("#", 1, 1, kMarkerAttr);
-    return TestTerminal::ReadKey();
+    return RecordingTerminal::ReadKey();
   }
   Kit* kit = nullptr;
-  std::vector<Grid> screens;  // the screen at each key read
 };
 
 class TextPagesTest : public ScreensTest {
@@ -46,9 +44,9 @@ class TextPagesTest : public ScreensTest {
   bool ShowFullScreen() { return Show(1, 1, 80, 25); }
   bool ShowIntroWindow() { return Show(3, 3, 75, 22); }
   // Interior row r of the full-screen window as shown at key read i.
-  Text FullRow(int read, int r) const { return marking.screens[static_cast<std::size_t>(read)].RowText(r + 1, 2, 79); }
+  Text FullRow(int read, int r) const { return marking.at_key[static_cast<std::size_t>(read)].RowText(r + 1, 2, 79); }
   bool Redrawn(int read) const {
-    return marking.screens[static_cast<std::size_t>(read)].At(2, 2).attr != kMarkerAttr;
+    return marking.at_key[static_cast<std::size_t>(read)].At(2, 2).attr != kMarkerAttr;
   }
   static Text Padded(const Text& t, int width) { return t + Blanks(width - static_cast<int>(t.size())); }
 
@@ -84,9 +82,9 @@ TEST_F(TextPagesTest, TextOfExactlyOnePageEndsOnAnyKey) {
   for (const Case& c : cases) {
     Fill(15);
     marking.keys = {c.key};
-    marking.screens.clear();
+    marking.at_key.clear();
     EXPECT_EQ(ShowIntroWindow(), c.result);
-    const Grid& g = marking.screens.at(0);
+    const Grid& g = marking.at_key.at(0);
     // Intro window: interior columns 4..74, rows 4..21; text rows 5..19, hint row 21.
     EXPECT_EQ(g.RowText(5, 4, 74), Padded(" Line 1", 71));
     EXPECT_EQ(g.RowText(19, 4, 74), Padded(" Line 15", 71));
@@ -105,10 +103,10 @@ TEST_F(TextPagesTest, OneLineMoreThanAPageMakesTwoPages) {
   marking.PressExtended(keys::kPgUp);
   marking.Press(13);
   EXPECT_TRUE(ShowFullScreen());
-  ASSERT_EQ(marking.screens.size(), 3u);
-  ExpectFullScreenPage(marking.screens[0], 1, 20, kFirstHint);
-  ExpectFullScreenPage(marking.screens[1], 21, 21, kLastHint);
-  ExpectFullScreenPage(marking.screens[2], 1, 20, kFirstHint);
+  ASSERT_EQ(marking.at_key.size(), 3u);
+  ExpectFullScreenPage(marking.at_key[0], 1, 20, kFirstHint);
+  ExpectFullScreenPage(marking.at_key[1], 21, 21, kLastHint);
+  ExpectFullScreenPage(marking.at_key[2], 1, 20, kFirstHint);
 }
 
 TEST_F(TextPagesTest, TwoHundredLinesFullScreenPageByPage) {
@@ -117,17 +115,17 @@ TEST_F(TextPagesTest, TwoHundredLinesFullScreenPageByPage) {
   for (int i = 0; i < 9; ++i) marking.PressExtended(keys::kPgUp);
   marking.Press(27);
   EXPECT_FALSE(ShowFullScreen());
-  ASSERT_EQ(marking.screens.size(), 20u);
+  ASSERT_EQ(marking.at_key.size(), 20u);
   for (int page = 0; page < 10; ++page) {
     int first = 1 + 20 * page;
     const Text& hint = page == 0 ? kFirstHint : page == 9 ? kLastHint : kMiddleHint;
-    ExpectFullScreenPage(marking.screens[static_cast<std::size_t>(page)], first, first + 19, hint);
+    ExpectFullScreenPage(marking.at_key[static_cast<std::size_t>(page)], first, first + 19, hint);
   }
   EXPECT_FALSE(Redrawn(10)) << "PgDn on the last page draws nothing";
   for (int back = 1; back <= 9; ++back) {
     int first = 1 + 20 * (9 - back);
     const Text& hint = back == 9 ? kFirstHint : kMiddleHint;
-    ExpectFullScreenPage(marking.screens[static_cast<std::size_t>(10 + back)], first, first + 19, hint);
+    ExpectFullScreenPage(marking.at_key[static_cast<std::size_t>(10 + back)], first, first + 19, hint);
   }
 }
 
@@ -142,11 +140,11 @@ TEST_F(TextPagesTest, KeysThatDoNothingDrawNothing) {
   marking.PressExtended(keys::kDown);
   marking.Press(13);
   EXPECT_TRUE(ShowFullScreen());
-  ASSERT_EQ(marking.screens.size(), 9u);
+  ASSERT_EQ(marking.at_key.size(), 9u);
   EXPECT_TRUE(Redrawn(0));
   for (int i : {1, 2, 3, 4}) EXPECT_FALSE(Redrawn(i)) << "read " << i;
-  ExpectFullScreenPage(marking.screens[5], 21, 40, kMiddleHint);
-  ExpectFullScreenPage(marking.screens[6], 41, 45, kLastHint);
+  ExpectFullScreenPage(marking.at_key[5], 21, 40, kMiddleHint);
+  ExpectFullScreenPage(marking.at_key[6], 41, 45, kLastHint);
   for (int i : {7, 8}) EXPECT_FALSE(Redrawn(i)) << "read " << i;
 }
 
@@ -156,7 +154,7 @@ TEST_F(TextPagesTest, LinesAreCutToTheTextWidthAndControlBytesStayBytes) {
   text.lines[1] = Text("\t\x1B\x01\x07\x7F" "end", 8);
   marking.Press(13);
   EXPECT_TRUE(ShowIntroWindow());
-  const Grid& g = marking.screens.at(0);
+  const Grid& g = marking.at_key.at(0);
   // 69 characters from screen column 5, one blank before the frame at 75.
   EXPECT_EQ(g.RowText(5, 3, 75), "\xB3 " + Text(69, 'a') + " \xB3");
   EXPECT_EQ(g.RowText(6, 5, 12), Text("\t\x1B\x01\x07\x7F" "end", 8));
@@ -174,7 +172,7 @@ TEST_F(TextPagesTest, RedrawBlanksWhatThePageBeforeLeft) {
   marking.PressExtended(keys::kPgDn);
   marking.Press(13);
   EXPECT_TRUE(Show(3, 3, 75, 22));
-  const Grid& last = marking.screens.at(1);
+  const Grid& last = marking.at_key.at(1);
   EXPECT_EQ(last.RowText(5, 4, 74), Padded(" short", 71));
   for (int row = 6; row <= 20; ++row) EXPECT_EQ(last.RowText(row, 4, 74), Blanks(71)) << "row " << row;
   EXPECT_EQ(last.RowText(21, 4, 74), Padded("  b,  ", 71));
@@ -185,7 +183,7 @@ TEST_F(TextPagesTest, HintIsClippedAtTheFrame) {
   messages.Set(90, Text(80, 'k'));
   marking.Press(27);
   EXPECT_FALSE(ShowIntroWindow());
-  const Grid& g = marking.screens.at(0);
+  const Grid& g = marking.at_key.at(0);
   EXPECT_EQ(g.RowText(21, 3, 76), "\xB3 " + Text(70, 'k') + "\xB3 ");
   EXPECT_EQ(g.RowText(22, 3, 3), "\xD4");
 }
@@ -207,7 +205,7 @@ TEST_F(TextPagesTest, WindowTitleFrameAndRestoredScreen) {
   Grid before = viewer_kit.Screen();
   marking.Press(13);
   EXPECT_TRUE(ShowIntroWindow());
-  const Grid& g = marking.screens.at(0);
+  const Grid& g = marking.at_key.at(0);
   EXPECT_EQ(g.RowText(3, 3, 3), "\xD5");
   EXPECT_EQ(g.RowText(3, 75, 75), "\xB8");
   EXPECT_EQ(g.RowText(22, 75, 75), "\xBE");
@@ -221,7 +219,7 @@ TEST_F(TextPagesTest, WindowTitleFrameAndRestoredScreen) {
 TEST_F(TextPagesTest, EmptyTextIsOnePageWithTheKeyPrompt) {
   marking.Press(' ');
   EXPECT_TRUE(ShowFullScreen());
-  ExpectFullScreenPage(marking.screens.at(0), 1, 0, "Press a key");
+  ExpectFullScreenPage(marking.at_key.at(0), 1, 0, "Press a key");
 }
 
 TEST_F(TextPagesTest, LineCountOutsideTheTableIsHeldToIt) {
@@ -230,13 +228,13 @@ TEST_F(TextPagesTest, LineCountOutsideTheTableIsHeldToIt) {
   for (int i = 0; i < 12; ++i) marking.PressExtended(keys::kPgDn);
   marking.Press(13);
   EXPECT_TRUE(ShowFullScreen());
-  ExpectFullScreenPage(marking.screens.at(9), 181, 200, kLastHint);
+  ExpectFullScreenPage(marking.at_key.at(9), 181, 200, kLastHint);
   EXPECT_FALSE(Redrawn(12)) << "no page past line 200";
   text.SectionLineCount = -5;
-  marking.screens.clear();
+  marking.at_key.clear();
   marking.Press(13);
   EXPECT_TRUE(ShowFullScreen());
-  ExpectFullScreenPage(marking.screens.at(0), 1, 0, "Press a key");
+  ExpectFullScreenPage(marking.at_key.at(0), 1, 0, "Press a key");
 }
 
 TEST_F(TextPagesTest, WindowThatCannotBeMadeShownOrFitOneLineShowsNothing) {
@@ -260,9 +258,9 @@ TEST_F(TextPagesTest, SmallestWindowShowsOneCharacterPerPage) {
   marking.PressExtended(keys::kPgDn);
   marking.Press(13);
   EXPECT_TRUE(Show(10, 10, 14, 15));  // P 1, T 1
-  EXPECT_EQ(marking.screens.at(0).RowText(12, 12, 12), "L");
-  EXPECT_EQ(marking.screens.at(1).RowText(12, 12, 12), "L");
-  EXPECT_EQ(marking.screens.at(1).RowText(14, 11, 13), " Ke") << "the hint is cut at the frame";
+  EXPECT_EQ(marking.at_key.at(0).RowText(12, 12, 12), "L");
+  EXPECT_EQ(marking.at_key.at(1).RowText(12, 12, 12), "L");
+  EXPECT_EQ(marking.at_key.at(1).RowText(14, 11, 13), " Ke") << "the hint is cut at the frame";
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ TEST_F(MainMenuTest, FailedMenuWindowsShowTheFatalScreen) {
   const Case cases[] = {{"frame not made", 0, 1, 1}, {"pick window not made", 1, 6, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SnapshotTerminal terminal2;
+    RecordingTerminal terminal2;
     TestClock clock2;
     Kit kit2{terminal2, clock2};
     Shell shell2{kit2, parts};

@@ -107,17 +107,6 @@ class FakeParts : public ShellParts {
   }
 };
 
-// Keeps the screen as it stood when each key was asked for.
-class SnapshotTerminal : public TestTerminal {
- public:
-  using TestTerminal::TestTerminal;
-  Key ReadKey() override {
-    at_key.push_back(shown);
-    return TestTerminal::ReadKey();
-  }
-  std::vector<Grid> at_key;
-};
-
 // Messages 1 to 140 with short default texts, as a message file would give them.
 inline MessageTable DemoMessages() {
   MessageTable messages;
