@@ -31,17 +31,7 @@ constexpr std::size_t kLongestSequence = 16;
 // A tty that keeps failing reads is gone (closed without a hang-up).
 constexpr int kReadFailuresBeforeGivingUp = 100;
 
-void WriteAll(int fd, const std::string& text) {
-  const char* data = text.data();
-  std::size_t length = text.size();
-  while (length > 0) {
-    ssize_t written = write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
+void WriteAll(int fd, const std::string& text) { terminal_restore::WriteAll(fd, text.data(), text.size()); }
 
 std::string TerminfoString(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));

@@ -31,15 +31,6 @@ struct State {
 };
 State state;
 
-void WriteAll(int fd, const char* data, std::size_t length) noexcept {
-  while (length > 0) {
-    ssize_t written = write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
 
 extern "C" void OnEndSignal(int) {
   RestoreNow();
@@ -158,6 +149,16 @@ void Disarm() {
   for (int s : kEndSignals) sigaction(s, &state.original[s], nullptr);
   for (int s : kCrashSignals) sigaction(s, &state.original[s], nullptr);
   std::set_terminate(state.previous_terminate);
+}
+
+void WriteAll(int fd, const char* data, std::size_t length) noexcept {
+  while (length > 0) {
+    ssize_t written = write(fd, data, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    data += written;
+    length -= static_cast<std::size_t>(written);
+  }
 }
 
 }  // namespace vek::terminal_restore

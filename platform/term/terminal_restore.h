@@ -4,6 +4,7 @@
 // passed on. Everything a signal handler touches is set up beforehand, so the
 // handlers only write bytes and set the tty modes.
 
+#include <cstddef>
 #include <string>
 
 #include <termios.h>
@@ -23,6 +24,9 @@ void SetSuspended(bool suspended);
 // the shell as they would without a child.
 void SwallowKeyboardSignals();
 void RestoreKeyboardSignals();
+// Writes all of data to fd, going on after interruptions (safe inside a signal
+// handler).
+void WriteAll(int fd, const char* data, std::size_t length) noexcept;
 // Writes the sequence and the modes now (safe inside a signal handler).
 void RestoreNow() noexcept;
 // The normal end has restored the terminal: the dispositions of Prepare return.
