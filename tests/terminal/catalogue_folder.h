@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/terminal/tmux_session.h"
+
 namespace vek::testing {
 
 // A DOS text file: CP437 bytes, lines ending in CR LF.
@@ -33,6 +35,12 @@ class CatalogueFolder {
 
   const std::filesystem::path& Path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  // A session that starts the shell in this folder.
+  SessionOptions Options() const {
+    SessionOptions options;
+    options.folder = path_;
+    return options;
+  }
 
  private:
   std::filesystem::path path_;

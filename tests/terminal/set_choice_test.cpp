@@ -34,11 +34,7 @@ class SetChoiceEndToEnd : public ::testing::Test {
     WriteDosFile(folder_ / "GLOBAL.VEK", global);
   }
 
-  SessionOptions Options() const {
-    SessionOptions options;
-    options.folder = folder_.Path();
-    return options;
-  }
+  SessionOptions Options() const { return folder_.Options(); }
 
   CatalogueFolder folder_{"vek-set-e2e"};
 };

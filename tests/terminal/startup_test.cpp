@@ -30,11 +30,7 @@ class StartupEndToEnd : public ::testing::Test {
   }
   void WritePrograms() { WriteDosFile(folder_ / "ONE.PRG", {"001 1", "010 Alpha", "011 first"}); }
 
-  SessionOptions Options() const {
-    SessionOptions options;
-    options.folder = folder_.Path();
-    return options;
-  }
+  SessionOptions Options() const { return folder_.Options(); }
 
   CatalogueFolder folder_{"vek-startup-e2e"};
 };
