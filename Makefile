@@ -1,33 +1,51 @@
-# The two set-up commands: `make demo` and `make check`. Both install what is missing.
+# The set-up commands: `make demo` (vekshell alone, quickly), `make check` (every
+# test) and `make bench`. Each installs what it needs and is missing.
 BUILD ?= build
 SAN_BUILD ?= build-asan
+DEMO_BUILD ?= build-demo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# cmake --build runs make again inside this make; its "Entering directory" lines
+# are noise.
+MAKEFLAGS += --no-print-directory
+# Configure quietly: only warnings and errors.
+CONFIGURE = cmake --log-level=WARNING
 
-.PHONY: all deps build build-asan check check-unit check-asan check-fuzz demo bench fuzz clean
+.PHONY: all deps deps-demo deps-bench build build-asan build-demo check check-unit check-asan check-fuzz demo bench fuzz clean
 
 all: build
 
 deps:
-	@tools/ensure-deps
+	@tools/ensure-deps check
+
+deps-demo:
+	@tools/ensure-deps demo
+
+deps-bench:
+	@tools/ensure-deps bench
 
 build: deps
-	cmake -S . -B $(BUILD) -DVEKSHELL_WERROR=ON $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j$(JOBS)
+	@$(CONFIGURE) -S . -B $(BUILD) -DVEKSHELL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
 
 build-asan: deps
-	cmake -S . -B $(SAN_BUILD) -DVEKSHELL_SANITIZE=ON -DVEKSHELL_WERROR=ON -DVEKSHELL_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(SAN_BUILD) -j$(JOBS)
+	@$(CONFIGURE) -S . -B $(SAN_BUILD) -DVEKSHELL_SANITIZE=ON -DVEKSHELL_WERROR=ON -DVEKSHELL_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SAN_BUILD) -j$(JOBS)
+
+# Only what the demo runs: no tests, no benchmarks, so no GoogleTest needed.
+build-demo: deps-demo
+	@$(CONFIGURE) -S . -B $(DEMO_BUILD) -DVEKSHELL_TESTS=OFF -DVEKSHELL_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(DEMO_BUILD) -j$(JOBS) --target vekshell
 
 # Every test (unit and terminal) in the normal build, again under the sanitizers,
 # then a short run of every fuzz target.
 check: check-unit check-asan check-fuzz
 
 check-unit: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 check-asan: build-asan
-	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+	@cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
 check-fuzz: deps
 	@tools/run-fuzz 7
@@ -37,11 +55,13 @@ FUZZ_SECONDS ?= 600
 fuzz: deps
 	@tools/run-fuzz $(FUZZ_SECONDS)
 
-demo: build
-	cd examples/demo && exec ../../$(BUILD)/vekshell
+demo: build-demo
+	@cd examples/demo && exec ../../$(DEMO_BUILD)/vekshell
 
-bench: build
+bench: deps-bench
+	@$(CONFIGURE) -S . -B $(BUILD) -DVEKSHELL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
 	@tools/run-benchmarks $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(SAN_BUILD) $(DEMO_BUILD) build-fuzz

@@ -1,14 +1,17 @@
-// vekshell: the menu shell on a Linux terminal. It reads no command line; the drive
-// and port tables come from VEKSHELL_DRIVES and VEKSHELL_PORTS.
+// vekshell: the menu shell on a Linux terminal. It reads no command line beyond
+// --help and --version; the drive and port tables come from VEKSHELL_DRIVES and
+// VEKSHELL_PORTS.
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/command_line.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 #include "platform/ports/ports.h"
@@ -41,7 +44,8 @@ void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServic
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (std::optional<int> status = vek::HandleCommandLine(argc, argv)) return *status;
   std::unique_ptr<vek::CursesTerminal> terminal;
   try {
     std::vector<std::string> warnings;

@@ -10,13 +10,14 @@
 #include "platform/dos/dos.h"
 #include "tools/vekcheck/catalogue_check.h"
 #include "tools/vekcheck/report.h"
+#include "version.h"
 
 namespace {
 
 constexpr int kUsageStatus = 3;
 
 const char kHelp[] =
-    "Usage: vekcheck [FOLDER]\n"
+    "Usage: vekcheck [FOLDER]    (or vekcheck --help, vekcheck --version)\n"
     "\n"
     "Checks the vekshell catalogue in FOLDER (the current directory when none is\n"
     "given): GLOBAL.VEK and every message, program and section file it names, read\n"
@@ -37,7 +38,8 @@ const char kHelp[] =
     "in UTF-8.\n"
     "\n"
     "A summary line ends the report. Exit status: 0 no problem, 1 warnings only,\n"
-    "2 the shell will refuse to start (with at least one set), 3 bad usage.\n";
+    "2 the shell will refuse to start (with at least one set), 3 bad usage.\n"
+    "More in vekcheck(1).\n";
 
 }  // namespace
 
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kHelp;
+    return vek::kExitClean;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << "vekcheck " << vek::kVersion << '\n';
     return vek::kExitClean;
   }
   if (args.size() > 1 || (!args.empty() && args[0].size() > 1 && args[0][0] == '-')) {
