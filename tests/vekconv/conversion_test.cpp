@@ -1,0 +1,135 @@
+// The conversions themselves: what each input becomes, what is refused and why, and
+// the round trip of every CP437 byte.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tools/vekconv/dos_conversion.h"
+#include "tools/vekconv/text_shape.h"
+
+namespace vek {
+namespace {
+
+struct ConversionCase {
+  const char* name;
+  std::string input;
+  bool translit;
+  std::string expected;
+};
+
+void PrintTo(const ConversionCase& c, std::ostream* out) { *out << c.name; }
+
+class ToDosTest : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ToDosTest, GivesCp437WithCrLf) {
+  const ConversionCase& c = GetParam();
+  const DosConversion conversion = ConvertToDos(c.input, c.translit);
+  ASSERT_TRUE(conversion.Converted()) << conversion.refusal.value_or("missing characters");
+  EXPECT_EQ(conversion.bytes, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ToDosTest,
+    testing::Values(
+        ConversionCase{"LfEnds", "001 Gr\u00fc\u00dfe\n002 1\n", false, "001 Gr\x81\xE1" "e\r\n002 1\r\n"},
+        ConversionCase{"CrEnds", "a\rb\r", false, "a\r\nb\r\n"},
+        ConversionCase{"MixedEnds", "a\r\nb\nc\rd", false, "a\r\nb\r\nc\r\nd"},
+        ConversionCase{"ByteOrderMarkDropped", "\xEF\xBB\xBF" "033 Fin?\r\n", false, "033 Fin?\r\n"},
+        ConversionCase{"BoxDrawing", "\u2554\u2550\u2557\n", false, "\xC9\xCD\xBB\r\n"},
+        ConversionCase{"ControlGlyphsBecomeTheirBytes", "\u263A\u25D9\u266A\n", false,
+                       "\x01\n\r\r\n"},
+        ConversionCase{"CtrlZTailKept", "a\n\x1A" "b\n\xFF\x81", false, "a\r\n\x1A" "b\n\xFF\x81"},
+        ConversionCase{"TranslitDashEuroQuotes",
+                       "\u2014 \u20AC \u201Cx\u201D \u2018y\u2019\n", true,
+                       "- EUR \"x\" 'y'\r\n"},
+        ConversionCase{"TranslitRightArrowWhoseByteIsCtrlZ", "a\u2192b\n", true, "a->b\r\n"}));
+
+TEST(ToDosTest, CharacterWithoutCp437FormStopsWithItsPlace) {
+  const DosConversion conversion = ConvertToDos("001 ok\n002 \u00e9\u20AC\u4E00\n", false);
+  EXPECT_FALSE(conversion.Converted());
+  ASSERT_EQ(conversion.missing.size(), 2u);
+  EXPECT_EQ(conversion.missing[0].place.line, 2);
+  EXPECT_EQ(conversion.missing[0].place.column, 6);
+  EXPECT_EQ(CodePointName(conversion.missing[0].code_point), "U+20AC");
+  EXPECT_EQ(CodePointName(conversion.missing[1].code_point), "U+4E00");
+}
+
+TEST(ToDosTest, TranslitReportsEachCharacterAndStillStopsWhereNoFormExists) {
+  const DosConversion dash = ConvertToDos("a\u2014b\n\u20AC\n", true);
+  ASSERT_TRUE(dash.Converted());
+  ASSERT_EQ(dash.transliterated.size(), 2u);
+  EXPECT_EQ(dash.transliterated[0].place.line, 1);
+  EXPECT_EQ(dash.transliterated[0].place.column, 2);
+  EXPECT_EQ(dash.transliterated[1].written, "EUR");
+  EXPECT_EQ(dash.transliterated[1].place.line, 2);
+
+  const DosConversion ideograph = ConvertToDos("\u4E00\n", true);
+  EXPECT_FALSE(ideograph.Converted());
+  ASSERT_EQ(ideograph.missing.size(), 1u);
+}
+
+struct RefusalCase {
+  const char* name;
+  bool to_dos;
+  std::string input;
+  std::int64_t line;
+  std::string reason_part;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusalTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusalTest, RefusesWithAClearLine) {
+  const RefusalCase& c = GetParam();
+  const DosConversion conversion = c.to_dos ? ConvertToDos(c.input, true) : ConvertToUtf8(c.input);
+  ASSERT_TRUE(conversion.refusal.has_value());
+  EXPECT_EQ(conversion.refusal_place.line, c.line);
+  EXPECT_NE(conversion.refusal->find(c.reason_part), std::string::npos) << *conversion.refusal;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RefusalTest,
+    testing::Values(
+        RefusalCase{"ToDosOfCp437", true, "001 x\r\n002 Gr\x81\xE1" "e\r\n", 2, "looks like CP437"},
+        RefusalCase{"ToDosOfAsciiWithCrLf", true, "001 x\r\n002 1\r\n", 0, "already CP437 with CR LF"},
+        RefusalCase{"ToUtf8OfByteOrderMark", false, "\xEF\xBB\xBF" "001 x\r\n", 1, "already UTF-8"},
+        RefusalCase{"ToUtf8OfUtf8", false, "001 x\r\n002 \u00fc\r\n", 2, "already UTF-8"},
+        RefusalCase{"ToUtf8OfLfEnds", false, "001 x\n002 y\n", 1, "LF alone"},
+        RefusalCase{"ToUtf8OfCrEnds", false, "001 x\r002 y\r", 1, "CR alone"}));
+
+TEST(RefusalTest, ConvertingTwiceIsRefusedInBothDirections) {
+  const std::string utf8 = "001 Gr\u00fc\u00dfe \u2554\u2550\u2557\n002 1\n";
+  const DosConversion dos = ConvertToDos(utf8, false);
+  ASSERT_TRUE(dos.Converted());
+  EXPECT_TRUE(ConvertToDos(dos.bytes, false).refusal.has_value());
+  const DosConversion back = ConvertToUtf8(dos.bytes);
+  ASSERT_TRUE(back.Converted());
+  EXPECT_EQ(back.bytes, utf8);
+  EXPECT_TRUE(ConvertToUtf8(back.bytes).refusal.has_value());
+}
+
+// Every byte value inside CR LF lines, with a Ctrl-Z tail, comes back unchanged.
+TEST(RoundTripTest, EveryCp437ByteComesBack) {
+  std::string cp437;
+  for (int ch = 0; ch < 256; ++ch) {
+    if (ch == 0x1A) continue;  // it ends the text: it goes in the tail
+    cp437 += static_cast<char>(ch);
+    if (ch % 16 == 15) cp437 += "\r\n";
+  }
+  cp437 += "\r\n\x1A" "after\xFF";
+  const DosConversion utf8 = ConvertToUtf8(cp437);
+  ASSERT_TRUE(utf8.Converted()) << utf8.refusal.value_or("");
+  EXPECT_TRUE(ExamineText(utf8.bytes).valid_utf8);
+  // The shell's glyphs: 01h is the smiling face, 7Fh the house, FFh a no-break space.
+  EXPECT_NE(utf8.bytes.find("\u263A\u263B"), std::string::npos);
+  EXPECT_NE(utf8.bytes.find("~\u2302"), std::string::npos);
+  const DosConversion back = ConvertToDos(utf8.bytes, false);
+  ASSERT_TRUE(back.Converted()) << back.refusal.value_or("missing characters");
+  EXPECT_EQ(back.bytes, cp437);
+}
+
+}  // namespace
+}  // namespace vek

@@ -1,0 +1,41 @@
+#pragma once
+// What a text file is made of before anything reads its lines: an encoding mark,
+// UTF-8 where CP437 is expected, and which line ends it uses. Shared by vekconv,
+// which converts by it, and vekcheck, which reports it before anything else.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace vek {
+
+inline constexpr char kCtrlZ = '\x1A';
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+struct TextShape {
+  // Everything up to the first Ctrl-Z, which ends a DOS text; the rest is kept as it is.
+  std::size_t body_size = 0;
+  bool byte_order_mark = false;
+  // The body (after the mark) decodes as UTF-8; when it also holds a character
+  // above U+007F, it is almost surely not CP437.
+  bool valid_utf8 = false;
+  std::int64_t first_multibyte_line = 0;  // 0: none
+  // Where the body stops being UTF-8 (line and byte column from 1); 0 when valid.
+  std::int64_t invalid_line = 0;
+  std::int64_t invalid_column = 0;
+  // Line ends, counted the way an editor counts lines (CR LF, CR and LF each end one).
+  std::int64_t crlf_ends = 0;
+  std::int64_t lf_ends = 0;
+  std::int64_t cr_ends = 0;
+  std::int64_t first_lf_line = 0;
+  std::int64_t first_cr_line = 0;
+
+  bool Multibyte() const { return valid_utf8 && first_multibyte_line > 0; }
+  // Every line ends in a LF alone, or every one in a CR alone.
+  bool LfOnly() const { return lf_ends > 0 && crlf_ends == 0 && cr_ends == 0; }
+  bool CrOnly() const { return cr_ends > 0 && crlf_ends == 0 && lf_ends == 0; }
+};
+
+TextShape ExamineText(std::string_view bytes);
+
+}  // namespace vek
