@@ -8,6 +8,7 @@
 #include "platform/dos/whole_file.h"
 #include "tools/vekconv/dos_conversion.h"
 #include "tools/vekconv/text_shape.h"
+#include "version.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
       return kExitDone;
     }
     if (arg == "--version") {
-      std::cout << "vekconv " VEKSHELL_VERSION "\n";
+      std::cout << "vekconv " << vek::kVersion << "\n";
       return kExitDone;
     }
   }
