@@ -64,6 +64,7 @@ void EraseInterior(Ui& ui) {
 }  // namespace
 
 void SlideIn(Kit& kit, const Text& text, int row, int column, Byte attr) {
+  PacedSteps paced(kit);
   for (std::size_t i = 1; i <= text.size(); ++i) {
     kit.WriteAt(text.substr(text.size() - i), row, column, attr);
     kit.Pause(kSlideInStepMs);
@@ -77,12 +78,16 @@ bool ShowTitleScreen(Ui& ui, bool& TitleWindowOpen) {
                          c.TitleHeader, ui.messages(3))) {
     return false;
   }
-  if (!ui.kit.RaiseWindow(window)) {
-    ui.kit.FreeWindow(window);
-    return false;
+  {
+    // The window's explode and every slide-in run as one animation.
+    PacedSteps paced(ui.kit);
+    if (!ui.kit.RaiseWindow(window)) {
+      ui.kit.FreeWindow(window);
+      return false;
+    }
+    TitleWindowOpen = true;
+    DrawTitle(ui);
   }
-  TitleWindowOpen = true;
-  DrawTitle(ui);
   if (WaitForKey(ui.kit) == kEsc) return false;
   EraseInterior(ui);
   return true;

@@ -17,6 +17,7 @@ void CloseTopWindow(Kit& kit) {
 // Moves the window down step by step; the kit refuses moves past the bottom row,
 // and the pause follows either way so the slide always takes the same time.
 void SlideDown(Kit& kit) {
+  PacedSteps paced(kit);
   for (int step = 0; step < kSlideSteps; ++step) {
     kit.MoveTopWindow(0, 1);
     kit.Pause(kSlidePauseMs);

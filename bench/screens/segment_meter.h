@@ -69,6 +69,8 @@ class MeteredClock : public Clock {
     meter_.CountPause(milliseconds);
     real_.Pause(milliseconds);
   }
+  void BeginSteps() override { real_.BeginSteps(); }
+  void EndSteps() override { real_.EndSteps(); }
 
  private:
   Clock& real_;

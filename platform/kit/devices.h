@@ -40,6 +40,11 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual void Pause(int milliseconds) = 0;
+  // Between these two an animation runs: each pause ends at the start plus the sum
+  // of the pauses so far, not that long after it was asked for, so drawing a step
+  // takes none of the animation's time. A clock that does not sleep ignores them.
+  virtual void BeginSteps() {}
+  virtual void EndSteps() {}
 };
 
 // Runs a command line through the command interpreter (platform/run).

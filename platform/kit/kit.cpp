@@ -48,6 +48,14 @@ void Kit::Pause(int milliseconds) {
   if (milliseconds > 0) clock_.Pause(milliseconds);
 }
 
+void Kit::BeginSteps() {
+  if (steps_depth_++ == 0) clock_.BeginSteps();
+}
+
+void Kit::EndSteps() {
+  if (steps_depth_ > 0 && --steps_depth_ == 0) clock_.EndSteps();
+}
+
 Byte Kit::ReadKey() {
   if (has_pending_scan_) {
     has_pending_scan_ = false;

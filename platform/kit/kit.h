@@ -92,6 +92,10 @@ class Kit {
   // A key's character code; an extended key gives 0, then its scan code next call.
   Byte ReadKey();
   void Pause(int milliseconds);  // flushes the screen first
+  // Paces the pauses of an animation against one start (see Clock::BeginSteps).
+  // Nested animations join the outermost one.
+  void BeginSteps();
+  void EndSteps();
   int DisplayKind() const;
   // Send the grid to the terminal now.
   void Flush();
@@ -190,8 +194,21 @@ class Kit {
   bool suspended_ = false;
   Byte pending_scan_ = 0;
   bool has_pending_scan_ = false;
+  int steps_depth_ = 0;
   std::vector<Text> console_lines_;
   bool console_line_open_ = false;
+};
+
+// Keeps an animation's pauses paced for as long as it lives.
+class PacedSteps {
+ public:
+  explicit PacedSteps(Kit& kit) : kit_(kit) { kit_.BeginSteps(); }
+  ~PacedSteps() { kit_.EndSteps(); }
+  PacedSteps(const PacedSteps&) = delete;
+  PacedSteps& operator=(const PacedSteps&) = delete;
+
+ private:
+  Kit& kit_;
 };
 
 // Waits for a key and returns its code; an extended key returns its second code

@@ -150,6 +150,7 @@ void Kit::ExplodeSteps(const Window& window, bool growing) {
     DrawBox(window, left, top, right, bottom);
     Pause(window.explode_delay_ms);
   };
+  PacedSteps paced(*this);
   if (growing) {
     for (int i = 1; i <= steps; ++i) box(i);
   } else {

@@ -79,9 +79,14 @@ class TestClock : public Clock {
  public:
   void Pause(int milliseconds) override {
     pauses.push_back(milliseconds);
+    paced.push_back(steps_open > 0);
     total_ms += milliseconds;
   }
+  void BeginSteps() override { ++steps_open; }
+  void EndSteps() override { --steps_open; }
   std::vector<int> pauses;
+  std::vector<bool> paced;  // per pause: asked inside BeginSteps / EndSteps
+  int steps_open = 0;
   long long total_ms = 0;
 };
 

@@ -124,9 +124,15 @@ TEST_F(KitTest, ExplodeGrowsFromTheCentreWithAPausePerStep) {
   Window* w = Open(10, 5, 30, 12);   // 8 rows: 4 steps
   EXPECT_EQ(clock.pauses, std::vector<int>(4, 7));
   EXPECT_EQ(Row(5, 10, 11), "\xD5\xCD");
+  // Each of the two effects is paced as one animation.
+  EXPECT_EQ(clock.paced, std::vector<bool>(4, true));
+  EXPECT_EQ(clock.steps_open, 0);
   clock.pauses.clear();
+  clock.paced.clear();
   ASSERT_EQ(kit.HideTopWindow(), w);
   EXPECT_EQ(clock.pauses, std::vector<int>(3, 7));
+  EXPECT_EQ(clock.paced, std::vector<bool>(3, true));
+  EXPECT_EQ(clock.steps_open, 0);
   EXPECT_EQ(Row(8, 10, 30), Text(21, ' '));
   // The explode setting is fixed when the window is made.
   kit.explode = false;

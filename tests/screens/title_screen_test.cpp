@@ -124,6 +124,9 @@ TEST_F(TitleScreenTest, PausesAreTheExplosionThenFourMillisecondsPerSlideInStep)
   std::size_t explode_steps = clock.pauses.size() - steps;
   for (std::size_t i = 0; i < explode_steps; ++i) EXPECT_EQ(clock.pauses[i], 7) << "pause " << i;
   for (std::size_t i = explode_steps; i < clock.pauses.size(); ++i) EXPECT_EQ(clock.pauses[i], 4) << "pause " << i;
+  // Explode and slide-ins are paced as one animation, which has ended at the prompt.
+  EXPECT_EQ(clock.paced, std::vector<bool>(clock.pauses.size(), true));
+  EXPECT_EQ(clock.steps_open, 0);
 }
 
 TEST_F(TitleScreenTest, WithoutExplosionEmptyMessagesCostOnlyTheBars) {
@@ -191,6 +194,15 @@ TEST(SlideInTest, TextEmergesLastCharacterFirstAndMovesRightOneColumnPerStep) {
   }
   EXPECT_EQ(clock.pauses, std::vector<int>(5, 4));
   EXPECT_EQ(kit.Screen().RowAttrs(3, 10, 14), std::string(5, '\x4E'));
+}
+
+TEST(SlideInTest, ItsStepsArePacedAsOneAnimation) {
+  TestTerminal terminal;
+  TestClock clock;
+  Kit kit{terminal, clock};
+  SlideIn(kit, "ABC", 3, 10, 0x4E);
+  EXPECT_EQ(clock.paced, std::vector<bool>(3, true));
+  EXPECT_EQ(clock.steps_open, 0);
   EXPECT_EQ(kit.Screen().At(3, 9).attr, 0x07);
 }
 

@@ -134,6 +134,17 @@ TEST(QuitSlideTest, MovesUntilTheShadowMeetsTheBottomThenOnlyPauses) {
   }
 }
 
+// Explode, slide and shrink are each paced as an animation.
+TEST_F(QuitTest, EveryPauseOfTheQuestionIsPaced) {
+  terminal.Type("y");
+  clock.pauses.clear();
+  clock.paced.clear();
+  ASSERT_TRUE(Ask("Really quit?", ""));
+  ASSERT_EQ(std::count(clock.pauses.begin(), clock.pauses.end(), 15), 15);
+  EXPECT_EQ(clock.paced, std::vector<bool>(clock.pauses.size(), true));
+  EXPECT_EQ(clock.steps_open, 0);
+}
+
 TEST_F(QuitTest, MissingPickWindowQuitsAfterTheSlide) {
   kit.FailWindowsAfter(1);  // the quit window is made, its pick window not
   clock.pauses.clear();
