@@ -2,6 +2,7 @@
 
 #include <array>
 #include <istream>
+#include <optional>
 
 #include "platform/dos/dos.h"
 #include "screens/message_box.h"
@@ -53,6 +54,14 @@ bool PortReady(PortServices& ports, const BiosPort& bios_port) {
   return ports.PrinterStatus(bios_port.dx) == bios::kPrinterReady;
 }
 
+// A port that writes into the document itself would feed it its own bytes until
+// the disk is full; such a port is as good as not ready.
+bool PrintsIntoItself(FileSource& files, PortServices& ports, const BiosPort& bios_port,
+                      const Text& document_file) {
+  const std::optional<FileIdentity> document = files.IdentityOf(document_file);
+  return document && ports.WritesInto(bios_port.service, bios_port.dx, *document);
+}
+
 enum class SendResult { kSent, kReadFailed, kRefused };
 
 SendResult SendDocument(std::istream& document, PortServices& ports, const BiosPort& bios_port) {
@@ -97,7 +106,7 @@ void PrintDocument(Ui& ui, FileSource& files, PortServices& ports, Byte port, co
     ShowPair(ui, kDocumentNotFound, kDocumentHint);
   else if (!ValidPort(port))
     ShowPair(ui, kPrinterNotReady, kPortNotReadyHint);
-  else if (!PortReady(ports, bios_port))
+  else if (PrintsIntoItself(files, ports, bios_port, document_file) || !PortReady(ports, bios_port))
     ShowNotReady(ui, bios_port);
   else
     PrintToReadyPort(ui, files, ports, bios_port, document_file);

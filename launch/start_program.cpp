@@ -65,7 +65,9 @@ bool TargetAccepted(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& t
     ShowMessageBox(ui, ui.messages(51), ui.messages(52));
     return false;
   }
-  if (dos.FindFirst(program.StartFile, kAttrAny) != kDosOk) {
+  // Only a plain file can be started: a FIFO or a device in its place is as good
+  // as missing.
+  if (dos.FindFirst(program.StartFile, kAttrAny) != kDosOk || !dos.IsPlainFile(program.StartFile)) {
     ShowMessageBox(ui, ui.messages(53), ui.messages(54));
     return false;
   }
@@ -112,13 +114,13 @@ bool StartConfirmed(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& t
   if (!TargetAccepted(ui, dos, program, target_path, TargetDrive)) return false;
   ShowStatus(ui, 59, 55);
 
-  const Text saved_directory = dos.CurrentDirectory();
+  const DirectoryMark saved_directory = dos.MarkDirectory();
   if (dos.ChangeDirectory(target_path) != kDosOk) {
-    dos.ChangeDirectory(saved_directory);
+    dos.ReturnToDirectory(saved_directory);
     ShowMessageBox(ui, ui.messages(56), ui.messages(57));
     return false;
   }
-  const Text command_line = CommandLine(saved_directory, program.StartFile);
+  const Text command_line = CommandLine(saved_directory.dos_path, program.StartFile);
 
   const bool explode = ui.kit.explode;
   ui.kit.explode = false;
@@ -129,7 +131,7 @@ bool StartConfirmed(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& t
   // an interpreter that did not start is told.
   const bool started = run && *run == 0;
   if (!started) ShowMessageBox(ui, ui.messages(65), ui.messages(66));
-  dos.ChangeDirectory(saved_directory);
+  dos.ReturnToDirectory(saved_directory);
   return started;
 }
 

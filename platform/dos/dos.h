@@ -31,6 +31,14 @@ inline constexpr Byte kAttrDirectory = 0x10;
 inline constexpr Byte kAttrArchive = 0x20;
 inline constexpr Byte kAttrAny = 0x3F;
 
+// The current drive and directory, kept so that going back to them always works,
+// even through a host folder whose name a DOS path cannot spell (one holding "\").
+struct DirectoryMark {
+  int drive = 0;
+  Text dos_path;                       // as CurrentDirectory reports it
+  std::vector<std::string> host_names; // the host folders below the drive's root
+};
+
 class Dos : public FileSource {
  public:
   // 1 = A.
@@ -52,6 +60,13 @@ class Dos : public FileSource {
   // The host path of an existing entry named by a DOS path; nothing when it does
   // not resolve.
   virtual std::optional<std::string> HostPath(const Text& dos_path) = 0;
+  // True when the DOS path names a regular file once links are followed: the only
+  // kind of file the shell reads or starts.
+  virtual bool IsPlainFile(const Text& dos_path) = 0;
+
+  virtual DirectoryMark MarkDirectory() const { return {CurrentDrive(), CurrentDirectory(), {}}; }
+  // Makes the marked drive current with the marked directory. Returns a DOS error code.
+  virtual int ReturnToDirectory(const DirectoryMark& mark) { return ChangeDirectory(mark.dos_path); }
 };
 
 // The host implementation. drives_env is VEKSHELL_DRIVES (or nullptr), for example

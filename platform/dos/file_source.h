@@ -4,6 +4,7 @@
 
 #include <istream>
 #include <memory>
+#include <optional>
 
 #include "platform/kit/types.h"
 
@@ -15,6 +16,8 @@ class FileSource {
   // An open binary stream, or nullptr when the file cannot be opened for reading
   // (missing, a directory, no permission).
   virtual std::unique_ptr<std::istream> OpenForReading(const Text& dos_name) = 0;
+  // Which file the name stands for; nothing when that cannot be told.
+  virtual std::optional<FileIdentity> IdentityOf(const Text& /*dos_name*/) { return std::nullopt; }
 };
 
 }  // namespace vek

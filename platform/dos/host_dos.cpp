@@ -43,6 +43,13 @@ bool IsDirectory(const fs::path& path) {
   return fs::is_directory(path, ec);
 }
 
+// The shell reads only plain files: a FIFO would block the read for ever, a device
+// (/dev/zero, /dev/tty) never ends or swallows the keys.
+bool IsRegularFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
 // The attributes DOS would give a host entry; dot files count as hidden.
 Byte AttributesOf(const fs::directory_entry& entry) {
   std::error_code ec;
@@ -175,12 +182,38 @@ class HostDos : public Dos {
     return (folder / *child).string();
   }
 
+  bool IsPlainFile(const Text& dos_path) override {
+    auto host = HostPath(dos_path);
+    return host && IsRegularFile(*host);
+  }
+
+  DirectoryMark MarkDirectory() const override {
+    return {current_, CurrentDirectory(), drives_[current_ - 1].current};
+  }
+
+  int ReturnToDirectory(const DirectoryMark& mark) override {
+    if (mark.drive < 1 || mark.drive > kDriveCount || !drives_[mark.drive - 1].present) return kDosInvalidDrive;
+    const fs::path folder = HostFolder(mark.drive, mark.host_names);
+    if (!IsDirectory(folder)) return kDosPathNotFound;
+    const int error = ChangeHostWorkingDirectory(folder.string());
+    if (error != 0) return error == EACCES ? kDosAccessDenied : kDosPathNotFound;
+    drives_[mark.drive - 1].current = mark.host_names;
+    current_ = mark.drive;
+    return kDosOk;
+  }
+
   std::unique_ptr<std::istream> OpenForReading(const Text& dos_name) override {
     auto host = HostPath(dos_name);
-    if (!host || IsDirectory(*host)) return nullptr;
+    if (!host || !IsRegularFile(*host)) return nullptr;
     auto stream = std::make_unique<std::ifstream>(*host, std::ios::binary);
     if (!stream->is_open()) return nullptr;
     return stream;
+  }
+
+  std::optional<FileIdentity> IdentityOf(const Text& dos_name) override {
+    auto host = HostPath(dos_name);
+    if (!host) return std::nullopt;
+    return HostFileIdentity(*host);
   }
 
  private:

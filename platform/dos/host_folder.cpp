@@ -1,5 +1,6 @@
 #include "platform/dos/host_folder.h"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -17,5 +18,11 @@ std::int64_t HostFreeSpace(const std::string& folder) {
 }
 
 int ChangeHostWorkingDirectory(const std::string& folder) { return chdir(folder.c_str()) == 0 ? 0 : errno; }
+
+std::optional<FileIdentity> HostFileIdentity(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
 
 }  // namespace vek

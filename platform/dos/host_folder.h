@@ -2,7 +2,10 @@
 // The few host calls the DOS layer needs beyond <filesystem>.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/kit/types.h"
 
 namespace vek {
 
@@ -13,5 +16,9 @@ std::int64_t HostFreeSpace(const std::string& folder);
 // Makes the folder the process's working directory, so that a started child
 // inherits it. Returns 0 or the errno value.
 int ChangeHostWorkingDirectory(const std::string& folder);
+
+// Device and inode of the file a path names, links followed; nothing when it
+// cannot be queried.
+std::optional<FileIdentity> HostFileIdentity(const std::string& path);
 
 }  // namespace vek

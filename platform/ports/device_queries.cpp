@@ -38,7 +38,9 @@ class HostDeviceQueries final : public DeviceQueries {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return DeviceKind::kMissing;
     if (S_ISDIR(st.st_mode)) return DeviceKind::kDirectory;
-    if (!S_ISCHR(st.st_mode)) return DeviceKind::kRegularFile;
+    if (S_ISREG(st.st_mode)) return DeviceKind::kRegularFile;
+    if (S_ISFIFO(st.st_mode)) return DeviceKind::kFifo;
+    if (!S_ISCHR(st.st_mode)) return DeviceKind::kOtherDevice;
     unsigned major_number = major(st.st_rdev);
     if (major_number == kParallelPrinterMajor) return DeviceKind::kParallelPrinter;
     if (major_number == kUsbMajor && minor(st.st_rdev) < 16) return DeviceKind::kUsbPrinter;

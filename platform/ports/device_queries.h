@@ -8,13 +8,14 @@
 namespace vek {
 
 enum class DeviceKind {
-  kMissing,          // nothing there yet: a plain file is created
+  kMissing,          // nothing there yet: made as a plain file when the port may create it
   kRegularFile,
+  kFifo,             // ready only while a reader has it open
   kDirectory,        // cannot be a port
   kParallelPrinter,  // the parallel port printer driver (lp)
   kUsbPrinter,       // the USB printer driver (usblp): three status bits only
   kTerminal,         // a serial line, or a pseudo-terminal standing in for one
-  kOtherDevice,      // any other character device (/dev/null): written like a file
+  kOtherDevice,      // any other device (/dev/null, a socket): never created, written like a file
 };
 
 struct LineErrorCounts {

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <optional>
 #include <thread>
@@ -15,6 +17,8 @@
 extern char** environ;
 
 namespace vek {
+
+namespace fs = std::filesystem;
 
 struct HostPorts::Port {
   PortTarget target;
@@ -116,6 +120,18 @@ Byte BiosPrinterStatus(int raw, bool timeout) {
   return static_cast<Byte>(((raw ^ 0x48) & 0xF8) | (timeout ? bios::kPrinterTimeOut : 0));
 }
 
+// Under /dev only the system makes files: a device that is missing there (no
+// printer plugged in) must not turn into a plain file that swallows documents.
+bool UnderDev(const std::string& path) {
+  std::error_code ec;
+  fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  if (ec) resolved = fs::absolute(path, ec).lexically_normal();
+  auto part = resolved.begin();
+  return part != resolved.end() && ++part != resolved.end() && *part == "dev";
+}
+
+bool MayCreate(const PortTarget& target) { return target.may_create && !UnderDev(target.value); }
+
 constexpr Byte kPrinterRefused = bios::kPrinterTimeOut | bios::kPrinterIoError;
 constexpr Byte kSerialIdle = bios::kLineTransmitterEmpty | bios::kLineHoldingEmpty;
 // What a line without modem signals shows: as if wired straight through, so a
@@ -166,9 +182,17 @@ bool HostPorts::Open(Port& port) {
       port.fd = -1;
       break;
     case DeviceKind::kMissing:
-    case DeviceKind::kRegularFile:
       // A printer file collects every document printed to it.
-      port.fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+      if (MayCreate(port.target))
+        port.fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+      break;
+    case DeviceKind::kRegularFile:
+      port.fd = ::open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
+      break;
+    case DeviceKind::kFifo:
+      // Without a reader the open fails at once (ENXIO) instead of waiting for one;
+      // the writes that follow wait with the time-out like any other device's.
+      port.fd = ::open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
       break;
     case DeviceKind::kTerminal:
       port.fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -226,7 +250,9 @@ bool HostPorts::SpawnCommand(Port& port) {
 bool HostPorts::Flush(Port& port) {
   if (port.held == 0) return !port.failed;
   std::optional<SigpipeBlocked> guard;
-  if (port.IsCommand()) guard.emplace();
+  // A reader at the far end of a pipe may go away; only a serial line, written
+  // byte by byte, can do without the guard.
+  if (!port.Unbuffered()) guard.emplace();
   bool ok = WriteAll(port.fd, port.buffer.data(), port.held, options_.write_timeout_ms);
   port.held = 0;
   if (!ok) port.failed = true;
@@ -396,6 +422,14 @@ Registers HostPorts::Interrupt14h(Registers in) {
       break;
   }
   return out;
+}
+
+bool HostPorts::WritesInto(PortService service, int dx, const FileIdentity& file) {
+  Port* port = Find(service, dx);
+  if (port == nullptr || port->IsCommand()) return false;
+  struct stat st {};
+  if (::stat(port->target.value.c_str(), &st) != 0) return false;
+  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)} == file;
 }
 
 bool HostPorts::EndDocument(PortService service, int dx) {

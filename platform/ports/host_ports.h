@@ -33,6 +33,7 @@ class HostPorts final : public PortServices {
   Registers Interrupt17h(Registers in) override;
   Registers Interrupt14h(Registers in) override;
   bool EndDocument(PortService service, int dx) override;
+  bool WritesInto(PortService service, int dx, const FileIdentity& file) override;
 
  private:
   struct Port;

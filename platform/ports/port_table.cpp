@@ -75,6 +75,7 @@ PortTable ParsePortTable(const char* ports_env, std::vector<std::string>& warnin
       continue;
     }
     port.value = std::string(target);
+    port.may_create = port.kind == PortTarget::Kind::kPath;
     table[index] = port;
   }
   return table;

@@ -13,6 +13,9 @@ struct PortTarget {
   enum class Kind { kPath, kCommand };
   Kind kind = Kind::kPath;
   std::string value;  // the host path, or the command line after '|'
+  // Only a file the user named may be made when it is missing; a device that is not
+  // there is a port that cannot be opened.
+  bool may_create = false;
   bool operator==(const PortTarget&) const = default;
 };
 

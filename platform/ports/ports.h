@@ -74,6 +74,9 @@ class PortServices {
   // printer at once instead of at the next print. False when the port failed to
   // take what it held.
   virtual bool EndDocument(PortService /*service*/, int /*dx*/) { return true; }
+  // Not a BIOS call: whether the port's bytes land in that very file. A document
+  // printed into itself would grow until the disk is full.
+  virtual bool WritesInto(PortService /*service*/, int /*dx*/, const FileIdentity& /*file*/) { return false; }
 
   // The calls as the shell makes them.
   Byte PrinterStatus(int dx) { return Interrupt17h({bios::kPrinterStatus, 0, Dx(dx)}).ah; }

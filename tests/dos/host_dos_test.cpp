@@ -203,5 +203,67 @@ TEST_F(HostDosTest, HostPathAndOpenForReadingFollowTheDosName) {
   EXPECT_FALSE(dos->OpenForReading("NONE.BAT"));
 }
 
+// Catalogue files, start files and documents: only what is a regular file once links
+// are followed opens; anything else would block, never end or read the keyboard.
+TEST_F(HostDosTest, OnlyRegularFilesOpenOrCountAsPlainFiles) {
+  const fs::path games = fs::path(c_) / "Games";
+  ASSERT_EQ(::mkfifo((games / "fifo.txt").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", games / "zero.txt");
+  fs::create_symlink("/dev/tty", games / "tty.txt");
+  fs::create_symlink("chess.bat", games / "link.bat");
+  fs::create_symlink("no-such-file", games / "dangling.txt");
+  auto dos = MakeStandard();
+  struct Case {
+    const char* name;
+    bool plain;
+  };
+  const Case cases[] = {{"CHESS.BAT", true},  {"LINK.BAT", true},       {"FIFO.TXT", false},
+                        {"ZERO.TXT", false},  {"TTY.TXT", false},       {"SUB", false},
+                        {"DANGLING.TXT", false}, {"Z:\\DEV\\ZERO", false}, {"Z:\\DEV\\NULL", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos->IsPlainFile(c.name), c.plain) << c.name;
+    EXPECT_EQ(dos->OpenForReading(c.name) != nullptr, c.plain) << c.name;
+  }
+  auto linked = dos->OpenForReading("LINK.BAT");
+  ASSERT_TRUE(linked);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*linked), {}), "echo chess\n");
+}
+
+TEST_F(HostDosTest, IdentityFollowsLinksToTheSameFile) {
+  const fs::path games = fs::path(c_) / "Games";
+  fs::create_symlink("chess.bat", games / "link.bat");
+  fs::create_hard_link(games / "chess.bat", games / "hard.bat");
+  std::ofstream(games / "other.bat") << "echo chess\n";
+  auto dos = MakeStandard();
+  const auto chess = dos->IdentityOf("CHESS.BAT");
+  ASSERT_TRUE(chess);
+  EXPECT_EQ(dos->IdentityOf("link.bat"), chess);
+  EXPECT_EQ(dos->IdentityOf("HARD.BAT"), chess);
+  EXPECT_NE(dos->IdentityOf("OTHER.BAT"), chess) << "the same bytes are not the same file";
+  EXPECT_FALSE(dos->IdentityOf("NONE.BAT"));
+}
+
+// A host folder may hold "\" in its name, which no DOS path can spell; the way back
+// from a target must not depend on spelling it.
+TEST_F(HostDosTest, AMarkedDirectoryIsAlwaysFoundAgain) {
+  const fs::path odd = fs::path(c_) / "Games" / "a\\b";
+  fs::create_directories(odd);
+  auto dos = Make("C=" + c_ + ";D=" + d_, odd.string());
+  const DirectoryMark mark = dos->MarkDirectory();
+  EXPECT_EQ(mark.dos_path, "C:\\Games\\a\\b");
+  ASSERT_EQ(dos->ChangeDirectory("D:\\SUB\\DEEP"), kDosOk);
+  EXPECT_NE(dos->ChangeDirectory(mark.dos_path), kDosOk) << "the DOS text leads nowhere";
+  ASSERT_EQ(dos->ReturnToDirectory(mark), kDosOk);
+  EXPECT_EQ(dos->CurrentDrive(), 3);
+  EXPECT_EQ(fs::current_path(), odd);
+  EXPECT_EQ(dos->CurrentDirectory(), "C:\\Games\\a\\b");
+  EXPECT_EQ(dos->HostPath("D:"), (fs::path(d_) / "Sub" / "deep").string()) << "D: keeps its own directory";
+
+  fs::remove(odd);
+  ASSERT_EQ(dos->ChangeDirectory("D:\\"), kDosOk);
+  EXPECT_EQ(dos->ReturnToDirectory(mark), kDosPathNotFound) << "a folder gone since is reported";
+  EXPECT_EQ(dos->CurrentDirectory(), "D:\\") << "and nothing changes";
+}
+
 }  // namespace
 }  // namespace vek

@@ -63,6 +63,7 @@ class FakeDos : public Dos {
   }
   std::int64_t FreeSpace(int) override { return 1 << 30; }
   std::optional<std::string> HostPath(const Text&) override { return std::nullopt; }
+  bool IsPlainFile(const Text& path) override { return files.count(path) > 0; }
   std::unique_ptr<std::istream> OpenForReading(const Text& name) override {
     ++opens;
     auto found = files.find(name);

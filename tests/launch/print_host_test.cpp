@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "launch/print_document.h"
+#include "platform/dos/dos.h"
 #include "platform/ports/host_ports.h"
 #include "platform/term/test_terminal.h"
 
@@ -93,6 +94,40 @@ TEST_F(PrintHostTest, AnUnopenablePortIsNotReady) {
   PrintDocument(ui, folder, *ports, 2, "BOOK.DOC");
   EXPECT_TRUE(terminal.keys.empty());
   EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// A file port that is the document itself, by whatever name, would feed the document
+// its own bytes: refused as not ready before a byte is sent.
+TEST_F(PrintHostTest, APortThatIsTheDocumentItselfIsNotReady) {
+  const fs::path saved = fs::current_path();
+  const std::string document = "Page one\r\n\x0C";
+  std::ofstream(dir / "BOOK.DOC", std::ios::binary) << document;
+  fs::create_symlink(dir / "BOOK.DOC", dir / "link.prn");
+  fs::create_hard_link(dir / "BOOK.DOC", dir / "hard.prn");
+  std::vector<std::string> warnings;
+  auto dos = MakeHostDos(nullptr, dir.string(), warnings);
+  RecordingTerminal recorder;
+  Kit recorded_kit{recorder, clock};
+  Ui screen{recorded_kit, kColourScheme, messages, "hint"};
+  struct Case {
+    Byte port;
+    std::string target;
+    int first_message;
+  };
+  const Case cases[] = {{1, "LPT1=" + (dir / "BOOK.DOC").string(), 45},
+                        {2, "LPT2=" + (dir / "link.prn").string(), 45},
+                        {5, "COM2=" + (dir / "hard.prn").string(), 37}};
+  for (const Case& c : cases) {
+    auto ports = Ports(c.target);
+    recorder.Press(keys::kEnter);
+    recorder.at_key.clear();
+    PrintDocument(screen, *dos, *ports, c.port, "book.doc");
+    ASSERT_EQ(recorder.at_key.size(), 1u) << c.target;
+    EXPECT_EQ(recorder.at_key[0].RowText(6, 10, 12), "M" + std::to_string(c.first_message)) << c.target;
+    EXPECT_EQ(recorder.at_key[0].RowText(7, 10, 12), "M38") << c.target;
+    EXPECT_EQ(Contents(dir / "BOOK.DOC"), document) << c.target;
+  }
+  fs::current_path(saved);
 }
 
 }  // namespace

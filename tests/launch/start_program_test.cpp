@@ -42,9 +42,11 @@ class FakeDos : public Dos {
     return found == free_space.end() ? -1 : found->second;
   }
   std::optional<std::string> HostPath(const Text&) override { return std::nullopt; }
+  bool IsPlainFile(const Text& path) override { return !not_plain.count(path); }
   std::unique_ptr<std::istream> OpenForReading(const Text&) override { return nullptr; }
 
   Text current = "C:\\SHELL";
+  std::set<Text> not_plain;  // found by the search, but a FIFO or a device
   std::map<Text, int> find_results;
   std::map<int, std::int64_t> free_space;
   std::set<Text> refused_changes;
@@ -176,6 +178,7 @@ TEST_F(StartProgramTest, EachRefusalShowsItsPairOverTheStartWindowAndChangesNoth
       {"too little space", [](FakeDos& d) { d.free_space[4] = 104999; }, 51, 52},
       {"invalid drive", [](FakeDos& d) { d.free_space.erase(4); }, 51, 52},
       {"no start file", [](FakeDos& d) { d.find_results.erase("CHESS.BAT"); }, 53, 54},
+      {"start file no plain file", [](FakeDos& d) { d.not_plain.insert("CHESS.BAT"); }, 53, 54},
       {"change refused", [](FakeDos& d) { d.refused_changes.insert("D:\\GAMES"); }, 56, 57},
   };
   for (const Case& c : cases) {
@@ -430,6 +433,22 @@ TEST_F(StartProgramOnDisk, RelativeAndEmptyTargetsUseTheDrivesOwnDirectory) {
   EXPECT_FALSE(StartOnDisk("\\GAMES", 5));
   EXPECT_EQ(host->CurrentDirectory(), "C:\\shell");
   EXPECT_EQ(fs::current_path(), tmp_ / "c/shell");
+}
+
+// The shell's folder holds "\" in its name, which a DOS path cannot spell: after the
+// run the shell is back in it all the same, so its own files are found again.
+TEST_F(StartProgramOnDisk, TheShellComesBackToAFolderWhoseNameHoldsABackslash) {
+  const fs::path odd = tmp_ / "c/my\\shell";
+  fs::create_directories(odd);
+  std::ofstream(odd / "chess.bat") << "";
+  std::vector<std::string> warnings;
+  host = MakeHostDos(("C=" + (tmp_ / "c").string() + ";D=" + (tmp_ / "d").string()).c_str(), odd.string(),
+                     warnings);
+  StartOnDisk("\\games", 4);
+  EXPECT_EQ(run_in, tmp_ / "d/Games");
+  EXPECT_EQ(fs::current_path(), odd);
+  EXPECT_EQ(host->CurrentDirectory(), "C:\\my\\shell");
+  EXPECT_TRUE(host->OpenForReading("CHESS.BAT")) << "the shell's own files are found";
 }
 
 }  // namespace

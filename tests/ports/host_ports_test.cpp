@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -271,6 +272,81 @@ TEST_F(HostPortsTest, MakeHostPortsReportsMalformedEntries) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(ports->PrinterStatus(kLpt2), 0x90);
   EXPECT_TRUE(fs::exists(out));
+}
+
+// Only a file the user named may be made: a default device that is not there, or any
+// missing path under /dev, is a port that cannot be opened.
+TEST_F(HostPortsTest, AMissingDeviceIsNeverCreated) {
+  fs::create_directory_symlink("/dev", dir / "devices");
+  const std::string unique = "vek-no-such-port-" + std::to_string(::getpid());
+  std::vector<std::string> warnings;
+  const std::string named = "LPT2=/dev/" + unique + ";COM1=" + (dir / "devices" / unique).string() +
+                            ";LPT3=" + (dir / "named.prn").string();
+  PortTable table = ParsePortTable(named.c_str(), warnings);
+  table[0].value = (dir / "lp0").string();  // a default that is missing
+  HostPorts ports(table, MakeHostDeviceQueries());
+  EXPECT_EQ(ports.PrinterStatus(kLpt1) & 0x01, 0x01);
+  EXPECT_EQ(ports.PrinterStatus(kLpt2) & 0x01, 0x01);
+  EXPECT_EQ(ports.InitialiseSerial(kCom1, 0xE3).ah & 0x80, 0x80);
+  EXPECT_NE(ports.PrintCharacter(kLpt1, 'x') & 0x01, 0);
+  EXPECT_NE(ports.SendCharacter(kCom1, 'x') & 0x80, 0);
+  EXPECT_FALSE(fs::exists(dir / "lp0"));
+  EXPECT_FALSE(fs::exists("/dev/" + unique));
+  fs::remove("/dev/" + unique);
+  EXPECT_EQ(ports.PrinterStatus(kLpt3), 0x90) << "a file the user named is made";
+  EXPECT_TRUE(fs::exists(dir / "named.prn"));
+}
+
+// A FIFO never blocks the open: without a reader it is not ready, with one it gets
+// the document and sees its end.
+TEST_F(HostPortsTest, AFifoIsReadyOnlyWhileAReaderHasItOpen) {
+  const fs::path fifo = dir / "printer.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto ports = Ports("LPT1=" + fifo.string() + ";COM2=" + fifo.string());
+  EXPECT_EQ(ports->PrinterStatus(kLpt1) & 0x01, 0x01);
+  EXPECT_EQ(ports->InitialiseSerial(kCom2, 0xE3).ah & 0x80, 0x80);
+
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(ports->PrinterStatus(kLpt1), 0x90);
+  Print(*ports, kLpt1, AwkwardBytes());
+  EXPECT_TRUE(ports->EndDocument(PortService::kPrinter, kLpt1));
+  std::string got;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+  EXPECT_EQ(got, AwkwardBytes());
+  EXPECT_EQ(::read(reader, buffer, sizeof buffer), 0) << "the writer closed with the document's end";
+
+  // A reader that goes away in the middle refuses the rest instead of ending the shell.
+  ASSERT_EQ(ports->PrinterStatus(kLpt1), 0x90);
+  ::close(reader);
+  bool refused = false;
+  for (int i = 0; i < 1024 * 1024 && !refused; ++i) refused = (ports->PrintCharacter(kLpt1, 'x') & 0x01) != 0;
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(ports->EndDocument(PortService::kPrinter, kLpt1));
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+}
+
+TEST_F(HostPortsTest, APortKnowsWhetherItWritesIntoAFile) {
+  const fs::path document = dir / "doc.txt";
+  std::ofstream(document) << "text";
+  fs::create_symlink(document, dir / "link.prn");
+  std::ofstream(dir / "other.prn") << "text";
+  struct stat st {};
+  ASSERT_EQ(::stat(document.c_str(), &st), 0);
+  const FileIdentity identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  auto ports = Ports("LPT1=" + document.string() + ";LPT2=" + (dir / "link.prn").string() + ";LPT3=" +
+                     (dir / "other.prn").string() + ";COM1=|cat > '" + document.string() + "';COM2=" +
+                     (dir / "missing.prn").string());
+  EXPECT_TRUE(ports->WritesInto(PortService::kPrinter, kLpt1, identity));
+  EXPECT_TRUE(ports->WritesInto(PortService::kPrinter, kLpt2, identity)) << "through a link";
+  EXPECT_FALSE(ports->WritesInto(PortService::kPrinter, kLpt3, identity));
+  EXPECT_FALSE(ports->WritesInto(PortService::kSerial, kCom1, identity)) << "a command is no file";
+  EXPECT_FALSE(ports->WritesInto(PortService::kSerial, kCom2, identity));
+  EXPECT_FALSE(ports->WritesInto(PortService::kPrinter, 7, identity));
+  EXPECT_FALSE(fs::exists(dir / "missing.prn")) << "asking creates nothing";
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 namespace vek {
 namespace {
 
-PortTarget Path(const std::string& path) { return {PortTarget::Kind::kPath, path}; }
+// A default device may not be created when it is missing; a path the user named may.
+PortTarget Path(const std::string& path) { return {PortTarget::Kind::kPath, path, false}; }
+PortTarget Named(const std::string& path) { return {PortTarget::Kind::kPath, path, true}; }
 PortTarget Command(const std::string& command) { return {PortTarget::Kind::kCommand, command}; }
 
 TEST(PortTable, WithoutTheVariableEveryPortIsItsUsualDevice) {
@@ -23,10 +25,10 @@ TEST(PortTable, EntriesReplaceTheirPortsOnly) {
   std::vector<std::string> warnings;
   PortTable table =
       ParsePortTable("LPT1=/dev/usb/lp0;COM1=/dev/ttyUSB0;LPT2=|lp -d office;LPT3=/tmp/out.prn", warnings);
-  EXPECT_EQ(table[0], Path("/dev/usb/lp0"));
+  EXPECT_EQ(table[0], Named("/dev/usb/lp0"));
   EXPECT_EQ(table[1], Command("lp -d office"));
-  EXPECT_EQ(table[2], Path("/tmp/out.prn"));
-  EXPECT_EQ(table[3], Path("/dev/ttyUSB0"));
+  EXPECT_EQ(table[2], Named("/tmp/out.prn"));
+  EXPECT_EQ(table[3], Named("/dev/ttyUSB0"));
   EXPECT_EQ(table[4], Path("/dev/ttyS1"));
   EXPECT_TRUE(warnings.empty());
 }
@@ -34,7 +36,7 @@ TEST(PortTable, EntriesReplaceTheirPortsOnly) {
 TEST(PortTable, NamesIgnoreCaseBlanksAroundTheEqualsGoAndTheLastEntryWins) {
   std::vector<std::string> warnings;
   PortTable table = ParsePortTable(" com2 = /tmp/a b.txt ;;lpt1=/x;LPT1= | cat >/tmp/y ;", warnings);
-  EXPECT_EQ(table[4], Path("/tmp/a b.txt"));
+  EXPECT_EQ(table[4], Named("/tmp/a b.txt"));
   EXPECT_EQ(table[0], Command("cat >/tmp/y"));
   EXPECT_TRUE(warnings.empty());
 }
@@ -57,7 +59,7 @@ TEST(PortTable, EachMalformedEntryGivesOneWarningAndKeepsTheDefault) {
 TEST(PortTable, GoodEntriesAroundABadOneStillCount) {
   std::vector<std::string> warnings;
   PortTable table = ParsePortTable("LPT2=/tmp/two;nonsense;COM2=|cat", warnings);
-  EXPECT_EQ(table[1], Path("/tmp/two"));
+  EXPECT_EQ(table[1], Named("/tmp/two"));
   EXPECT_EQ(table[4], Command("cat"));
   EXPECT_EQ(warnings.size(), 1u);
 }

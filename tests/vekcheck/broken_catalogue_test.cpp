@@ -6,6 +6,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "catalogue_folder.h"
 #include "platform/dos/dos.h"
@@ -24,6 +27,13 @@ struct BrokenCatalogue {
 
 // Names the case, not its bytes, when a case fails.
 void PrintTo(const BrokenCatalogue& broken, std::ostream* out) { *out << broken.name; }
+
+void MakeFifo(CatalogueFolder& f, const std::string& name) {
+  ASSERT_EQ(::mkfifo((f.path() / name).c_str(), 0600), 0) << name;
+}
+void Link(CatalogueFolder& f, const std::string& target, const std::string& name) {
+  std::filesystem::create_symlink(target, f.path() / name);
+}
 
 std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
@@ -162,6 +172,27 @@ const std::vector<BrokenCatalogue>& Cases() {
       {"DocumentFileMissing", [](CatalogueFolder& f) { f.Remove("CHESS.DOC"); return 7; },
        "TEST.PRG:{line}: document \"CHESS.DOC\" of program 1 is not in the catalogue folder "
        "\u2014 printing shows messages 95 and 96",
+       1},
+      // Only regular files are read or started, links followed.
+      {"GlobalCatalogueIsAFifo", [](CatalogueFolder& f) { f.Remove("GLOBAL.VEK"); MakeFifo(f, "GLOBAL.VEK"); return 0; },
+       "GLOBAL.VEK: the file is not a regular file \u2014 the shell will not start", 2},
+      {"MessageFileIsAFifo", [](CatalogueFolder& f) { f.Remove("TEST.MSG"); MakeFifo(f, "TEST.MSG"); return 7; },
+       "GLOBAL.VEK:{line}: message file \"TEST.MSG\" of set 1 is not a regular file \u2014 the "
+       "shell will not start with this set",
+       2},
+      {"SectionFileIsTheZeroDevice",
+       [](CatalogueFolder& f) { f.Remove("TEST.SEC"); Link(f, "/dev/zero", "TEST.SEC"); return 6; },
+       "GLOBAL.VEK:{line}: section file \"TEST.SEC\" of set 1 is not a regular file \u2014 no "
+       "page of this set can be shown",
+       1},
+      {"StartFileIsAFifo", [](CatalogueFolder& f) { f.Remove("CHESS.SH"); MakeFifo(f, "CHESS.SH"); return 5; },
+       "TEST.PRG:{line}: start file \"CHESS.SH\" of program 1 is not a regular file \u2014 its "
+       "start is refused (messages 53 and 54)",
+       1},
+      {"DocumentIsTheTerminal",
+       [](CatalogueFolder& f) { f.Remove("CHESS.DOC"); Link(f, "/dev/tty", "CHESS.DOC"); return 7; },
+       "TEST.PRG:{line}: document \"CHESS.DOC\" of program 1 is not a regular file \u2014 "
+       "printing shows messages 97 and 96",
        1},
       {"DefaultPathWithoutDrive",
        [](CatalogueFolder& f) { return f.Append("TEST.PRG", "018 \\GAMES"); },

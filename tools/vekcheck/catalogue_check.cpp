@@ -77,6 +77,12 @@ void CheckSetChoiceFits(CheckContext& context) {
   }
 }
 
+// The shell opens only regular files; a FIFO or a device under a catalogue name is
+// refused like a missing file, and said so here.
+std::string WhyNotOpened(Dos& dos, const Text& name) {
+  return dos.HostPath(name) && !dos.IsPlainFile(name) ? "is not a regular file" : "cannot be opened";
+}
+
 // True when the set names the file and it opens.
 bool CheckSetFile(CheckContext& context, int set, int digit, const Text& name,
                   const std::string& what, bool needed) {
@@ -88,7 +94,7 @@ bool CheckSetFile(CheckContext& context, int set, int digit, const Text& name,
   if (name.empty()) {
     problem = set_text + " names no " + what + " (field digit " + std::to_string(digit) + ")";
   } else if (context.dos.OpenForReading(name) == nullptr) {
-    problem = what + " " + Quoted(name) + " of " + set_text + " cannot be opened";
+    problem = what + " " + Quoted(name) + " of " + set_text + " " + WhyNotOpened(context.dos, name);
   } else {
     return true;
   }
@@ -139,7 +145,7 @@ std::string SetUnderCheck::Refusal() const { return "the shell will not start wi
 void CheckCatalogue(Dos& dos, CheckReport& report) {
   CheckContext context{dos, report, {}, {}, {}};
   if (dos.OpenForReading(kGlobalCatalogueFile) == nullptr) {
-    report.Error(kGlobalShown, 0, "the file cannot be opened", "the shell will not start");
+    report.Error(kGlobalShown, 0, "the file " + WhyNotOpened(dos, kGlobalCatalogueFile), "the shell will not start");
     return;
   }
   FindingObserver observer(report, {"the shell will not start", "set count"});

@@ -87,6 +87,10 @@ class ProgramChecker {
              "start file " + Quoted(entry.StartFile) + " of " + program +
                  " is not in the catalogue folder",
              "its start is refused (messages 53 and 54)");
+      } else if (!context_.dos.IsPlainFile(entry.StartFile)) {
+        Warn(Line(k, kStartFileDigit),
+             "start file " + Quoted(entry.StartFile) + " of " + program + " is not a regular file",
+             "its start is refused (messages 53 and 54)");
       }
       CheckDefaultPath(k, entry, program);
     }
@@ -98,6 +102,10 @@ class ProgramChecker {
            "document " + Quoted(entry.DocumentFile) + " of " + program +
                " is not in the catalogue folder",
            "printing shows messages 95 and 96");
+    } else if (!context_.dos.IsPlainFile(entry.DocumentFile)) {
+      Warn(Line(k, kDocumentFileDigit),
+           "document " + Quoted(entry.DocumentFile) + " of " + program + " is not a regular file",
+           "printing shows messages 97 and 96");
     }
   }
 
