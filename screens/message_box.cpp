@@ -37,8 +37,9 @@ bool OpenAndShow(Kit& kit, int left, int top, int right, int bottom, Byte window
   return true;
 }
 
-// The prompt and the wait text do not size their box; they stop at its frame, so
-// closing the box leaves nothing of them behind.
+// Texts stop at the frame of their box: the prompt and the wait text do not size it,
+// and the two lines of a box held at the screen edge may be wider than it. Closing the
+// box then leaves nothing of them behind.
 Text CutToBox(const Text& text, int left, int right) {
   int room = right - left - 2;
   return text.substr(0, static_cast<std::size_t>(std::max(room, 0)));
@@ -58,8 +59,8 @@ bool ShowMessageBox(Ui& ui, const Text& first, const Text& second) {
                    ui.messages(kMessageBoxHeader))) {
     return false;
   }
-  ui.kit.WriteAt(first, 2, 2, c.AlertText);
-  ui.kit.WriteAt(second, 3, 2, c.AlertText);
+  ui.kit.WriteAt(CutToBox(first, kBoxLeft, right), 2, 2, c.AlertText);
+  ui.kit.WriteAt(CutToBox(second, kBoxLeft, right), 3, 2, c.AlertText);
   ui.kit.WriteAt(CutToBox(ui.messages(kKeyPrompt), kBoxLeft, right), 5, 2, c.AlertPrompt);
   WaitForKey(ui.kit);
   RemoveTopWindow(ui.kit);
@@ -73,6 +74,9 @@ bool OpenWaitBox(Ui& ui, const Text& text) {
     return false;
   }
   ui.kit.WriteAt(CutToBox(text, kWaitLeft, kWaitRight), 2, 2, c.DialogText);
+  // The caller goes on to read a file or send a document, which may take long and
+  // shows nothing itself.
+  ui.kit.Flush();
   return true;
 }
 

@@ -36,17 +36,21 @@ void DrawFrameTexts(ShellContext& context, const MenuGeometry& geometry, int wid
     kit.WriteAt(CutToColumn(text, column, last), screen_row - row_offset, column, attr);
   };
   const int name_column = state.MenuLeft;
-  const int tag_column = state.MenuLeft + width + 1;
+  // An empty program file gives width 0 and no item to line up with: the tag heading
+  // then follows the name heading instead of covering it.
+  const int tag_column = width > 0 ? state.MenuLeft + width + 1
+                                   : name_column + static_cast<int>(messages(72).size()) + 1;
+  const int tag_rule_last = width > 0 ? pick_last_inner : last_inner;
 
   write(messages(15), state.MenuTop - 5, name_column, last_inner);
   write(messages(16), state.MenuTop - 4, name_column, last_inner);
   write(messages(72), state.MenuTop - 2, name_column, last_inner);
-  // An empty program file gives width 0: there is no name column to underline.
+  // With width 0 there is no name column to underline.
   if (width > 1) {
     write(Text(static_cast<std::size_t>(width - 1), kRuleCharacter), state.MenuTop - 1, name_column, last_inner);
   }
   write(messages(73), state.MenuTop - 2, tag_column, last_inner);
-  write(Text(kTagColumnWidth, kRuleCharacter), state.MenuTop - 1, tag_column, pick_last_inner);
+  write(Text(kTagColumnWidth, kRuleCharacter), state.MenuTop - 1, tag_column, tag_rule_last);
 }
 
 // Loads a section of the chosen set and shows it over the whole screen; false when

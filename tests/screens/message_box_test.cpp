@@ -96,18 +96,26 @@ TEST_F(MessageBoxTest, BoxFollowsTheLongerLineWithShadowOnlyWhereItFits) {
 }
 
 TEST_F(MessageBoxTest, LinesPastColumn68KeepTheBoxInsideTheScreen) {
-  // L of 80 would put the right frame at column 92; it stops at the screen edge.
-  // The lines are written whole, so the screen edge is what cuts them.
-  Text first(80, 'a');
-  bool shown = false;
-  Grid g = ShowAndCapture(first, "short", shown);
-  EXPECT_TRUE(shown);
-  EXPECT_EQ(g.RowText(4, 80, 80), "\xB8");
-  EXPECT_EQ(g.RowText(11, 8, 8), "\xD4");
-  EXPECT_EQ(g.RowText(11, 80, 80), "\xBE");
-  for (int row : {5, 7, 8, 9, 10}) EXPECT_EQ(g.RowText(row, 80, 80), "\xB3") << "row " << row;
-  EXPECT_EQ(g.RowText(6, 9, 80), " " + Text(71, 'a'));
-  EXPECT_EQ(g.RowText(7, 9, 80), " short" + Blanks(65) + "\xB3");
+  // L of 80 would put the right frame at column 92; it stops at the screen edge,
+  // and both lines stop at the frame as the prompt does.
+  struct Case {
+    std::size_t first, second;
+  };
+  for (const Case& c : {Case{80, 5}, Case{71, 5}, Case{5, 75}, Case{72, 79}}) {
+    SCOPED_TRACE(std::to_string(c.first) + "/" + std::to_string(c.second));
+    messages.Set(18, Text(80, 'k'));
+    bool shown = false;
+    Grid g = ShowAndCapture(Text(c.first, 'a'), Text(c.second, 'b'), shown);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(g.RowText(4, 80, 80), "\xB8");
+    EXPECT_EQ(g.RowText(11, 8, 8), "\xD4");
+    EXPECT_EQ(g.RowText(11, 80, 80), "\xBE");
+    for (int row = 5; row <= 10; ++row) EXPECT_EQ(g.RowText(row, 80, 80), "\xB3") << "row " << row;
+    const std::size_t first = std::min<std::size_t>(c.first, 70), second = std::min<std::size_t>(c.second, 70);
+    EXPECT_EQ(g.RowText(6, 9, 80), " " + Text(first, 'a') + Blanks(70 - static_cast<int>(first)) + "\xB3");
+    EXPECT_EQ(g.RowText(7, 9, 80), " " + Text(second, 'b') + Blanks(70 - static_cast<int>(second)) + "\xB3");
+    EXPECT_EQ(g.RowText(9, 9, 80), " " + Text(70, 'k') + "\xB3");
+  }
 }
 
 TEST_F(MessageBoxTest, HeaderIsCutToTheTopFrameLine) {
@@ -175,6 +183,20 @@ TEST_F(MessageBoxTest, WaitBoxLayout) {
   CloseWaitBox(ui);
   EXPECT_EQ(kit.Screen(), before);
   EXPECT_EQ(kit.ShownWindowCount(), 0);
+}
+
+// Nothing else shows the screen while a file is read, so the box must stand on the
+// terminal, shadow and all, the moment it is open.
+TEST_F(MessageBoxTest, WaitBoxIsOnTheTerminalAsSoonAsItIsOpen) {
+  PaintPattern();
+  kit.shadow = true;
+  kit.explode = true;
+  kit.Flush();
+  ASSERT_TRUE(OpenWaitBox(ui, "Loading"));
+  EXPECT_EQ(terminal.shown, kit.Screen()) << PrintableDump(terminal.shown);
+  EXPECT_EQ(terminal.shown.RowText(15, 5, 13), " Loading ");
+  EXPECT_EQ(terminal.shown.At(18, 78).attr, 0x07) << "the shadow below the box";
+  CloseWaitBox(ui);
 }
 
 TEST_F(MessageBoxTest, WaitBoxHoldsSeventyCharactersInsideItsFrame) {

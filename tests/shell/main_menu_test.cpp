@@ -131,12 +131,14 @@ TEST_F(MainMenuTest, OneProgramGivesTwoRowsAndOverWideMenuStaysOnScreen) {
   EXPECT_EQ(Row(11, 70, 79), Same(8, kRule) + "  ");
 }
 
-TEST_F(MainMenuTest, NameColumnWidthZeroDrawsNoFirstRule) {
+// An empty program file: no first rule, and the tag heading stands after the name
+// heading with its rule under it, not over it.
+TEST_F(MainMenuTest, NameColumnWidthZeroKeepsTheTagHeadingAfterTheNameHeading) {
   context.programs = DemoPrograms(0, 0);
   RunUntilKeysRunOut([&] { RunMenu(); });
-  EXPECT_EQ(Ch(11, 6), ' ');
-  EXPECT_EQ(Row(11, 7, 17), Same(11, kRule));
-  EXPECT_EQ(Ch(11, 18), ' ');
+  EXPECT_EQ(Row(10, 6, 20), "Program Status ");
+  EXPECT_EQ(Row(11, 5, 13), std::string(9, ' '));
+  EXPECT_EQ(Row(11, 14, 25), Same(11, kRule) + " ");
 }
 
 TEST_F(MainMenuTest, MoreThanTenProgramsListsTen) {
