@@ -69,6 +69,20 @@ bool SameNameIgnoringCase(const Text& a, const Text& b) {
   return true;
 }
 
+bool IsShortName(const Text& name) {
+  if (name.empty() || name.find_first_of(" *?") != Text::npos) return false;
+  const auto dot = name.find('.');
+  if (dot == Text::npos) return name.size() <= 8;
+  const std::size_t extension = name.size() - dot - 1;
+  return dot >= 1 && dot <= 8 && extension >= 1 && extension <= 3 && name.find('.', dot + 1) == Text::npos;
+}
+
+Text ShortenedName(const Text& name) {
+  const auto dot = name.rfind('.');
+  if (dot == Text::npos) return name.substr(0, 8);
+  return name.substr(0, dot).substr(0, 8) + name.substr(dot, 4);
+}
+
 bool HasWildcards(const Text& pattern) { return pattern.find_first_of("*?") != Text::npos; }
 
 bool MatchesWildcard(const Text& pattern, const Text& name) {

@@ -25,17 +25,24 @@ struct Drive {
 };
 
 // The entry of the folder that a DOS name means: the exact name, else the first
-// (in byte order) that matches without regard to case.
+// (in byte order) that matches without regard to case, else, for a name DOS can
+// hold, the first whose DOS shortening it is ("DOWNLOAD" finds "Downloads"), as
+// the target dialog shortens every name it is given.
 std::optional<std::string> FindChild(const fs::path& folder, const Text& name) {
   if (name.find('\0') != Text::npos) return std::nullopt;
   std::error_code ec;
   if (fs::exists(fs::symlink_status(folder / name, ec))) return name;
-  std::optional<std::string> best;
+  const bool short_name = IsShortName(name);
+  std::optional<std::string> same_case, shortened;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string entry = it->path().filename().string();
-    if (SameNameIgnoringCase(entry, name) && (!best || entry < *best)) best = entry;
+    if (SameNameIgnoringCase(entry, name)) {
+      if (!same_case || entry < *same_case) same_case = entry;
+    } else if (short_name && SameNameIgnoringCase(ShortenedName(entry), name)) {
+      if (!shortened || entry < *shortened) shortened = entry;
+    }
   }
-  return best;
+  return same_case ? same_case : shortened;
 }
 
 bool IsDirectory(const fs::path& path) {
@@ -151,11 +158,17 @@ class HostDos : public Dos {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) return ec == std::errc::permission_denied ? kDosAccessDenied : kDosPathNotFound;
+    // A plain name finds what FindChild would: the name itself, then a long name
+    // that DOS shows shortened to it.
+    const bool by_short_name = !HasWildcards(pattern) && IsShortName(pattern);
+    bool shortened_found = false;
     for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-      if (MatchesWildcard(pattern, it->path().filename().string()) && MaskAdmits(AttributesOf(*it), mask)) {
-        return kDosOk;
-      }
+      const std::string entry = it->path().filename().string();
+      if (!MaskAdmits(AttributesOf(*it), mask)) continue;
+      if (MatchesWildcard(pattern, entry)) return kDosOk;
+      if (by_short_name && SameNameIgnoringCase(ShortenedName(entry), pattern)) shortened_found = true;
     }
+    if (shortened_found) return kDosOk;
     return HasWildcards(pattern) ? kDosNoMoreFiles : kDosFileNotFound;
   }
 

@@ -58,5 +58,23 @@ TEST(DosPath, CaseIsIgnoredForAsciiLettersOnly) {
   EXPECT_FALSE(SameNameIgnoringCase("CHESS", "CHESS "));
 }
 
+TEST(DosPath, ShortNamesAndTheShorteningOfLongOnes) {
+  struct Case {
+    const char* name;
+    bool short_name;
+    const char* shortened;
+  };
+  const Case cases[] = {
+      {"CHESS.BAT", true, "CHESS.BAT"},  {"DOWNLOAD", true, "DOWNLOAD"},     {"Downloads", false, "Download"},
+      {"README.FIRST", false, "README.FIR"}, {"A.B.C", false, "A.B.C"},     {"VERYLONGNAME.TEXT", false, "VERYLONG.TEX"},
+      {".profile", false, ".pro"},       {"NAME.", false, "NAME."},          {"TWO WORD", false, "TWO WORD"},
+      {"CH*.BAT", false, "CH*.BAT"},     {"", false, ""},                    {"12345678.123", true, "12345678.123"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsShortName(c.name), c.short_name) << c.name;
+    EXPECT_EQ(ShortenedName(c.name), c.shortened) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace vek

@@ -265,5 +265,46 @@ TEST_F(HostDosTest, AMarkedDirectoryIsAlwaysFoundAgain) {
   EXPECT_EQ(dos->CurrentDirectory(), "D:\\") << "and nothing changes";
 }
 
+// The target dialog shortens every component to 8.3, so a long host name must be
+// found by its shortened form, as DOS shows it; a real match always comes first.
+TEST_F(HostDosTest, ALongNameIsFoundByItsShortForm) {
+  const fs::path c(c_);
+  for (const char* dir : {"Downloads/Sub", "downloads-old", "Programmes", "programm", "a.b.c"})
+    fs::create_directories(c / dir);
+  std::ofstream(c / "Downloads" / "README.FIRST") << "first\n";
+  std::ofstream(c / "Downloads" / "Install Guide.text") << "guide\n";
+  auto dos = MakeStandard();
+  struct Case {
+    const char* dos_path;
+    const char* host;  // below the drive's root; empty: does not resolve
+  };
+  const Case cases[] = {
+      {"C:\\DOWNLOAD", "Downloads"},  // before "downloads-old" in byte order
+      {"C:\\download\\SUB", "Downloads/Sub"},
+      {"C:\\DOWNLOAD\\README.FIR", "Downloads/README.FIRST"},
+      {"C:\\DOWNLOAD\\INSTALL .TEX", ""},  // a blank: no DOS name, so nothing shortened
+      {"C:\\DOWNLOA", ""},                    // a shortening is 8 characters, not fewer
+      {"C:\\PROGRAMM", "programm"},           // a name ignoring case wins over a shortening
+      {"C:\\A.B", ""},                         // "a.b.c" shortens to itself
+      {"C:\\DOWNLOADS", "Downloads"},
+  };
+  for (const Case& c : cases) {
+    const auto host = dos->HostPath(c.dos_path);
+    if (*c.host == '\0') {
+      EXPECT_FALSE(host) << c.dos_path;
+    } else {
+      EXPECT_EQ(host, (fs::path(c_) / c.host).string()) << c.dos_path;
+    }
+  }
+  EXPECT_EQ(dos->FindFirst("C:\\DOWNLOAD\\README.FIR", kAttrAny), kDosOk);
+  EXPECT_EQ(dos->FindFirst("C:\\DOWNLOAD\\*.*", kAttrAny), kDosOk);
+  EXPECT_EQ(dos->FindFirst("C:\\DOWNLOAD\\README.FIX", kAttrAny), kDosFileNotFound);
+  ASSERT_EQ(dos->ChangeDirectory("C:\\DOWNLOAD"), kDosOk);
+  EXPECT_EQ(dos->CurrentDirectory(), "C:\\Downloads");
+  auto readme = dos->OpenForReading("readme.fir");
+  ASSERT_TRUE(readme);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*readme), {}), "first\n");
+}
+
 }  // namespace
 }  // namespace vek
