@@ -40,6 +40,8 @@ void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServic
   shell.Run();
   // The console lines (the fatal start text) stay on the terminal after the end.
   terminal.Stop(kit.ConsoleLines());
+  const std::string& note = shell.Context().state.EndNote;
+  if (!note.empty()) std::cerr << "vekshell: " << note << '\n';
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // The shell's own state, one instance, carried from start-up through the menu to
 // shutdown. DialogHint lives in Ui (screens/ui.h), where every dialog reads it.
 
+#include <string>
+
 #include "platform/kit/types.h"
 
 namespace vek {
@@ -23,6 +25,10 @@ struct ShellState {
   Byte TargetDrive = 0;
   Text TargetDirectory;
   Byte PortChoice = 1;
+
+  // Why the shell ended without a word when a catalogue file made it end, for one
+  // line on standard error once the terminal is given back; empty otherwise.
+  std::string EndNote;
 };
 
 }  // namespace vek

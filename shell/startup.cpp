@@ -42,11 +42,20 @@ void LoadCatalogue(ShellContext& context) {
   if (!state.StartupOk) WriteFatalStartText(context.kit(), "GLOBAL.VEK");
 }
 
+// The set choice with no set to offer ends the shell as the user's Esc would; only
+// the checker could tell the author why, so the end says where to look.
+std::string NoSetNote(const GlobalCatalogue& catalogue) {
+  return "GLOBAL.VEK: no catalogue set to choose (the set count, key 002, is " +
+         std::to_string(catalogue.SetCount) + "); run vekcheck in this folder for the details";
+}
+
 void PickSet(ShellContext& context) {
   if (context.catalogue.SetCount == 1) {
     context.catalogue.ChosenSet = 1;
   } else {
     context.state.StartupOk = ChooseSet(context.ui, context.catalogue);
+    if (!context.state.StartupOk && context.catalogue.UsableSetCount() == 0)
+      context.state.EndNote = NoSetNote(context.catalogue);
   }
 }
 

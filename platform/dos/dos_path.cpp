@@ -70,7 +70,7 @@ bool SameNameIgnoringCase(const Text& a, const Text& b) {
 }
 
 bool IsShortName(const Text& name) {
-  if (name.empty() || name.find_first_of(" *?") != Text::npos) return false;
+  if (name.empty() || name.find_first_of(" *?\\") != Text::npos) return false;
   const auto dot = name.find('.');
   if (dot == Text::npos) return name.size() <= 8;
   const std::size_t extension = name.size() - dot - 1;

@@ -257,6 +257,15 @@ class HostDos : public Dos {
       }
       const fs::path folder = HostFolder(drive, names);
       auto child = FindChild(folder, part);
+      // A host folder may hold "\" in its name, and the shell's own texts (the
+      // command line of a program start) spell it as several parts. Only a part
+      // that leads nowhere is joined with the ones after it.
+      Text joined = part;
+      for (std::size_t next = i + 1; (!child || !IsDirectory(folder / *child)) && next < count; ++next) {
+        joined += "\\" + parsed.parts[next];
+        child = FindChild(folder, joined);
+        if (child && IsDirectory(folder / *child)) i = next;
+      }
       if (!child || !IsDirectory(folder / *child)) return std::nullopt;
       names.push_back(*child);
     }

@@ -247,26 +247,34 @@ TEST_F(HostDosTest, IdentityFollowsLinksToTheSameFile) {
 // from a target must not depend on spelling it.
 TEST_F(HostDosTest, AMarkedDirectoryIsAlwaysFoundAgain) {
   const fs::path odd = fs::path(c_) / "Games" / "a\\b";
+  const fs::path plain = fs::path(c_) / "Games" / "a" / "b";
   fs::create_directories(odd);
+  std::ofstream(odd / "run.sh") << "";
   auto dos = Make("C=" + c_ + ";D=" + d_, odd.string());
   const DirectoryMark mark = dos->MarkDirectory();
   EXPECT_EQ(mark.dos_path, "C:\\Games\\a\\b");
+  // The shell's own texts name files in it, its start files among them.
+  EXPECT_EQ(dos->HostPath("C:\\GAMES\\A\\B\\RUN.SH"), (odd / "run.sh").string());
+
+  // Once a\b stands beside a with b in it, the text means the plain folder; the
+  // mark still finds the way back.
+  fs::create_directories(plain);
   ASSERT_EQ(dos->ChangeDirectory("D:\\SUB\\DEEP"), kDosOk);
-  EXPECT_NE(dos->ChangeDirectory(mark.dos_path), kDosOk) << "the DOS text leads nowhere";
+  ASSERT_EQ(dos->ChangeDirectory(mark.dos_path), kDosOk);
+  EXPECT_EQ(fs::current_path(), plain) << "a part that leads somewhere is never joined";
+  ASSERT_EQ(dos->ChangeDirectory("D:"), kDosOk);
   ASSERT_EQ(dos->ReturnToDirectory(mark), kDosOk);
   EXPECT_EQ(dos->CurrentDrive(), 3);
   EXPECT_EQ(fs::current_path(), odd);
   EXPECT_EQ(dos->CurrentDirectory(), "C:\\Games\\a\\b");
   EXPECT_EQ(dos->HostPath("D:"), (fs::path(d_) / "Sub" / "deep").string()) << "D: keeps its own directory";
 
-  fs::remove(odd);
+  fs::remove_all(odd);
   ASSERT_EQ(dos->ChangeDirectory("D:\\"), kDosOk);
   EXPECT_EQ(dos->ReturnToDirectory(mark), kDosPathNotFound) << "a folder gone since is reported";
   EXPECT_EQ(dos->CurrentDirectory(), "D:\\") << "and nothing changes";
 }
 
-// The target dialog shortens every component to 8.3, so a long host name must be
-// found by its shortened form, as DOS shows it; a real match always comes first.
 TEST_F(HostDosTest, ALongNameIsFoundByItsShortForm) {
   const fs::path c(c_);
   for (const char* dir : {"Downloads/Sub", "downloads-old", "Programmes", "programm", "a.b.c"})

@@ -446,6 +446,8 @@ TEST_F(StartProgramOnDisk, TheShellComesBackToAFolderWhoseNameHoldsABackslash) {
                      warnings);
   StartOnDisk("\\games", 4);
   EXPECT_EQ(run_in, tmp_ / "d/Games");
+  ASSERT_EQ(command_lines, std::vector<Text>{"C:\\my\\shell\\CHESS.BAT"});
+  EXPECT_EQ(host->HostPath(command_lines[0]), (odd / "chess.bat").string()) << "the start file is found to run";
   EXPECT_EQ(fs::current_path(), odd);
   EXPECT_EQ(host->CurrentDirectory(), "C:\\my\\shell");
   EXPECT_TRUE(host->OpenForReading("CHESS.BAT")) << "the shell's own files are found";

@@ -86,6 +86,8 @@ TEST_F(StartupTest, SetChoiceChoosesTheSetWhoseFilesAreLoaded) {
   EXPECT_EQ(parts.log, expected);
 }
 
+// Without a word on the screen; when a catalogue file caused the end, a note for
+// standard error says which file and why, and points to the checker.
 TEST_F(StartupTest, EscAtSetChoiceOrTitleEndsWithoutAWord) {
   struct Case {
     const char* what;
@@ -93,11 +95,17 @@ TEST_F(StartupTest, EscAtSetChoiceOrTitleEndsWithoutAWord) {
     bool title_ok;
     std::vector<Key> keys;
     std::size_t calls;
+    const char* note;
   };
   const Case cases[] = {
-      {"Esc at the set choice", 2, true, {keys::Char(keys::kEsc)}, 1},
-      {"no sets", 0, true, {}, 1},
-      {"Esc at the title", 1, false, {}, 4},
+      {"Esc at the set choice", 2, true, {keys::Char(keys::kEsc)}, 1, ""},
+      {"no sets", 0, true, {}, 1,
+       "GLOBAL.VEK: no catalogue set to choose (the set count, key 002, is 0); run vekcheck in this folder "
+       "for the details"},
+      {"a negative set count", -3, true, {}, 1,
+       "GLOBAL.VEK: no catalogue set to choose (the set count, key 002, is -3); run vekcheck in this folder "
+       "for the details"},
+      {"Esc at the title", 1, false, {}, 4, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,6 +126,7 @@ TEST_F(StartupTest, EscAtSetChoiceOrTitleEndsWithoutAWord) {
     cleared.Fill(Cell{' ', 0x0F});
     EXPECT_EQ(kit2.Screen(), cleared) << kit2.Screen().Dump();
     EXPECT_TRUE(kit2.Cursor().visible);
+    EXPECT_EQ(shell2.Context().state.EndNote, c.note);
   }
 }
 
