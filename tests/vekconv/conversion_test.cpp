@@ -97,8 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ToDosOfAsciiWithCrLf", true, "001 x\r\n002 1\r\n", 0, "already CP437 with CR LF"},
         RefusalCase{"ToUtf8OfByteOrderMark", false, "\xEF\xBB\xBF" "001 x\r\n", 1, "already UTF-8"},
         RefusalCase{"ToUtf8OfUtf8", false, "001 x\r\n002 \u00fc\r\n", 2, "already UTF-8"},
-        RefusalCase{"ToUtf8OfLfEnds", false, "001 x\n002 y\n", 1, "LF alone"},
-        RefusalCase{"ToUtf8OfCrEnds", false, "001 x\r002 y\r", 1, "CR alone"}));
+        RefusalCase{"ToUtf8OfAsciiWithLfEnds", false, "001 x\n002 y\n", 1, "converted already"}));
+
+// A CP437 file whose lines end in CR alone, or in LF alone, still has line ends.
+TEST(ToUtf8Test, LinesEndingInOneCharacterAreLines) {
+  for (const std::string& input : {std::string("001 \x81\r002 y\r"), std::string("001 \x81\n002 y\n")}) {
+    const DosConversion conversion = ConvertToUtf8(input);
+    ASSERT_TRUE(conversion.Converted()) << conversion.refusal.value_or("");
+    EXPECT_EQ(conversion.bytes, "001 \u00fc\n002 y\n");
+  }
+}
 
 TEST(RefusalTest, ConvertingTwiceIsRefusedInBothDirections) {
   const std::string utf8 = "001 Gr\u00fc\u00dfe \u2554\u2550\u2557\n002 1\n";

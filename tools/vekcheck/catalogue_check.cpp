@@ -6,6 +6,7 @@
 #include "catalogue/messages.h"
 #include "catalogue/program_list.h"
 #include "tools/vekcheck/check_context.h"
+#include "tools/vekcheck/encoding_checks.h"
 #include "tools/vekcheck/finding_observer.h"
 #include "tools/vekcheck/shown_text.h"
 
@@ -106,17 +107,22 @@ bool CheckSetFile(CheckContext& context, int set, int digit, const Text& name,
   return false;
 }
 
-void LoadSetFiles(CheckContext& context, SetUnderCheck& set) {
+void LoadSetFiles(CheckContext& context, SetUnderCheck& set, ConvertedCatalogue* converted) {
   GlobalCatalogue chosen = context.catalogue;
   chosen.ChosenSet = static_cast<std::int16_t>(set.set);
   const CatalogueSet& names = *set.names;
+  if (converted != nullptr) {
+    converted->NameCatalogueFile(names.MessageFile, set.Refusal());
+    converted->NameCatalogueFile(names.ProgramFile, set.Refusal());
+    converted->NameCatalogueFile(names.SectionFile, "pages cannot be shown");
+  }
 
   if (CheckSetFile(context, set.set, kMessageFileDigit, names.MessageFile, "message file", true)) {
     FindingObserver observer(context.report, {set.Refusal(), ""});
     const bool first = context.FirstRead(names.MessageFile);
-    LoadMessages(context.dos, chosen, set.messages, first ? &observer : nullptr);
+    // A message file the shell refuses shows no screen, so nothing is checked in it.
+    set.messages_loaded = LoadMessages(context.dos, chosen, set.messages, first ? &observer : nullptr);
     set.message_lines = KeyLines::Read(context.dos, names.MessageFile, 5);
-    set.messages_loaded = true;
   }
   if (CheckSetFile(context, set.set, kProgramFileDigit, names.ProgramFile, "program file", true)) {
     FindingObserver observer(context.report, {set.Refusal(), "program count"});
@@ -142,7 +148,14 @@ std::string SetUnderCheck::ProgramFile() const { return Shown(names->ProgramFile
 std::string SetUnderCheck::SectionFile() const { return Shown(names->SectionFile); }
 std::string SetUnderCheck::Refusal() const { return "the shell will not start with this set"; }
 
-void CheckCatalogue(Dos& dos, CheckReport& report) {
+namespace {
+
+// `converted` is the folder itself when the files are checked as they will be after
+// conversion, and nullptr when they are checked as they are.
+void RunChecks(Dos& dos, CheckReport& report, ConvertedCatalogue* converted) {
+  if (converted != nullptr) {
+    converted->NameCatalogueFile(kGlobalCatalogueFile, "the shell will not start");
+  }
   CheckContext context{dos, report, {}, {}, {}};
   if (dos.OpenForReading(kGlobalCatalogueFile) == nullptr) {
     report.Error(kGlobalShown, 0, "the file " + WhyNotOpened(dos, kGlobalCatalogueFile), "the shell will not start");
@@ -160,12 +173,21 @@ void CheckCatalogue(Dos& dos, CheckReport& report) {
     SetUnderCheck set;
     set.set = number;
     set.names = &context.catalogue.Set(number);
-    LoadSetFiles(context, set);
+    LoadSetFiles(context, set, converted);
     if (set.messages_loaded) CheckMessages(context, set);
     if (set.programs_loaded) CheckPrograms(context, set);
     if (set.messages_loaded && set.programs_loaded) CheckScreenFits(context, set);
     if (set.sections_open) CheckSections(context, set);
   }
+}
+
+}  // namespace
+
+void CheckCatalogue(Dos& dos, CheckReport& report) {
+  CheckReport as_is;
+  RunChecks(dos, as_is, nullptr);
+  ConvertedCatalogue converted(dos, report, as_is);
+  RunChecks(converted, report, &converted);
 }
 
 }  // namespace vek

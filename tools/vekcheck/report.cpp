@@ -32,8 +32,8 @@ std::vector<std::string> CheckReport::Lines() const {
   std::vector<const Finding*> sorted;
   for (const Finding& finding : findings_) sorted.push_back(&finding);
   std::stable_sort(sorted.begin(), sorted.end(), [&](const Finding* a, const Finding* b) {
-    return std::tuple(file_order.at(a->file), a->line) <
-           std::tuple(file_order.at(b->file), b->line);
+    return std::tuple(file_order.at(a->file), !a->leads, a->line) <
+           std::tuple(file_order.at(b->file), !b->leads, b->line);
   });
 
   std::vector<std::string> lines;
@@ -64,6 +64,12 @@ std::string Plural(int count, const char* word) {
 
 int CheckReport::Errors() const { return CountDistinct(findings_, Severity::kError); }
 int CheckReport::Warnings() const { return CountDistinct(findings_, Severity::kWarning); }
+
+bool CheckReport::HasError(const std::string& file) const {
+  return std::any_of(findings_.begin(), findings_.end(), [&](const Finding& finding) {
+    return finding.file == file && finding.severity == Severity::kError;
+  });
+}
 
 int CheckReport::ExitStatus() const {
   if (Errors() > 0) return kExitRefused;

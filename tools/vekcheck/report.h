@@ -17,6 +17,9 @@ struct Finding {
   Severity severity = Severity::kWarning;
   std::string problem;
   std::string consequence;
+  // An encoding or line-end finding: listed before the file's line findings, since
+  // those are read through it.
+  bool leads = false;
 };
 
 // Exit statuses.
@@ -38,6 +41,8 @@ class CheckReport {
   std::string Summary() const;
   int ExitStatus() const;
   int Errors() const;
+  // Any error about the file (as shown).
+  bool HasError(const std::string& file) const;
   int Warnings() const;
 
  private:

@@ -71,6 +71,7 @@ DosConversion ConvertToDos(const std::string& utf8, bool translit) {
       ++conversion.characters_changed;
       conversion.transliterated.push_back({place, cp, *form});
     } else {
+      out += '?';
       conversion.missing.push_back({place, cp});
     }
     ++place.column;
@@ -89,12 +90,13 @@ DosConversion ConvertToUtf8(const std::string& cp437) {
     return Refused("already UTF-8 (this line holds multi-byte UTF-8 characters)",
                    shape.first_multibyte_line);
   }
-  if (shape.crlf_ends == 0 && shape.lf_ends > 0) {
+  // Plain ASCII with LF ends is what this conversion writes: converted already.
+  if (shape.valid_utf8 && shape.LfOnly()) {
     return Refused("its lines end in LF alone, so it is converted already", shape.first_lf_line);
   }
-  if (shape.crlf_ends == 0 && shape.cr_ends > 0) {
-    return Refused("its lines end in CR alone, not CR LF; not a DOS text", shape.first_cr_line);
-  }
+  // Lines that end in one character alone (CR, or LF in a file that is not UTF-8)
+  // are line ends, not the glyphs of stray control codes.
+  const bool single_ends = shape.LfOnly() || shape.CrOnly();
 
   DosConversion conversion;
   std::string& out = conversion.bytes;
@@ -104,6 +106,9 @@ DosConversion ConvertToUtf8(const std::string& cp437) {
       out += '\n';
       ++i;
       ++conversion.line_ends_changed;
+    } else if (single_ends && (ch == '\r' || ch == '\n')) {
+      out += '\n';
+      if (ch == '\r') ++conversion.line_ends_changed;
     } else if (ch == 0x00) {
       // 00h shows as a blank, but a blank would come back as 20h.
       out += '\0';
@@ -115,6 +120,33 @@ DosConversion ConvertToUtf8(const std::string& cp437) {
   out.append(cp437, shape.body_size);
   if (out == cp437) return Refused("nothing to convert: plain ASCII without line ends");
   return conversion;
+}
+
+std::string DosTextForChecking(const std::string& bytes) {
+  const TextShape shape = ExamineText(bytes);
+  // Stray line feeds in a file of CR LF lines are the author's to mend, line by line.
+  if (!shape.byte_order_mark && !shape.Multibyte() && !shape.LfOnly() && !shape.CrOnly()) {
+    return bytes;
+  }
+  if (shape.valid_utf8) {
+    const DosConversion conversion = ConvertToDos(bytes, true);
+    return conversion.refusal ? bytes : conversion.bytes;
+  }
+  // CP437 already: only the line ends and a mark in front change.
+  std::string out;
+  const std::size_t start = shape.byte_order_mark ? kUtf8ByteOrderMark.size() : 0;
+  for (std::size_t i = start; i < shape.body_size; ++i) {
+    const char ch = bytes[i];
+    if (ch == '\r' && i + 1 < shape.body_size && bytes[i + 1] == '\n') {
+      out += "\r\n";
+      ++i;
+    } else if (ch == '\r' || ch == '\n') {
+      out += "\r\n";
+    } else {
+      out += ch;
+    }
+  }
+  return out.append(bytes, shape.body_size);
 }
 
 }  // namespace vek

@@ -46,6 +46,10 @@ struct DosConversion {
 DosConversion ConvertToDos(const std::string& utf8, bool translit);
 DosConversion ConvertToUtf8(const std::string& cp437);
 
+// The file as the shell would read it once converted by vekconv --to-dos (with the
+// nearest forms, "?" where there is none); unchanged when it needs no conversion.
+std::string DosTextForChecking(const std::string& bytes);
+
 // "U+20AC".
 std::string CodePointName(char32_t code_point);
 

@@ -1,0 +1,75 @@
+#include "tools/vekcheck/encoding_checks.h"
+
+#include <cctype>
+#include <filesystem>
+#include <iterator>
+
+#include "tools/vekcheck/shown_text.h"
+#include "tools/vekconv/dos_conversion.h"
+#include "tools/vekconv/text_shape.h"
+
+namespace vek {
+
+namespace {
+
+Text UpperCased(Text name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+}  // namespace
+
+void ConvertedCatalogue::NameCatalogueFile(const Text& dos_name, std::string refusal) {
+  refusals_.emplace(UpperCased(dos_name), std::move(refusal));
+}
+
+std::unique_ptr<std::istream> ConvertedCatalogue::OpenForReading(const Text& dos_name) {
+  std::unique_ptr<std::istream> stream = folder_.OpenForReading(dos_name);
+  if (stream == nullptr || !refusals_.contains(UpperCased(dos_name))) return stream;
+  const std::string bytes(std::istreambuf_iterator<char>(*stream), {});
+  if (examined_.insert(UpperCased(dos_name)).second) ReportShape(dos_name, bytes);
+  return std::make_unique<std::istringstream>(DosTextForChecking(bytes));
+}
+
+void ConvertedCatalogue::ReportShape(const Text& dos_name, const std::string& bytes) {
+  const TextShape shape = ExamineText(bytes);
+  const std::string file = Shown(dos_name);
+  // The command names the file as it is in the folder, where vekconv is run.
+  const std::optional<std::string> host = folder_.HostPath(dos_name);
+  const std::string name = host ? std::filesystem::path(*host).filename().string() : file;
+  const std::string to_dos = "vekconv --to-dos " + name;
+  // A file of CP437 bytes is made UTF-8 first, so that --to-dos takes it.
+  const std::string fix = shape.valid_utf8 ? to_dos + " converts it"
+                                           : "vekconv --to-utf8 " + name + ", then " + to_dos +
+                                                 ", converts it";
+  const bool unusable = as_is_.HasError(file);
+  const Severity severity = unusable ? Severity::kError : Severity::kWarning;
+  const std::string refusal = unusable ? "; " + refusals_.at(UpperCased(dos_name)) : "";
+  const auto add = [&](std::int64_t line, std::string problem, std::string consequence) {
+    Finding finding{file, line, severity, std::move(problem),
+                    std::move(consequence) + refusal + "; " + fix};
+    finding.leads = true;
+    report_.Add(std::move(finding));
+  };
+
+  if (shape.byte_order_mark) {
+    add(1, "the file begins with a UTF-8 byte-order mark",
+        "the shell reads its three bytes as the start of the first line");
+  }
+  if (shape.Multibyte()) {
+    add(shape.first_multibyte_line,
+        "the file is UTF-8 (this is its first line with a character of several bytes), not "
+        "code page 437",
+        "the shell shows each byte of such a character as a character of its own");
+  }
+  if (shape.LfOnly()) {
+    add(shape.first_lf_line, "the lines end in LF alone, not CR LF",
+        "the shell reads the whole file as one line");
+  }
+  if (shape.CrOnly()) {
+    add(shape.first_cr_line, "the lines end in CR alone, not CR LF",
+        "the shell reads the lines, but other DOS tools see one line");
+  }
+}
+
+}  // namespace vek

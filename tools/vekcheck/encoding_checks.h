@@ -1,0 +1,54 @@
+#pragma once
+// The encoding and line ends of each catalogue file, found before anything else.
+// A file saved by a Linux editor (UTF-8, LF line ends) makes the shell's readers
+// see other lines than the author wrote; what they would report then only follows
+// from it. So the files are checked as vekconv would make them, and each problem
+// of encoding or line ends is one finding with the command that mends it.
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "tools/vekcheck/report.h"
+
+namespace vek {
+
+// The folder's files as they will be after `vekconv --to-dos`, for the checks that
+// follow; every other service is the real folder's. Each catalogue file, when it
+// is first opened, adds its encoding and line-end findings to the report.
+class ConvertedCatalogue : public Dos {
+ public:
+  // `as_is` holds the findings of the files as they are: a file whose problems
+  // there include an error is one the shell cannot use, and its encoding finding
+  // is an error.
+  ConvertedCatalogue(Dos& folder, CheckReport& report, const CheckReport& as_is)
+      : folder_(folder), report_(report), as_is_(as_is) {}
+
+  // What the shell does when this file cannot be used; GLOBAL.VEK is known.
+  void NameCatalogueFile(const Text& dos_name, std::string refusal);
+
+  std::unique_ptr<std::istream> OpenForReading(const Text& dos_name) override;
+  int CurrentDrive() const override { return folder_.CurrentDrive(); }
+  Text CurrentDirectory() const override { return folder_.CurrentDirectory(); }
+  int ChangeDirectory(const Text& path) override { return folder_.ChangeDirectory(path); }
+  int FindFirst(const Text& path, Byte attributes) override {
+    return folder_.FindFirst(path, attributes);
+  }
+  std::int64_t FreeSpace(int drive) override { return folder_.FreeSpace(drive); }
+  std::optional<std::string> HostPath(const Text& dos_path) override {
+    return folder_.HostPath(dos_path);
+  }
+
+ private:
+  void ReportShape(const Text& dos_name, const std::string& bytes);
+
+  Dos& folder_;
+  CheckReport& report_;
+  const CheckReport& as_is_;
+  std::map<Text, std::string> refusals_;  // by upper-cased name
+  std::set<Text> examined_;
+};
+
+}  // namespace vek
