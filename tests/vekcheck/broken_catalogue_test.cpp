@@ -44,7 +44,10 @@ const std::vector<BrokenCatalogue>& Cases() {
        "GLOBAL.VEK: the file cannot be opened \u2014 the shell will not start", 2},
       {"SetCountWithTrailingBlank",
        [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "002 1 "); },
-       "GLOBAL.VEK:{line}: set count \"1 \" is not a number \u2014 the shell will not start", 2},
+       "GLOBAL.VEK:{line}: set count \"1 \" is not a number \u2014 the shell will not start\n"
+       "GLOBAL.VEK:{line}: the set count is 0 \u2014 the shell offers no set and ends at the set "
+       "choice without a word",
+       2},
       {"RecordIndexNotANumber", [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", " $F x"); },
        "GLOBAL.VEK:{line}: record number \" $\" (columns 1-2) is not a number \u2014 the shell "
        "will not start",
@@ -59,11 +62,17 @@ const std::vector<BrokenCatalogue>& Cases() {
        2},
       {"SetCountAboveSetsGiven", [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "002 2"); },
        "GLOBAL.VEK:{line}: the set count is 2 but set 2 is not given \u2014 the shell stops if "
-       "such a set is chosen",
+       "such a set is chosen\n"
+       "TEST.SEC: section \"[ANOTE]\" is missing from TEST.SEC or empty \u2014 the notes and "
+       "print actions show no general notes page",
        2},
       {"SetCountAboveTen", [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "002 12"); },
        "GLOBAL.VEK:{line}: set count 12 is outside 0 to 10 \u2014 the shell uses only the "
-       "first 10",
+       "first 10\n"
+       "GLOBAL.VEK:{line}: the set count is 12 but set 2, 3, 4, 5, 6, 7, 8, 9, 10 is not given "
+       "\u2014 the shell stops if such a set is chosen\n"
+       "TEST.SEC: section \"[ANOTE]\" is missing from TEST.SEC or empty \u2014 the notes and "
+       "print actions show no general notes page",
        2},
       {"MessageFileMissing", [](CatalogueFolder& f) { f.Remove("TEST.MSG"); return 7; },
        "GLOBAL.VEK:{line}: message file \"TEST.MSG\" of set 1 cannot be opened \u2014 the shell "
@@ -100,12 +109,14 @@ const std::vector<BrokenCatalogue>& Cases() {
       {"LineOver255",
        [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "003 " + Repeat('x', 296)); },
        "GLOBAL.VEK:{line}: line of 300 characters is longer than 255 \u2014 the shell reads only "
-       "its first 255",
+       "its first 255\n"
+       "GLOBAL.VEK:{line}: key 3 has no meaning in this file \u2014 the shell ignores the line",
        1},
       {"LineFeedWithoutCarriageReturn",
        [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "003 a\n004 b"); },
        "GLOBAL.VEK:{line}: line feed without carriage return \u2014 the shell reads the lines "
-       "around it as one line",
+       "around it as one line\n"
+       "GLOBAL.VEK:{line}: key 3 has no meaning in this file \u2014 the shell ignores the line",
        1},
       {"TextAfterCtrlZ",
        [](CatalogueFolder& f) { return f.Append("GLOBAL.VEK", "\x1A" "003 lost"); },
@@ -151,7 +162,10 @@ const std::vector<BrokenCatalogue>& Cases() {
       // Program file.
       {"ProgramCountNotANumber", [](CatalogueFolder& f) { return f.Append("TEST.PRG", "001 x"); },
        "TEST.PRG:{line}: program count \"x\" is not a number \u2014 the shell will not start "
-       "with this set",
+       "with this set\n"
+       "TEST.PRG:{line}: the program count is 0 \u2014 the main menu lists no program\n"
+       "TEST.PRG:{line}: program 1 is given but the program count is 0 \u2014 the main menu does "
+       "not list it",
        2},
       {"SpaceNeededNotANumber",
        [](CatalogueFolder& f) { return f.Append("TEST.PRG", "019 250 KB"); },
@@ -200,10 +214,10 @@ const std::vector<BrokenCatalogue>& Cases() {
        "and \":\" \u2014 the target directory dialog refuses it unless the user corrects it "
        "(messages 70 and 71)",
        1},
-      {"DefaultPathLowerCaseDrive",
-       [](CatalogueFolder& f) { return f.Append("TEST.PRG", "018 c:\\GAMES"); },
-       "TEST.PRG:{line}: DefaultPath \"c:\\GAMES\" of program 1 does not begin with a capital "
-       "drive letter \u2014 the shell takes it for no drive and refuses the start unless the user "
+      {"DefaultPathDigitForDrive",
+       [](CatalogueFolder& f) { return f.Append("TEST.PRG", "018 1:\\GAMES"); },
+       "TEST.PRG:{line}: DefaultPath \"1:\\GAMES\" of program 1 does not begin with a drive "
+       "letter \u2014 the shell takes it for no drive and refuses the start unless the user "
        "corrects it",
        1},
       {"NameTooWideForActionsWindow",
@@ -211,14 +225,6 @@ const std::vector<BrokenCatalogue>& Cases() {
        "TEST.PRG:{line}: Name \"" + Repeat('n', 30) +
            "\" with message 22 is 36 characters, wider than the actions window (35) \u2014 the "
            "shell cuts it at the window's edge",
-       1},
-      {"NameAndDetailMakeMenuTooWide",
-       [](CatalogueFolder& f) {
-         f.Append("TEST.PRG", "011 " + Repeat('d', 30));
-         return f.Append("TEST.PRG", "010 " + Repeat('n', 30));
-       },
-       "TEST.PRG:{line}: the main menu would reach column 83, past column 80 (the widest Name "
-       "and Detail) \u2014 the shell cuts it at the screen's edge",
        1},
 
       // Sections the shell asks for.
@@ -322,8 +328,9 @@ const std::vector<BrokenCatalogue>& Cases() {
 
 std::string WithLine(std::string text, int line) {
   const std::string placeholder = "{line}";
-  const auto at = text.find(placeholder);
-  if (at != std::string::npos) text.replace(at, placeholder.size(), std::to_string(line));
+  for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder)) {
+    text.replace(at, placeholder.size(), std::to_string(line));
+  }
   return text;
 }
 
@@ -331,6 +338,18 @@ std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += "  " + line + "\n";
   return text;
+}
+
+// Expected reports of several lines are written with "\n" between the lines.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
 }
 
 class BrokenCatalogueTest : public testing::TestWithParam<BrokenCatalogue> {};
@@ -341,14 +360,175 @@ TEST_P(BrokenCatalogueTest, PrintsItsLineAndExitStatus) {
   const int line = broken.breakage(folder);
   const CheckReport report = folder.Check();
   const std::vector<std::string> lines = report.Lines();
-  const std::string expected = WithLine(broken.expected_line, line);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
-      << "expected: " << expected << "\nprinted:\n" << Joined(lines);
+  // The whole report: a wrong extra finding fails as surely as a missing one.
+  EXPECT_EQ(Joined(lines), Joined(SplitLines(WithLine(broken.expected_line, line))));
   EXPECT_EQ(report.ExitStatus(), broken.exit_status) << Joined(lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenCatalogueTest, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<BrokenCatalogue>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Each width rule at its edge: the longest text that fits gives no finding, one
+// character more gives exactly the lines below.
+struct WidthBoundary {
+  const char* name;
+  // Writes a text of the given length; returns the line number "{line}" stands for.
+  std::function<int(CatalogueFolder&, int)> write;
+  int longest;
+  std::string one_more;
+};
+
+void PrintTo(const WidthBoundary& boundary, std::ostream* out) { *out << boundary.name; }
+
+std::function<int(CatalogueFolder&, int)> Message(int n) {
+  return [n](CatalogueFolder& f, int length) {
+    char key[8];
+    std::snprintf(key, sizeof key, "%03d ", n);
+    return f.Append("TEST.MSG", key + Repeat('w', length));
+  };
+}
+
+std::string TooWide(int n, int length, const std::string& where, int room,
+                    const std::string& consequence = "the shell cuts it at the window's edge") {
+  return "TEST.MSG:{line}: message " + std::to_string(n) + " is " + std::to_string(length) +
+         " characters, wider than " + where + " (" + std::to_string(room) + ") \u2014 " +
+         consequence;
+}
+
+const char kPastTheScreen[] =
+    "the window would pass column 80; the shell cuts it at the screen's edge";
+
+// Sixteen lines: the introduction has two pages and shows the page-key hint.
+void WriteTwoPageIntroduction(CatalogueFolder& f) {
+  std::vector<std::string> lines = {"[INTRO]"};
+  for (int i = 1; i <= 16; ++i) lines.push_back("Intro " + std::to_string(i));
+  for (const char* line : {"[ENDE]", "[UPGRADE]", "New", "[ENDE]", "[CHESS]", "Notes", "[ENDE]"}) {
+    lines.push_back(line);
+  }
+  f.Write("TEST.SEC", lines);
+}
+
+const std::vector<WidthBoundary>& Boundaries() {
+  static const std::vector<WidthBoundary> boundaries = {
+      {"TitleScreenLine", Message(4), 75, TooWide(4, 76, "the title screen", 75)},
+      {"TitlePrompt", Message(5), 71, TooWide(5, 72, "the title screen's prompt line", 71)},
+      {"BoxForMissingIntroduction", Message(8), 68, TooWide(8, 69, "the message box", 68)},
+      {"KeyPrompt", Message(18), 68, TooWide(18, 69, "the message box", 68)},
+      {"QuitAnswer", Message(11), 7, TooWide(11, 8, "the quit question's answers", 7)},
+      {"NameLabel", Message(22), 27,
+       TooWide(22, 28, "the target directory dialog before the program's name", 27) +
+           "\nTEST.PRG:2: Name \"Chess\" with message 22 is 36 characters, wider than the "
+           "actions window (35) \u2014 the shell cuts it at the window's edge"},
+      {"TargetPrompt", Message(26), 13,
+       TooWide(26, 14, "the target directory prompt (the path is rewritten at column 16)", 13)},
+      {"StartPrompt", Message(32), 64, TooWide(32, 65, "the start window", 64)},
+      {"PortNotReady", Message(38), 68, TooWide(38, 69, "the message box", 68)},
+      {"TargetExplanation", Message(43), 73, TooWide(43, 74, "the target directory dialog", 73)},
+      {"PrinterNotReady", Message(45), 68, TooWide(45, 69, "the message box", 68)},
+      {"PrintingWaitBox", Message(46), 70, TooWide(46, 71, "the wait box", 70)},
+      {"LoadingWaitBox", Message(48), 70, TooWide(48, 71, "the wait box", 70)},
+      {"DriveExamined", Message(50), 64, TooWide(50, 65, "the start window", 64)},
+      {"StartFileMissingBox", Message(54), 68, TooWide(54, 69, "the message box", 68)},
+      {"BeforeTheStart", Message(55), 64, TooWide(55, 65, "the start window", 64)},
+      {"DirectoryNotCurrentBox", Message(57), 68, TooWide(57, 69, "the message box", 68)},
+      {"RunErrorBox", Message(65), 68, TooWide(65, 69, "the message box", 68)},
+      {"PathWithoutDriveBox", Message(71), 68, TooWide(71, 69, "the message box", 68)},
+      {"TagHeading", Message(73), 11, TooWide(73, 12, "the main menu's tag column", 11)},
+      {"MissingPageBox", Message(99), 68, TooWide(99, 69, "the message box", 68)},
+      {"TargetLabel", Message(120), 32, TooWide(120, 33, "the start window before the target", 32)},
+      {"ActionsWindow", Message(85), 69,
+       TooWide(85, 70, "the screen allows for the actions window", 69, kPastTheScreen)},
+      {"ActionItem", Message(80), 33,
+       TooWide(80, 34, "the actions list (messages 84 and 85 plus 3)", 33)},
+      {"QuitQuestion", Message(33), 66,
+       TooWide(33, 67, "the quit question's window", 66, kPastTheScreen)},
+      {"KeyHintInTheQuitWindow", Message(12), 30,
+       std::string("TEST.MSG:{line}: the key-hint line (messages 12 to 14) is 64 characters, too "
+                   "long for the quit question's window \u2014 ") + kPastTheScreen},
+      {"PortChoiceWindow", Message(113), 71,
+       TooWide(113, 72, "the screen allows for the port choice", 71, kPastTheScreen)},
+      {"PortChoiceLine", Message(114), 32, TooWide(114, 33, "the port choice window", 32)},
+      {"PortName", Message(102), 8, TooWide(102, 9, "the port list (message 101 plus 4)", 8)},
+      {"PageHint", Message(90), 59,
+       "TEST.MSG:{line}: the page-key hint (messages 90 to 93 and 20) is 78 characters, wider "
+       "than a page (77) \u2014 the shell cuts it at the window's edge"},
+      {"IntroductionPageHint",
+       [](CatalogueFolder& f, int length) {
+         WriteTwoPageIntroduction(f);
+         return Message(90)(f, length);
+       },
+       52,
+       "TEST.MSG:{line}: the page-key hint (messages 90 to 93 and 20) is 71 characters, wider "
+       "than the introduction page (70) \u2014 the shell cuts it at the window's edge"},
+      {"MainMenuTopLine", Message(16), 69,
+       "TEST.MSG:{line}: the main menu would reach column 81, past column 80 (message 16) "
+       "\u2014 the shell cuts it at the screen's edge"},
+      {"MainMenuNameAndDetail",
+       [](CatalogueFolder& f, int length) {
+         f.Append("TEST.PRG", "011 " + Repeat('d', 30));
+         return f.Append("TEST.PRG", "010 " + Repeat('n', length - 30));
+       },
+       57,
+       "TEST.PRG:{line}: the main menu would reach column 81, past column 80 (the widest Name "
+       "and Detail) \u2014 the shell cuts it at the screen's edge"},
+      {"ActionsHeading",
+       [](CatalogueFolder& f, int length) { return f.Append("TEST.PRG", "010 " + Repeat('n', length)); },
+       29,
+       "TEST.PRG:{line}: Name \"" + Repeat('n', 30) +
+           "\" with message 22 is 36 characters, wider than the actions window (35) \u2014 the "
+           "shell cuts it at the window's edge"},
+      {"SetChoiceTitle",
+       [](CatalogueFolder& f, int length) { return f.Append("GLOBAL.VEK", "001 " + Repeat('t', length)); },
+       78,
+       "GLOBAL.VEK:{line}: the title is 79 characters, more than the set choice's top line holds "
+       "(78) \u2014 the shell cuts it"},
+      {"SetDescription",
+       [](CatalogueFolder& f, int length) { return f.Append("GLOBAL.VEK", "012 " + Repeat('d', length)); },
+       77,
+       "GLOBAL.VEK:{line}: the Description of set 1 is 78 characters, wider than the set choice "
+       "window (77) \u2014 the shell cuts it at the window's edge"},
+      {"IntroductionLine",
+       [](CatalogueFolder& f, int length) {
+         f.Write("TEST.SEC", {"[INTRO]", Repeat('i', length), "[ENDE]", "[UPGRADE]", "New",
+                              "[ENDE]", "[CHESS]", "Notes", "[ENDE]"});
+         return 2;
+       },
+       69,
+       "TEST.SEC:{line}: line of 70 characters in section \"[INTRO]\" is wider than its page "
+       "(69) \u2014 the shell shows its first 69"},
+      {"FullScreenPageLine",
+       [](CatalogueFolder& f, int length) {
+         f.Write("TEST.SEC", {"[INTRO]", "Hello", "[ENDE]", "[UPGRADE]", "New", "[ENDE]",
+                              "[CHESS]", Repeat('c', length), "[ENDE]"});
+         return 8;
+       },
+       76,
+       "TEST.SEC:{line}: line of 77 characters in section \"[CHESS]\" is wider than its page "
+       "(76) \u2014 the shell shows its first 76"},
+  };
+  return boundaries;
+}
+
+class WidthBoundaryTest : public testing::TestWithParam<WidthBoundary> {};
+
+TEST_P(WidthBoundaryTest, LongestThatFitsIsCleanAndOneMoreIsReported) {
+  const WidthBoundary& boundary = GetParam();
+  {
+    CatalogueFolder folder;
+    boundary.write(folder, boundary.longest);
+    EXPECT_EQ(Joined(folder.Check().Lines()), "") << "at " << boundary.longest;
+  }
+  CatalogueFolder folder;
+  const int line = boundary.write(folder, boundary.longest + 1);
+  const CheckReport report = folder.Check();
+  EXPECT_EQ(Joined(report.Lines()), Joined(SplitLines(WithLine(boundary.one_more, line))));
+  EXPECT_EQ(report.ExitStatus(), kExitWarnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, WidthBoundaryTest, testing::ValuesIn(Boundaries()),
+                         [](const testing::TestParamInfo<WidthBoundary>& info) {
                            return std::string(info.param.name);
                          });
 
@@ -365,6 +545,14 @@ TEST(CleanCatalogueTest, TheDemoCatalogueChecksClean) {
   CheckReport report;
   CheckCatalogue(*dos, report);
   EXPECT_EQ(report.ExitStatus(), kExitClean) << Joined(report.Lines());
+}
+
+// The shell takes a small drive letter as the capital one.
+TEST(CleanCatalogueTest, ASmallDriveLetterInDefaultPathIsClean) {
+  CatalogueFolder folder;
+  folder.Append("TEST.PRG", "018 c:\\GAMES");
+  const CheckReport report = folder.Check();
+  EXPECT_EQ(Joined(report.Lines()), "");
 }
 
 TEST(CleanCatalogueTest, AWideHintIsCleanWhileTheIntroductionFitsOnePage) {

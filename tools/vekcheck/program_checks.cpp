@@ -2,6 +2,7 @@
 // each listed program needs.
 
 #include <algorithm>
+#include <cctype>
 
 #include "launch/path_shortening.h"
 #include "tools/vekcheck/check_context.h"
@@ -118,10 +119,10 @@ class ProgramChecker {
                " does not begin with a drive letter and \":\"",
            "the target directory dialog refuses it unless the user corrects it (messages 70 "
            "and 71)");
-    } else if (path[0] < 'A' || path[0] > 'Z') {
+    } else if (!std::isalpha(static_cast<unsigned char>(path[0]))) {
+      // A small letter is a drive too: the shell reads it without regard to case.
       Warn(line,
-           "DefaultPath " + Quoted(path) + " of " + program +
-               " does not begin with a capital drive letter",
+           "DefaultPath " + Quoted(path) + " of " + program + " does not begin with a drive letter",
            "the shell takes it for no drive and refuses the start unless the user corrects it");
     }
   }
