@@ -40,6 +40,14 @@ class ConvertedCatalogue : public Dos {
   std::optional<std::string> HostPath(const Text& dos_path) override {
     return folder_.HostPath(dos_path);
   }
+  bool IsPlainFile(const Text& dos_path) override { return folder_.IsPlainFile(dos_path); }
+  DirectoryMark MarkDirectory() const override { return folder_.MarkDirectory(); }
+  int ReturnToDirectory(const DirectoryMark& mark) override {
+    return folder_.ReturnToDirectory(mark);
+  }
+  std::optional<FileIdentity> IdentityOf(const Text& dos_name) override {
+    return folder_.IdentityOf(dos_name);
+  }
 
  private:
   void ReportShape(const Text& dos_name, const std::string& bytes);
