@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <term.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "platform/term/colour_map.h"
 #include "platform/term/cp437.h"
 #include "platform/term/key_decoding.h"
+#include "platform/term/screen_writer.h"
 #include "platform/term/terminal_restore.h"
 
 namespace vek {
@@ -75,6 +77,40 @@ std::string SizeNotice(int width, int height) {
   return forms[4].substr(0, static_cast<std::size_t>(std::max(width, 0)));
 }
 
+std::string Parameterised(const char* name, int a, int b = 0) {
+  std::string cap = TerminfoString(name);
+  if (cap.empty()) return {};
+  const char* text = tiparm(cap.c_str(), a, b);
+  return text == nullptr ? std::string() : std::string(text);
+}
+
+// The screen is written without curses where the terminal speaks the common ANSI
+// sequences and its description says so exactly (no padding, no other forms), and
+// text is UTF-8; otherwise curses writes it.
+std::optional<WriterCaps> DirectWriterCaps(const ColourCaps& colours, bool utf8) {
+  if (!utf8) return std::nullopt;
+  // Writing the last cell of the screen must not scroll it.
+  if (tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0) return std::nullopt;
+  if (Parameterised("cup", 12, 44) != "\033[13;45H") return std::nullopt;
+  if (TerminfoString("bold") != "\033[1m") return std::nullopt;
+  if (!colours.colours && TerminfoString("rev") != "\033[7m") return std::nullopt;
+  if (colours.colours) {
+    if (Parameterised("setaf", 4) != "\033[34m" || Parameterised("setab", 4) != "\033[44m") return std::nullopt;
+    if (colours.colour_count >= 16 &&
+        (Parameterised("setaf", 9) != "\033[91m" || Parameterised("setab", 9) != "\033[101m")) {
+      return std::nullopt;
+    }
+  }
+  WriterCaps caps;
+  caps.colours = colours;
+  caps.reset = TerminfoString("sgr0");
+  if (caps.reset.empty() || caps.reset.find("$<") != std::string::npos) return std::nullopt;
+  caps.erase_fills_background = tigetflag(const_cast<char*>("bce")) > 0 && TerminfoString("el") == "\033[K";
+  caps.repeat = Parameterised("rep", 'x', 5) == "x\033[4b";
+  caps.move_right = Parameterised("cuf", 3) == "\033[3C";
+  return caps;
+}
+
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -97,6 +133,10 @@ struct CursesTerminal::Impl {
   bool shown_valid = false;
   CursorState cursor_shown;
   int cursor_visibility = -1;  // as last set with curs_set; -1 unknown
+  // Set when the grid is written without curses; curses then only clears the
+  // screen, shows the size notice and hands the terminal over.
+  std::optional<ScreenWriter> writer;
+  bool curses_clear_pending = true;
   bool suspended = false;
   bool stopped = false;
   std::deque<RawKey> pending;
@@ -111,6 +151,9 @@ struct CursesTerminal::Impl {
   void PlaceCursor(const CursorState& cursor);
   void SetCursorVisibility(int visibility);
   void Present(const Grid& grid, const CursorState& cursor);
+  void PresentDirect(const Grid& grid, const CursorState& cursor);
+  void FollowSizeChange();
+  void HandBackToCurses();
   void RedrawAll();
   Key ReadTtyKey();
   void Stop(const std::vector<Text>& console_lines);
@@ -175,6 +218,7 @@ std::optional<Key> CursesTerminal::Impl::ReadEscape() {
 
 void CursesTerminal::Impl::WaitUntilLargeEnough() {
   if (!TooSmall()) return;
+  HandBackToCurses();
   while (TooSmall()) {
     erase();
     std::string notice = SizeNotice(COLS, LINES);
@@ -191,6 +235,7 @@ void CursesTerminal::Impl::WaitUntilLargeEnough() {
   }
   clear();
   shown_valid = false;
+  curses_clear_pending = true;
 }
 
 void CursesTerminal::Impl::DrawCell(int row, int column, Cell cell) {
@@ -229,9 +274,54 @@ void CursesTerminal::Impl::PlaceCursor(const CursorState& cursor) {
   move(row - 1, column - 1);
 }
 
+// Curses believes the terminal to be as it last left it: default attributes and
+// the cursor at the top left; it is put so before curses writes again, and curses
+// is told to clear the screen first.
+void CursesTerminal::Impl::HandBackToCurses() {
+  if (!writer) return;
+  std::string bytes;
+  writer->HandBack(bytes);
+  WriteAll(1, bytes);
+  clearok(curscr, TRUE);
+}
+
+// Curses learns of a new size when it updates the screen; the screen written
+// without curses asks the terminal itself, so a resize in an animation is seen.
+void CursesTerminal::Impl::FollowSizeChange() {
+  winsize size{};
+  if (ioctl(1, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  if (size.ws_row == LINES && size.ws_col == COLS) return;
+  HandBackToCurses();
+  resizeterm(size.ws_row, size.ws_col);
+  curses_clear_pending = true;
+}
+
+void CursesTerminal::Impl::PresentDirect(const Grid& grid, const CursorState& cursor) {
+  if (curses_clear_pending) {
+    clearok(curscr, TRUE);
+    refresh();
+    writer->Forget();
+    curses_clear_pending = false;
+  }
+  // Hidden before the cells are drawn, shown once the cursor stands in its place.
+  if (!cursor.visible) SetCursorVisibility(0);
+  std::string bytes;
+  writer->Frame(grid, cursor, bytes);
+  WriteAll(1, bytes);
+  if (cursor.visible) SetCursorVisibility(1);
+  shown = grid;
+  shown_valid = true;
+  cursor_shown = cursor;
+}
+
 void CursesTerminal::Impl::Present(const Grid& grid, const CursorState& cursor) {
   if (stopped || suspended) return;
+  if (writer) FollowSizeChange();
   WaitUntilLargeEnough();
+  if (writer) {
+    PresentDirect(grid, cursor);
+    return;
+  }
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       Cell cell = grid.At(row, column);
@@ -246,8 +336,10 @@ void CursesTerminal::Impl::Present(const Grid& grid, const CursorState& cursor) 
 }
 
 void CursesTerminal::Impl::RedrawAll() {
+  HandBackToCurses();
   clear();
   shown_valid = false;
+  curses_clear_pending = true;
   Grid grid = shown;
   Present(grid, cursor_shown);
 }
@@ -307,6 +399,7 @@ void CursesTerminal::Impl::Stop(const std::vector<Text>& console_lines) {
   if (suspended) {
     terminal_restore::RestoreKeyboardSignals();
   } else {
+    HandBackToCurses();
     endwin();
   }
   delscreen(screen);
@@ -377,6 +470,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
     impl->caps.pair_count = COLOR_PAIRS;
     impl->pairs = PairTable(COLOR_PAIRS);
   }
+  if (auto direct = DirectWriterCaps(impl->caps, impl->utf8)) impl->writer.emplace(*direct);
   std::string restore = TerminfoString("sgr0") + TerminfoString("cnorm") + TerminfoString("rmkx") +
                         TerminfoString("rmcup");
   terminal_restore::Arm(impl->saved_modes, restore);
@@ -418,6 +512,7 @@ bool CursesTerminal::HasColours() const { return impl_->caps.colours; }
 
 void CursesTerminal::Suspend(const std::vector<Text>& console_lines) {
   if (impl_->stopped || impl_->suspended) return;
+  impl_->HandBackToCurses();
   def_prog_mode();
   endwin();
   impl_->suspended = true;
@@ -441,6 +536,7 @@ void CursesTerminal::Resume() {
   clearok(curscr, TRUE);
   impl_->suspended = false;
   impl_->shown_valid = false;
+  impl_->curses_clear_pending = true;
   impl_->cursor_visibility = -1;
 }
 

@@ -1,0 +1,189 @@
+#include "platform/term/screen_writer.h"
+
+#include "platform/term/cp437.h"
+
+namespace vek {
+
+namespace {
+
+void AppendNumber(int value, std::string& out) { out += std::to_string(value); }
+
+void AppendParameter(int value, std::string& params) {
+  if (!params.empty()) params += ';';
+  AppendNumber(value, params);
+}
+
+int ForegroundCode(int colour) { return colour < 8 ? 30 + colour : 90 + colour - 8; }
+int BackgroundCode(int colour) { return colour < 8 ? 40 + colour : 100 + colour - 8; }
+
+int Digits(int value) { return value >= 100 ? 3 : value >= 10 ? 2 : 1; }
+
+}  // namespace
+
+ScreenWriter::ScreenWriter(const WriterCaps& caps) : caps_(caps) {
+  for (int ch = 0; ch < 256; ++ch) glyphs_[static_cast<std::size_t>(ch)] = EncodeUtf8(Cp437ToUnicode(static_cast<Byte>(ch)));
+}
+
+void ScreenWriter::Forget() {
+  shown_valid_ = false;
+  style_known_ = false;
+  position_known_ = false;
+  handed_back_ = false;
+}
+
+void ScreenWriter::HandBack(std::string& out) {
+  if (handed_back_) return;
+  out += caps_.reset;
+  out += "\033[H";
+  style_ = Style{};
+  style_known_ = true;
+  row_ = 1;
+  column_ = 1;
+  position_known_ = true;
+  handed_back_ = true;
+}
+
+ScreenWriter::Style ScreenWriter::StyleOf(Byte attr) const {
+  CellStyle cell = StyleForAttribute(attr, caps_.colours);
+  Style style;
+  style.bold = cell.bold;
+  style.reverse = cell.reverse;
+  // Without colours the terminal's own colours stay; only bold and reverse show.
+  if (caps_.colours.colours) {
+    style.foreground = cell.foreground;
+    style.background = cell.background;
+  }
+  return style;
+}
+
+void ScreenWriter::SetStyle(const Style& style, std::string& out) {
+  if (style_known_ && style == style_) return;
+  // Switching bold or reverse off takes a reset; everything else is set on top.
+  bool reset = !style_known_ || (style_.bold && !style.bold) || (style_.reverse && !style.reverse);
+  Style from = reset ? Style{} : style_;
+  std::string params;
+  if (reset) params = "0";
+  if (style.bold && !from.bold) AppendParameter(1, params);
+  if (style.reverse && !from.reverse) AppendParameter(7, params);
+  if (style.foreground != from.foreground && style.foreground >= 0) AppendParameter(ForegroundCode(style.foreground), params);
+  if (style.background != from.background && style.background >= 0) AppendParameter(BackgroundCode(style.background), params);
+  out += "\033[";
+  out += params;
+  out += 'm';
+  style_ = style;
+  style_known_ = true;
+}
+
+bool ScreenWriter::Changed(const Grid& grid, int row, int column) const {
+  return !shown_valid_ || grid.At(row, column) != shown_.At(row, column);
+}
+
+void ScreenWriter::MoveTo(const Grid& grid, int row, int column, std::string& out) {
+  if (position_known_ && row_ == row && column_ == column) return;
+  const int jump = 4 + Digits(row) + Digits(column);  // ESC [ r ; c H
+  if (position_known_ && row_ == row && column > column_) {
+    const int gap = column - column_;
+    // The cells passed over are unchanged; writing them again is cheapest when
+    // they are few, one byte each and in the attributes already set.
+    bool rewrite = gap <= 4 && style_known_;
+    for (int c = column_; rewrite && c < column; ++c) {
+      Cell cell = grid.At(row, c);
+      rewrite = glyphs_[cell.ch].size() == 1 && StyleOf(cell.attr) == style_;
+    }
+    if (rewrite) {
+      for (int c = column_; c < column; ++c) out += glyphs_[grid.At(row, c).ch];
+      column_ = column;
+      return;
+    }
+    if (caps_.move_right && 3 + Digits(gap) < jump) {
+      out += "\033[";
+      if (gap > 1) AppendNumber(gap, out);
+      out += 'C';
+      column_ = column;
+      return;
+    }
+  }
+  out += "\033[";
+  AppendNumber(row, out);
+  if (column > 1) {
+    out += ';';
+    AppendNumber(column, out);
+  }
+  out += 'H';
+  row_ = row;
+  column_ = column;
+  position_known_ = true;
+}
+
+bool ScreenWriter::BlankToEnd(const Grid& grid, int row, int column) const {
+  Cell first = grid.At(row, column);
+  if (first.ch != ' ' && first.ch != 0) return false;
+  Style style = StyleOf(first.attr);
+  if (style.reverse) return false;
+  for (int c = column + 1; c <= kScreenColumns; ++c) {
+    Cell cell = grid.At(row, c);
+    if ((cell.ch != ' ' && cell.ch != 0) || StyleOf(cell.attr).background != style.background ||
+        StyleOf(cell.attr).reverse) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void ScreenWriter::WriteRun(Cell cell, int count, std::string& out) {
+  const std::string& glyph = glyphs_[cell.ch];
+  const int plain = static_cast<int>(glyph.size()) * count;
+  const int repeated = static_cast<int>(glyph.size()) + 3 + Digits(count - 1);
+  if (caps_.repeat && count > 1 && repeated < plain) {
+    out += glyph;
+    out += "\033[";
+    AppendNumber(count - 1, out);
+    out += 'b';
+  } else {
+    for (int i = 0; i < count; ++i) out += glyph;
+  }
+}
+
+void ScreenWriter::Frame(const Grid& grid, const CursorState& cursor, std::string& out) {
+  handed_back_ = false;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    int column = 1;
+    while (column <= kScreenColumns) {
+      if (!Changed(grid, row, column)) {
+        ++column;
+        continue;
+      }
+      const Cell cell = grid.At(row, column);
+      if (caps_.erase_fills_background && kScreenColumns - column >= 3 && BlankToEnd(grid, row, column)) {
+        MoveTo(grid, row, column, out);
+        SetStyle(StyleOf(cell.attr), out);
+        out += "\033[K";
+        break;
+      }
+      // A run of equal cells, ending at its last changed one.
+      int end = column;
+      int last_changed = column;
+      while (end + 1 <= kScreenColumns && grid.At(row, end + 1) == cell) {
+        ++end;
+        if (Changed(grid, row, end)) last_changed = end;
+      }
+      const int count = last_changed - column + 1;
+      MoveTo(grid, row, column, out);
+      SetStyle(StyleOf(cell.attr), out);
+      WriteRun(cell, count, out);
+      column += count;
+      column_ = column;
+      // After the last column the cursor waits to wrap: its place is not certain.
+      if (column > kScreenColumns) position_known_ = false;
+    }
+  }
+  shown_ = grid;
+  shown_valid_ = true;
+  if (cursor.visible) {
+    int row = cursor.row < 1 ? 1 : cursor.row > kScreenRows ? kScreenRows : cursor.row;
+    int column = cursor.column < 1 ? 1 : cursor.column > kScreenColumns ? kScreenColumns : cursor.column;
+    MoveTo(grid, row, column, out);
+  }
+}
+
+}  // namespace vek

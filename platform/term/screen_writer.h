@@ -1,0 +1,66 @@
+#pragma once
+// The bytes that bring an ANSI terminal from the screen it shows to the kit's grid:
+// only changed cells, a cursor move only where the next change is not where the
+// cursor stands, only the parts of the video attributes that change, runs of equal
+// cells repeated or erased where the terminal can. The terminal's state (cursor,
+// attributes) is kept between frames, so nothing is reset or moved back after one.
+// Pure, so it is tested against a model terminal without a real one.
+
+#include <array>
+#include <string>
+
+#include "platform/kit/devices.h"
+#include "platform/term/colour_map.h"
+
+namespace vek {
+
+struct WriterCaps {
+  ColourCaps colours;
+  bool erase_fills_background = false;  // EL paints the current background (bce)
+  bool repeat = false;                  // ESC [ n b repeats the last character
+  bool move_right = true;               // ESC [ n C
+  std::string reset = "\033[m";         // the terminal's own attribute reset (sgr0)
+};
+
+class ScreenWriter {
+ public:
+  explicit ScreenWriter(const WriterCaps& caps);
+
+  // Appends the bytes that show grid; the cursor is placed when it is visible.
+  void Frame(const Grid& grid, const CursorState& cursor, std::string& out);
+  // The terminal was cleared to its default colours by someone else; cursor and
+  // attributes are unknown. The next frame sends every cell.
+  void Forget();
+  // Bytes that leave the terminal with its default attributes and the cursor at
+  // the top left, as curses takes it over; nothing when that is already so.
+  void HandBack(std::string& out);
+
+ private:
+  struct Style {
+    int foreground = -1;  // -1: the terminal's default
+    int background = -1;
+    bool bold = false;
+    bool reverse = false;
+    bool operator==(const Style&) const = default;
+  };
+
+  Style StyleOf(Byte attr) const;
+  void SetStyle(const Style& style, std::string& out);
+  void MoveTo(const Grid& grid, int row, int column, std::string& out);
+  bool Changed(const Grid& grid, int row, int column) const;
+  bool BlankToEnd(const Grid& grid, int row, int column) const;
+  void WriteRun(Cell cell, int count, std::string& out);
+
+  WriterCaps caps_;
+  std::array<std::string, 256> glyphs_;
+  Grid shown_;
+  bool shown_valid_ = false;
+  Style style_;
+  bool style_known_ = false;
+  int row_ = 1;  // where the cursor stands, when known
+  int column_ = 1;
+  bool position_known_ = false;
+  bool handed_back_ = true;
+};
+
+}  // namespace vek

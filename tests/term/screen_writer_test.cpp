@@ -1,0 +1,287 @@
+// The writer's bytes, played on a model of an ANSI terminal, must leave exactly the
+// kit's grid on it, frame after frame, whatever the terminal can do.
+#include "platform/term/screen_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/term/cp437.h"
+
+namespace vek {
+namespace {
+
+struct ModelStyle {
+  int foreground = -1;
+  int background = -1;
+  bool bold = false;
+  bool reverse = false;
+};
+
+struct ModelCell {
+  char32_t ch = U' ';
+  ModelStyle style;
+};
+
+// Understands what an xterm-like terminal with automatic margins and the delayed
+// wrap does with cursor addressing, SGR, EL, REP and UTF-8 text.
+class ModelTerminal {
+ public:
+  explicit ModelTerminal(bool erase_fills_background) : bce_(erase_fills_background) { Clear(); }
+
+  void Clear() {
+    for (auto& row : cells) row.fill(ModelCell{});
+    row = 0;
+    column = 0;
+    pending_wrap = false;
+    style = ModelStyle{};
+  }
+
+  void Play(const std::string& bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+      unsigned char b = static_cast<unsigned char>(bytes[i]);
+      if (b == 0x1B) {
+        i = Escape(bytes, i + 1);
+        continue;
+      }
+      ASSERT_GE(b, 0x20) << "control byte " << int(b) << " at " << i;
+      std::size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+      char32_t code = length == 1 ? b : b & (0x3F >> (length - 1));
+      for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+      Print(code);
+      i += length;
+    }
+  }
+
+  std::array<std::array<ModelCell, kScreenColumns>, kScreenRows> cells;
+  int row = 0;  // 0-based
+  int column = 0;
+  bool pending_wrap = false;
+  bool scrolled = false;
+  ModelStyle style;
+  char32_t last = U' ';
+
+ private:
+  void Print(char32_t code) {
+    if (pending_wrap) {
+      pending_wrap = false;
+      column = 0;
+      if (++row == kScreenRows) {
+        scrolled = true;
+        row = kScreenRows - 1;
+      }
+    }
+    cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = ModelCell{code, style};
+    last = code;
+    if (column == kScreenColumns - 1) {
+      pending_wrap = true;
+    } else {
+      ++column;
+    }
+  }
+
+  std::size_t Escape(const std::string& bytes, std::size_t i) {
+    if (bytes[i] == '(') return i + 2;  // character set choice: ASCII stays
+    EXPECT_EQ(bytes[i], '[');
+    ++i;
+    std::vector<int> params;
+    std::string number;
+    while (i < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[i])) || bytes[i] == ';')) {
+      if (bytes[i] == ';') {
+        params.push_back(number.empty() ? 0 : std::stoi(number));
+        number.clear();
+      } else {
+        number += bytes[i];
+      }
+      ++i;
+    }
+    params.push_back(number.empty() ? 0 : std::stoi(number));
+    char final = bytes[i];
+    auto param = [&](std::size_t k, int fallback) { return k < params.size() && params[k] != 0 ? params[k] : fallback; };
+    switch (final) {
+      case 'H':
+        row = param(0, 1) - 1;
+        column = param(1, 1) - 1;
+        pending_wrap = false;
+        break;
+      case 'C':
+        column = std::min(column + param(0, 1), kScreenColumns - 1);
+        pending_wrap = false;
+        break;
+      case 'K':
+        for (int c = column; c < kScreenColumns; ++c) {
+          ModelCell blank;
+          if (bce_) blank.style.background = style.background;
+          cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)] = blank;
+        }
+        pending_wrap = false;
+        break;
+      case 'b':
+        for (int k = 0; k < param(0, 1); ++k) Print(last);
+        break;
+      case 'm':
+        for (int p : params) {
+          if (p == 0) style = ModelStyle{};
+          else if (p == 1) style.bold = true;
+          else if (p == 7) style.reverse = true;
+          else if (p >= 30 && p <= 37) style.foreground = p - 30;
+          else if (p >= 40 && p <= 47) style.background = p - 40;
+          else if (p >= 90 && p <= 97) style.foreground = p - 90 + 8;
+          else if (p >= 100 && p <= 107) style.background = p - 100 + 8;
+          else ADD_FAILURE() << "SGR " << p;
+        }
+        break;
+      default:
+        ADD_FAILURE() << "sequence ending in " << final;
+    }
+    return i + 1;
+  }
+
+  bool bce_;
+};
+
+// Whether the model shows the grid: the same glyphs; the same colours and video
+// attributes, of which a blank only shows its background and reverse video.
+void ExpectShows(const ModelTerminal& model, const Grid& grid, const WriterCaps& caps, const std::string& what) {
+  ASSERT_FALSE(model.scrolled) << what;
+  int wrong = 0;
+  for (int row = 1; row <= kScreenRows && wrong < 5; ++row) {
+    for (int column = 1; column <= kScreenColumns && wrong < 5; ++column) {
+      Cell cell = grid.At(row, column);
+      const ModelCell& shown = model.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+      CellStyle want = StyleForAttribute(cell.attr, caps.colours);
+      int foreground = caps.colours.colours ? want.foreground : -1;
+      int background = caps.colours.colours ? want.background : -1;
+      bool blank = Cp437ToUnicode(cell.ch) == U' ';
+      bool same = shown.ch == Cp437ToUnicode(cell.ch) && shown.style.background == background &&
+                  shown.style.reverse == want.reverse &&
+                  (blank || (shown.style.foreground == foreground && shown.style.bold == want.bold));
+      if (!same) {
+        ++wrong;
+        ADD_FAILURE() << what << ": cell " << row << "," << column << " shows U+" << std::hex << int(shown.ch)
+                      << " instead of CP437 " << int(cell.ch) << " attr " << int(cell.attr);
+      }
+    }
+  }
+}
+
+struct CapsCase {
+  const char* name;
+  WriterCaps caps;
+};
+
+std::vector<CapsCase> Terminals() {
+  WriterCaps xterm;
+  xterm.erase_fills_background = true;
+  xterm.repeat = true;
+  xterm.reset = "\033(B\033[m";
+  WriterCaps screen;
+  WriterCaps sixteen = xterm;
+  sixteen.colours.colour_count = 16;
+  sixteen.colours.pair_count = 256;
+  WriterCaps mono;
+  mono.colours.colours = false;
+  WriterCaps no_moves = screen;
+  no_moves.move_right = false;
+  return {{"xterm", xterm}, {"screen", screen}, {"16 colours", sixteen}, {"monochrome", mono}, {"cup only", no_moves}};
+}
+
+// Frames as the kit makes them: filled boxes, text, blank runs, frame lines, a
+// shadow, in a few attributes, each one changing part of the last.
+Grid NextFrame(Grid grid, std::mt19937& random) {
+  static const Byte kAttrs[] = {0x07, 0x1F, 0x1E, 0x70, 0x4F, 0x8E, 0x0F, 0x30, 0x17};
+  static const Byte kChars[] = {' ', ' ', 'A', 'x', 0xCD, 0xB3, 0xB1, 0x84, 0x00, 0xDB};
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  int edits = 1 + pick(6);
+  for (int e = 0; e < edits; ++e) {
+    int top = 1 + pick(kScreenRows), left = 1 + pick(kScreenColumns);
+    int bottom = std::min(kScreenRows, top + pick(8)), right = std::min(kScreenColumns, left + pick(60));
+    Byte attr = kAttrs[pick(9)];
+    bool text = pick(2) == 0;
+    Byte fill = kChars[pick(10)];
+    for (int row = top; row <= bottom; ++row) {
+      for (int column = left; column <= right; ++column) {
+        Byte ch = text ? static_cast<Byte>('a' + pick(26)) : fill;
+        if (text && pick(5) == 0) ch = ' ';
+        grid.Set(row, column, Cell{ch, attr});
+      }
+    }
+  }
+  return grid;
+}
+
+TEST(ScreenWriter, EveryFrameLeavesTheGridOnTheTerminal) {
+  for (const CapsCase& terminal : Terminals()) {
+    SCOPED_TRACE(terminal.name);
+    std::mt19937 random(7);
+    ScreenWriter writer(terminal.caps);
+    ModelTerminal model(terminal.caps.erase_fills_background);
+    Grid grid;
+    for (int frame = 0; frame < 300 && !::testing::Test::HasFailure(); ++frame) {
+      grid = NextFrame(grid, random);
+      std::string bytes;
+      CursorState cursor{1 + static_cast<int>(random() % 25), 1 + static_cast<int>(random() % 80), frame % 3 == 0};
+      writer.Frame(grid, cursor, bytes);
+      model.Play(bytes);
+      ExpectShows(model, grid, terminal.caps, "frame " + std::to_string(frame));
+      if (cursor.visible) {
+        EXPECT_EQ(model.row, cursor.row - 1);
+        EXPECT_EQ(model.column, cursor.column - 1);
+        EXPECT_FALSE(model.pending_wrap);
+      }
+    }
+  }
+}
+
+// Once the terminal has been cleared behind its back the writer sends every cell,
+// over whatever attributes it had set; handing back leaves defaults at the top left.
+TEST(ScreenWriter, AfterForgetTheWholeGridIsSentAndHandBackResets) {
+  for (const CapsCase& terminal : Terminals()) {
+    SCOPED_TRACE(terminal.name);
+    ScreenWriter writer(terminal.caps);
+    ModelTerminal model(terminal.caps.erase_fills_background);
+    std::mt19937 random(11);
+    Grid grid = NextFrame(Grid{}, random);
+    std::string bytes;
+    writer.Frame(grid, CursorState{5, 5, false}, bytes);
+    model.Play(bytes);
+    bytes.clear();
+    writer.HandBack(bytes);
+    model.Play(bytes);
+    EXPECT_EQ(model.row, 0);
+    EXPECT_EQ(model.column, 0);
+    EXPECT_EQ(model.style.background, -1);
+    EXPECT_FALSE(model.style.bold);
+    model.Clear();
+    model.style.background = 3;  // a colour the writer cannot know about
+    model.style.bold = true;
+    writer.Forget();
+    bytes.clear();
+    writer.Frame(grid, CursorState{5, 5, false}, bytes);
+    model.Play(bytes);
+    ExpectShows(model, grid, terminal.caps, "after forget");
+  }
+}
+
+// Nothing changed, nothing sent: no cursor moves back, no attribute resets.
+TEST(ScreenWriter, AFrameWithoutChangesSendsNothing) {
+  for (const CapsCase& terminal : Terminals()) {
+    SCOPED_TRACE(terminal.name);
+    ScreenWriter writer(terminal.caps);
+    std::mt19937 random(3);
+    Grid grid = NextFrame(Grid{}, random);
+    std::string bytes;
+    writer.Frame(grid, CursorState{7, 9, true}, bytes);
+    bytes.clear();
+    writer.Frame(grid, CursorState{7, 9, true}, bytes);
+    EXPECT_EQ(bytes, "");
+    writer.Frame(grid, CursorState{3, 3, false}, bytes);
+    EXPECT_EQ(bytes, "");
+  }
+}
+
+}  // namespace
+}  // namespace vek
