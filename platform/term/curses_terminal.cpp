@@ -20,6 +20,7 @@
 #include "platform/term/cp437.h"
 #include "platform/term/key_decoding.h"
 #include "platform/term/screen_writer.h"
+#include "platform/term/screen_fit.h"
 #include "platform/term/terminal_restore.h"
 
 namespace vek {
@@ -58,23 +59,6 @@ void DefineMissingKeys() {
   for (const Sequence& s : kSequences) {
     if (key_defined(s.text) == 0) define_key(s.text, s.code);
   }
-}
-
-// The longest form that fits the width, so even a narrow terminal is told the size
-// it needs rather than the start of a sentence.
-std::string SizeNotice(int width, int height) {
-  const std::string forms[] = {
-      "vekshell needs a terminal of 80 x 25 characters (this one is " + std::to_string(width) + " x " +
-          std::to_string(height) + ")",
-      "vekshell needs a terminal of 80 x 25 characters",
-      "vekshell needs 80 x 25",
-      "80 x 25",
-      "80x25",
-  };
-  for (const std::string& form : forms) {
-    if (static_cast<int>(form.size()) <= width) return form;
-  }
-  return forms[4].substr(0, static_cast<std::size_t>(std::max(width, 0)));
 }
 
 std::string Parameterised(const char* name, int a, int b = 0) {
@@ -140,18 +124,21 @@ struct CursesTerminal::Impl {
   bool suspended = false;
   bool stopped = false;
   std::deque<RawKey> pending;
+  std::deque<Key> deferred;  // Esc typed at the size notice, for the screen beneath
   int read_failures = 0;
 
   bool NextRaw(RawKey& key, int timeout_ms);
   void CountReadFailure();
   std::optional<Key> ReadEscape();
-  bool TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
-  void WaitUntilLargeEnough();
+  bool TooSmall(const Grid& grid) const { return COLS < kScreenColumns || LINES < RowsNeeded(grid); }
+  int RowsShown() const { return std::min(LINES, kScreenRows); }
+  void WaitUntilLargeEnough(const Grid& grid);
+  void KeyAtTheNotice(const RawKey& key);
   void DrawCell(int row, int column, Cell cell);
   void PlaceCursor(const CursorState& cursor);
   void SetCursorVisibility(int visibility);
   void Present(const Grid& grid, const CursorState& cursor);
-  void PresentDirect(const Grid& grid, const CursorState& cursor);
+  void PresentDirect(const Grid& grid, const CursorState& cursor, int rows);
   void FollowSizeChange();
   void HandBackToCurses();
   void RedrawAll();
@@ -216,19 +203,19 @@ std::optional<Key> CursesTerminal::Impl::ReadEscape() {
   return DecodeEscapeSequence(sequence);
 }
 
-void CursesTerminal::Impl::WaitUntilLargeEnough() {
-  if (!TooSmall()) return;
+void CursesTerminal::Impl::WaitUntilLargeEnough(const Grid& grid) {
+  if (!TooSmall(grid)) return;
   HandBackToCurses();
-  while (TooSmall()) {
+  while (TooSmall(grid)) {
     erase();
-    std::string notice = SizeNotice(COLS, LINES);
+    std::string notice = SizeNotice(COLS, LINES, RowsNeeded(grid));
     mvaddstr(0, 0, notice.c_str());
     SetCursorVisibility(0);
     refresh();
-    // Keys typed while the screen cannot be seen are dropped.
     RawKey key;
     if (NextRaw(key, -1)) {
       read_failures = 0;
+      KeyAtTheNotice(key);
     } else {
       CountReadFailure();
     }
@@ -236,6 +223,15 @@ void CursesTerminal::Impl::WaitUntilLargeEnough() {
   clear();
   shown_valid = false;
   curses_clear_pending = true;
+}
+
+// Other keys typed while the screen cannot be seen are dropped: a "y" at an unseen
+// quit question must not end the shell. Esc, the key that backs out, is kept for
+// the screen beneath, as typed.
+void CursesTerminal::Impl::KeyAtTheNotice(const RawKey& key) {
+  if (key.status != OK || key.value != 0x1B) return;
+  std::optional<Key> decoded = ReadEscape();
+  if (decoded && *decoded == keys::Char(keys::kEsc)) deferred.push_back(*decoded);
 }
 
 void CursesTerminal::Impl::DrawCell(int row, int column, Cell cell) {
@@ -269,7 +265,7 @@ void CursesTerminal::Impl::SetCursorVisibility(int visibility) {
 
 void CursesTerminal::Impl::PlaceCursor(const CursorState& cursor) {
   SetCursorVisibility(cursor.visible ? 1 : 0);
-  int row = std::clamp(cursor.row, 1, kScreenRows);
+  int row = std::clamp(cursor.row, 1, RowsShown());
   int column = std::clamp(cursor.column, 1, kScreenColumns);
   move(row - 1, column - 1);
 }
@@ -296,7 +292,7 @@ void CursesTerminal::Impl::FollowSizeChange() {
   curses_clear_pending = true;
 }
 
-void CursesTerminal::Impl::PresentDirect(const Grid& grid, const CursorState& cursor) {
+void CursesTerminal::Impl::PresentDirect(const Grid& grid, const CursorState& cursor, int rows) {
   if (curses_clear_pending) {
     clearok(curscr, TRUE);
     refresh();
@@ -306,7 +302,7 @@ void CursesTerminal::Impl::PresentDirect(const Grid& grid, const CursorState& cu
   // Hidden before the cells are drawn, shown once the cursor stands in its place.
   if (!cursor.visible) SetCursorVisibility(0);
   std::string bytes;
-  writer->Frame(grid, cursor, bytes);
+  writer->Frame(grid, cursor, bytes, rows);
   WriteAll(1, bytes);
   if (cursor.visible) SetCursorVisibility(1);
   shown = grid;
@@ -317,12 +313,14 @@ void CursesTerminal::Impl::PresentDirect(const Grid& grid, const CursorState& cu
 void CursesTerminal::Impl::Present(const Grid& grid, const CursorState& cursor) {
   if (stopped || suspended) return;
   if (writer) FollowSizeChange();
-  WaitUntilLargeEnough();
+  WaitUntilLargeEnough(grid);
+  // On 80 x 24 row 25 holds nothing but lower edges (TooSmall says so).
+  const int rows = RowsShown();
   if (writer) {
-    PresentDirect(grid, cursor);
+    PresentDirect(grid, cursor, rows);
     return;
   }
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       Cell cell = grid.At(row, column);
       if (!shown_valid || cell != shown.At(row, column)) DrawCell(row, column, cell);
@@ -488,6 +486,12 @@ Key CursesTerminal::ReadKey() {
   if (impl_->stopped) return keys::Char(keys::kEsc);
   if (impl_->suspended) return impl_->ReadTtyKey();
   for (;;) {
+    // A resize handled below may have shown the notice, and an Esc typed there.
+    if (!impl_->deferred.empty()) {
+      Key key = impl_->deferred.front();
+      impl_->deferred.pop_front();
+      return key;
+    }
     Impl::RawKey raw;
     if (!impl_->NextRaw(raw, -1)) {
       impl_->CountReadFailure();

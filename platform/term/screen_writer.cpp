@@ -144,9 +144,10 @@ void ScreenWriter::WriteRun(Cell cell, int count, std::string& out) {
   }
 }
 
-void ScreenWriter::Frame(const Grid& grid, const CursorState& cursor, std::string& out) {
+void ScreenWriter::Frame(const Grid& grid, const CursorState& cursor, std::string& out, int rows) {
   handed_back_ = false;
-  for (int row = 1; row <= kScreenRows; ++row) {
+  rows = rows < 1 ? 1 : rows > kScreenRows ? kScreenRows : rows;
+  for (int row = 1; row <= rows; ++row) {
     int column = 1;
     while (column <= kScreenColumns) {
       if (!Changed(grid, row, column)) {
@@ -177,10 +178,12 @@ void ScreenWriter::Frame(const Grid& grid, const CursorState& cursor, std::strin
       if (column > kScreenColumns) position_known_ = false;
     }
   }
+  // Rows beyond the terminal count as shown: a terminal that grows is cleared, and
+  // Forget follows.
   shown_ = grid;
   shown_valid_ = true;
   if (cursor.visible) {
-    int row = cursor.row < 1 ? 1 : cursor.row > kScreenRows ? kScreenRows : cursor.row;
+    int row = cursor.row < 1 ? 1 : cursor.row > rows ? rows : cursor.row;
     int column = cursor.column < 1 ? 1 : cursor.column > kScreenColumns ? kScreenColumns : cursor.column;
     MoveTo(grid, row, column, out);
   }

@@ -26,8 +26,9 @@ class ScreenWriter {
  public:
   explicit ScreenWriter(const WriterCaps& caps);
 
-  // Appends the bytes that show grid; the cursor is placed when it is visible.
-  void Frame(const Grid& grid, const CursorState& cursor, std::string& out);
+  // Appends the bytes that show grid's first rows (all 25, or 24 on a terminal of
+  // 24 rows); the cursor is placed when it is visible.
+  void Frame(const Grid& grid, const CursorState& cursor, std::string& out, int rows = kScreenRows);
   // The terminal was cleared to its default colours by someone else; cursor and
   // attributes are unknown. The next frame sends every cell.
   void Forget();

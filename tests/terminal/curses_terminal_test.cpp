@@ -130,19 +130,44 @@ TEST(CursesTerminal, HomeAndEndUnderAForeignTerm) {
   ExpectEndedCleanly(tmux);
 }
 
-TEST(CursesTerminal, TooSmallTerminalWaitsForTheFullSize) {
-  SessionOptions options = Demo("frame");
-  options.rows = 24;
-  TmuxSession tmux(options);
-  ASSERT_TRUE(tmux.WaitForText("80 x 25")) << tmux.Screen();
-  EXPECT_FALSE(tmux.WaitForText("Press a key", 200ms));
-  tmux.SendKey("x");  // keys while the screen cannot be seen are dropped
-  tmux.Resize(80, 25);
-  ASSERT_TRUE(tmux.WaitForText("Press a key")) << tmux.Screen();
-  EXPECT_EQ(tmux.CharAt(kTop, kLeft), "╒") << tmux.Screen();
-  EXPECT_FALSE(tmux.WaitForText("80 x 25", 100ms));
-  tmux.SendKey("Enter");
-  ExpectEndedCleanly(tmux);
+// 80 x 24 is enough while row 25 holds no text; text there needs the 25th row and
+// is never hidden. Smaller still, the notice waits for the size needed.
+TEST(CursesTerminal, TooSmallTerminalWaitsForTheSizeNeeded) {
+  struct Case {
+    const char* mode;
+    int rows;
+    const char* notice;  // empty: the screen shows at once
+  };
+  const Case cases[] = {
+      {"frame", 24, ""},
+      {"frame", 23, "vekshell needs 80 x 24 characters (this terminal is 80 x 23); Ctrl-C quits"},
+      {"bottom", 24, "vekshell needs 80 x 25 characters (this terminal is 80 x 24); Ctrl-C quits"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " on " + std::to_string(c.rows) + " rows");
+    SessionOptions options = Demo(c.mode);
+    options.rows = c.rows;
+    TmuxSession tmux(options);
+    if (*c.notice == '\0') {
+      ASSERT_TRUE(tmux.WaitForText("Press a key")) << tmux.Screen();
+      EXPECT_EQ(tmux.CharAt(kBottom, kRight), "╛") << tmux.Screen();
+      tmux.SendKey("Enter");
+      ExpectEndedCleanly(tmux);
+      continue;
+    }
+    ASSERT_TRUE(tmux.WaitForText(c.notice)) << tmux.Screen();
+    EXPECT_FALSE(tmux.WaitForText("Press a key", 200ms));
+    tmux.SendKey("x");  // keys while the screen cannot be seen are dropped
+    tmux.Resize(80, 25);
+    ASSERT_TRUE(tmux.WaitForText("Press a key")) << tmux.Screen();
+    EXPECT_EQ(tmux.CharAt(kTop, kLeft), "╒") << tmux.Screen();
+    if (std::string(c.mode) == "bottom") {
+      EXPECT_EQ(tmux.TextAt(25, 12, 14), "Text on row 25") << tmux.Screen();
+    }
+    EXPECT_FALSE(tmux.WaitForText("Ctrl-C quits", 100ms));
+    tmux.SendKey("Enter");
+    ExpectEndedCleanly(tmux);
+  }
 }
 
 TEST(CursesTerminal, ResizeRedrawsAtTheTopLeft) {
@@ -157,8 +182,8 @@ TEST(CursesTerminal, ResizeRedrawsAtTheTopLeft) {
   EXPECT_EQ(tmux.CellAt(1, 81).background, -1);
   EXPECT_EQ(tmux.CellAt(26, 1).background, -1);
   EXPECT_EQ(tmux.TextAt(26, 1, 20), std::string(20, ' '));
-  tmux.Resize(80, 24);
-  ASSERT_TRUE(tmux.WaitForText("80 x 25")) << tmux.Screen();
+  tmux.Resize(80, 23);
+  ASSERT_TRUE(tmux.WaitForText("80 x 24")) << tmux.Screen();
   tmux.Resize(80, 25);
   ASSERT_TRUE(tmux.WaitForText("Kit Demo")) << tmux.Screen();
   EXPECT_EQ(tmux.CharAt(kBottom, kLeft), "╘");

@@ -45,7 +45,7 @@ void SizeNotice(TmuxSession& s) {
   demo::MainMenu(s);
   if (::testing::Test::HasFatalFailure()) return;
   s.Resize(70, 20);
-  ASSERT_TRUE(s.WaitForText("80 x 25", kPatience)) << s.Screen();
+  ASSERT_TRUE(s.WaitForText("80 x 24", kPatience)) << s.Screen();
 }
 
 struct SignalCase {

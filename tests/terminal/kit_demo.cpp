@@ -1,6 +1,7 @@
 // A small program over the kit and the curses back end, for the end-to-end tests of
 // the back end itself. Modes (first argument):
 //   frame  a framed window with a header; ends on the first key
+//   bottom as frame, with a line of text on row 25 as well
 //   keys   shows the PC codes of every key pressed until Esc
 //   run    hands the terminal over as for a child program, reads a key from the
 //          bare tty, takes the screen back, and ends on the next key
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
   vek::Window* window = OpenDemoWindow(kit);
   kit.WriteAt("Press a key", 2, 3, 0x1F);
   kit.WriteAt("\x84\x94\x81 \x18\x19\x1B\x7F \x01", 3, 3, 0x1A);
+  // Writes clip at the screen, not the window: row 20 of the interior is row 25.
+  if (mode == "bottom") kit.WriteAt("Text on row 25", 20, 2, 0x1F);
   if (mode == "keys") {
     ShowKeys(kit);
   } else if (mode == "fail") {

@@ -1,6 +1,7 @@
 // Terminal sizes end to end: a resize on any screen redraws it whole, a terminal
-// too small shows the notice naming 80 x 25 and the shell goes on once it is large
-// enough, a larger one keeps the screen at the top-left with the rest blank.
+// smaller than 80 x 24 shows the notice naming the size and the shell goes on once
+// it is large enough, a larger one keeps the screen at the top-left with the rest
+// blank.
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 using demo::kPatience;
 using demo::PaneCells;
 
-constexpr const char* kNotice = "80 x 25";
+constexpr const char* kNotice = "vekshell needs 80 x 24";
 
 // Where the difference is, for failure messages.
 std::string FirstDifference(const PaneCells& want, const PaneCells& got) {
@@ -82,10 +83,10 @@ TEST_P(ResizeRedraws, SmallerShowsTheNoticeAndBackIsTheSameScreen) {
   EXPECT_FALSE(session.WaitForText(kNotice, 100ms)) << session.Screen();
 
   // Twice in a row, the second narrower only, changes nothing either.
-  session.Resize(80, 24);
+  session.Resize(80, 23);
   ASSERT_TRUE(session.WaitForText(kNotice, kPatience)) << session.Screen();
-  session.Resize(79, 24);
-  ASSERT_TRUE(session.WaitForText("79 x 24", kPatience)) << session.Screen();
+  session.Resize(79, 23);
+  ASSERT_TRUE(session.WaitForText("79 x 23", kPatience)) << session.Screen();
   session.Resize(80, 25);
   ExpectScreenBack(session, before, cursor);
   EXPECT_FALSE(session.ExitStatus().has_value());
@@ -118,19 +119,22 @@ TEST_P(ResizeRedraws, LargerKeepsTheScreenAtTheTopLeft) {
 INSTANTIATE_TEST_SUITE_P(Screens, ResizeRedraws, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<ResizeCase>& info) { return info.param.screen; });
 
-// However narrow the terminal, the notice names the size needed, in the longest
-// form that fits.
+// However narrow the terminal, the notice names the size needed and how to leave,
+// in the longest form that fits: each form at exactly its length.
 TEST(Resize, TheNoticeNamesTheSizeAtAnyWidth) {
   struct Case {
     int columns, rows;
     std::string notice;
   };
   const Case cases[] = {
-      {79, 25, "vekshell needs a terminal of 80 x 25 characters (this one is 79 x 25)"},
-      {50, 30, "vekshell needs a terminal of 80 x 25 characters"},
-      {30, 10, "vekshell needs 80 x 25"},
-      {10, 3, "80 x 25"},
-      {6, 2, "80x25"},
+      {79, 25, "vekshell needs 80 x 24 characters (this terminal is 79 x 25); Ctrl-C quits"},
+      {74, 20, "vekshell needs 80 x 24 characters (this terminal is 74 x 20); Ctrl-C quits"},
+      {73, 30, "vekshell needs 80 x 24 characters; Ctrl-C quits"},
+      {47, 30, "vekshell needs 80 x 24 characters; Ctrl-C quits"},
+      {27, 10, "needs 80 x 24; Ctrl-C quits"},
+      {21, 4, "80 x 24; Ctrl-C quits"},
+      {7, 3, "80 x 24"},
+      {5, 2, "80x24"},
   };
   demo::DemoCopy folder;
   TmuxSession session(folder.Options());
@@ -146,6 +150,31 @@ TEST(Resize, TheNoticeNamesTheSizeAtAnyWidth) {
   }
   session.Resize(80, 25);
   ExpectScreenBack(session, before, PaneCursor{});
+}
+
+// Esc typed at the notice is not lost: once the screen is back it does what Esc
+// does there, in order, while every other key typed unseen is dropped. At the main
+// menu it asks the quit question; at the quit question it answers no.
+TEST(Resize, EscAtTheNoticeActsOnTheScreenBeneath) {
+  demo::DemoCopy folder;
+  TmuxSession session(folder.Options());
+  demo::MainMenu(session);
+  if (HasFatalFailure()) return;
+  const PaneCells menu = demo::StillCells(session);
+  session.Resize(60, 20);
+  ASSERT_TRUE(session.WaitForText(kNotice, kPatience)) << session.Screen();
+  session.SendKey("Escape");
+  session.Resize(80, 25);
+  demo::Await(session, "Do you really want to quit the shell?");
+  if (HasFatalFailure()) return;
+
+  session.Resize(60, 20);
+  ASSERT_TRUE(session.WaitForText(kNotice, kPatience)) << session.Screen();
+  session.Type("y");
+  session.SendKey("Escape");
+  session.Resize(80, 25);
+  ExpectScreenBack(session, menu, PaneCursor{});
+  EXPECT_FALSE(session.ExitStatus().has_value()) << session.Screen();
 }
 
 // Sizes changing faster than the shell can draw: the last one counts.
@@ -173,7 +202,7 @@ TEST(Resize, KeysWhileTooSmallAreDropped) {
   if (HasFatalFailure()) return;
   const PaneCells before = demo::StillCells(session);
   const PaneCursor cursor = session.Cursor();
-  session.Resize(80, 24);
+  session.Resize(80, 23);
   ASSERT_TRUE(session.WaitForText(kNotice, kPatience)) << session.Screen();
   session.Type("y");
   session.SendKey("Enter");
@@ -234,12 +263,12 @@ TEST(Resize, LeftTooSmallByARunShowsTheNoticeAfterIt) {
   if (HasFatalFailure()) return;
   const PaneCells menu = demo::StillCells(session);
   demo::StartFromActionsMenu(session);
-  session.Resize(70, 22);
+  session.Resize(76, 22);
   session.SendKey("C-c");
   demo::Await(session, "Press any key to continue.");
   session.Type("x");
   ASSERT_TRUE(session.WaitForText(kNotice, kPatience)) << session.Screen();
-  EXPECT_TRUE(session.WaitForText("70 x 22", kPatience)) << session.Screen();
+  EXPECT_TRUE(session.WaitForText("76 x 22", kPatience)) << session.Screen();
   session.Resize(80, 25);
   ExpectScreenBack(session, menu, PaneCursor{});
 }
@@ -270,7 +299,7 @@ TEST_P(StartTooSmall, NoticeUntilEnlargedThenTheSetChoice) {
   options.rows = GetParam().rows;
   TmuxSession session(options);
   const std::string size = std::to_string(GetParam().columns) + " x " + std::to_string(GetParam().rows);
-  ASSERT_TRUE(session.WaitForText(kNotice, kPatience)) << session.Screen();
+  ASSERT_TRUE(session.WaitForText("80 x 24", kPatience)) << session.Screen();
   EXPECT_TRUE(session.WaitForText(size, kPatience)) << session.Screen();
   EXPECT_FALSE(session.WaitForText("choose a language", 300ms)) << session.Screen();
   session.SendKey("Enter");  // unseen, so dropped: the set choice must still wait
@@ -281,7 +310,7 @@ TEST_P(StartTooSmall, NoticeUntilEnlargedThenTheSetChoice) {
   demo::Await(session, "Press any key to continue, or");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, StartTooSmall, ::testing::Values(StartSize{80, 24}, StartSize{79, 30}),
+INSTANTIATE_TEST_SUITE_P(Sizes, StartTooSmall, ::testing::Values(StartSize{80, 23}, StartSize{79, 30}),
                          [](const ::testing::TestParamInfo<StartSize>& info) {
                            return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
                          });
