@@ -283,5 +283,29 @@ TEST(ScreenWriter, AFrameWithoutChangesSendsNothing) {
   }
 }
 
+// On a terminal of 24 rows row 25 is never written (it would land on row 24) and
+// the cursor stays on the terminal.
+TEST(ScreenWriter, OnTwentyFourRowsNothingGoesToRowTwentyFive) {
+  for (const CapsCase& terminal : Terminals()) {
+    SCOPED_TRACE(terminal.name);
+    ScreenWriter writer(terminal.caps);
+    ModelTerminal model(terminal.caps.erase_fills_background);
+    Grid grid;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      grid.Set(24, column, Cell{'a', 0x1F});
+      grid.Set(25, column, Cell{'z', 0x4E});
+    }
+    std::string bytes;
+    writer.Frame(grid, CursorState{25, 10, true}, bytes, 24);
+    model.Play(bytes);
+    EXPECT_EQ(bytes.find('z'), std::string::npos);
+    EXPECT_EQ(model.cells[23][79].ch, U'a');
+    EXPECT_EQ(model.cells[24][0].ch, U' ');
+    EXPECT_FALSE(model.scrolled);
+    EXPECT_EQ(model.row, 23);
+    EXPECT_EQ(model.column, 9);
+  }
+}
+
 }  // namespace
 }  // namespace vek
