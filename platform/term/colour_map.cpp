@@ -5,8 +5,8 @@
 namespace vek {
 
 CellStyle StyleForAttribute(Byte attr, const ColourCaps& caps) {
-  int fg = attr & 0x0F;
-  int bg = (attr >> 4) & 0x07;
+  int fg = PcForeground(attr);
+  int bg = PcBackground(attr);
   CellStyle style;
   if (!caps.colours) {
     // As on a monochrome display: a lit background is inverse video, bright is bold.

@@ -34,6 +34,27 @@ std::int64_t KeyLines::FieldLine(int record, int field) const {
   return found == fields_.end() ? 0 : found->second;
 }
 
+int KeyLines::KeyAt(std::int64_t line) const {
+  for (const auto& [key, at] : keys_) {
+    if (at == line) return key;
+  }
+  return 0;
+}
+
+int KeyLines::RecordAt(std::int64_t line) const {
+  for (const auto& [field, at] : fields_) {
+    if (at == line) return field.first;
+  }
+  return 0;
+}
+
+int KeyLines::FieldAt(std::int64_t line) const {
+  for (const auto& [field, at] : fields_) {
+    if (at == line) return field.second;
+  }
+  return -1;
+}
+
 bool KeyLines::RecordGiven(int record) const {
   const auto found = fields_.lower_bound({record, -32768});
   return found != fields_.end() && found->first.first == record;

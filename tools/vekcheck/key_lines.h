@@ -25,6 +25,12 @@ class KeyLines {
   // Any line addressed the record.
   bool RecordGiven(int record) const;
   bool KeyGiven(int key) const { return KeyLine(key) > 0; }
+  // The key a line gave, when it is the line the shell keeps; 0 otherwise.
+  int KeyAt(std::int64_t line) const;
+  // The record a line gave a field of, when the shell keeps it; 0 otherwise.
+  int RecordAt(std::int64_t line) const;
+  // The field digit of that line; -1 when none.
+  int FieldAt(std::int64_t line) const;
 
  private:
   std::map<int, std::int64_t> keys_;

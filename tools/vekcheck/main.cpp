@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +12,9 @@
 #include "platform/dos/dos.h"
 #include "tools/vekcheck/catalogue_check.h"
 #include "tools/vekcheck/report.h"
+#include "tools/vekcheck/screen_findings.h"
+#include "tools/vekcheck/screen_page.h"
+#include "tools/vekcheck/screen_walk.h"
 #include "version.h"
 
 namespace {
@@ -17,7 +22,7 @@ namespace {
 constexpr int kUsageStatus = 3;
 
 const char kHelp[] =
-    "Usage: vekcheck [FOLDER]    (or vekcheck --help, vekcheck --version)\n"
+    "Usage: vekcheck [--screens OUT.html] [FOLDER]    (or vekcheck --help, vekcheck --version)\n"
     "\n"
     "Checks the vekshell catalogue in FOLDER (the current directory when none is\n"
     "given): GLOBAL.VEK and every message, program and section file it names, read\n"
@@ -38,8 +43,23 @@ const char kHelp[] =
     "in UTF-8.\n"
     "\n"
     "A summary line ends the report. Exit status: 0 no problem, 1 warnings only,\n"
-    "2 the shell will refuse to start (with at least one set), 3 bad usage.\n"
+    "2 the shell will refuse to start (with at least one set), 3 bad usage or\n"
+    "the page of screens cannot be written.\n"
+    "\n"
+    "--screens OUT.html also writes one HTML page with every screen of every set\n"
+    "as the shell draws it (the shell's own screens, run with keys vekcheck types;\n"
+    "nothing is started or printed), in the PC's colours, each with its findings\n"
+    "beside it. The page needs nothing but a browser.\n"
     "More in vekcheck(1).\n";
+
+bool WritePage(const std::string& path, const std::string& page) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << page;
+  out.close();
+  if (out) return true;
+  std::cerr << "vekcheck: " << path << ": cannot write the page: " << std::strerror(errno) << '\n';
+  return false;
+}
 
 }  // namespace
 
@@ -53,8 +73,17 @@ int main(int argc, char** argv) {
     std::cout << "vekcheck " << vek::kVersion << '\n';
     return vek::kExitClean;
   }
+  std::string screens_page;
+  if (!args.empty() && args[0] == "--screens") {
+    if (args.size() < 2 || args[1].empty()) {
+      std::cerr << "vekcheck: --screens needs the name of the page to write\n";
+      return kUsageStatus;
+    }
+    screens_page = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
   if (args.size() > 1 || (!args.empty() && args[0].size() > 1 && args[0][0] == '-')) {
-    std::cerr << "vekcheck: usage: vekcheck [FOLDER]  (vekcheck --help explains)\n";
+    std::cerr << "vekcheck: usage: vekcheck [--screens OUT.html] [FOLDER]  (vekcheck --help explains)\n";
     return kUsageStatus;
   }
 
@@ -66,6 +95,10 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
 
+  // Before the DOS services make the catalogue folder the working directory.
+  const std::string page_path =
+      screens_page.empty() ? "" : std::filesystem::absolute(screens_page, error).string();
+
   // C: is the catalogue folder, as for a shell started there without VEKSHELL_DRIVES.
   std::vector<std::string> warnings;
   std::unique_ptr<vek::Dos> dos = vek::MakeHostDos(nullptr, folder.string(), warnings);
@@ -74,5 +107,10 @@ int main(int argc, char** argv) {
   vek::CheckCatalogue(*dos, report);
   for (const std::string& line : report.Lines()) std::cout << line << '\n';
   std::cout << report.Summary() << '\n';
+  if (!page_path.empty()) {
+    const vek::ScreenAtlas atlas = vek::WalkScreens(*dos);
+    const vek::PlacedFindings placed = vek::PlaceFindings(report, atlas, *dos);
+    if (!WritePage(page_path, vek::ScreensPage(folder.string(), atlas, report, placed))) return kUsageStatus;
+  }
   return report.ExitStatus();
 }

@@ -114,20 +114,23 @@ class MessageChecker {
 
   void TooWide(int n, std::size_t length, std::size_t room, const std::string& where,
                const std::string& consequence = "the shell cuts it at the window's edge") {
-    context_.report.Warning(file_, Line(n),
-                            "message " + std::to_string(n) + " is " + Number(length) +
-                                " characters, wider than " + where + " (" + Number(room) + ")",
-                            consequence);
+    Finding finding{file_, Line(n), Severity::kWarning,
+                    "message " + std::to_string(n) + " is " + Number(length) +
+                        " characters, wider than " + where + " (" + Number(room) + ")",
+                    consequence};
+    finding.message = n;
+    context_.report.Add(std::move(finding));
   }
 
   void CheckPresent() {
     for (const MessageUse& use : kMessageUses) {
       for (int n = use.first; n <= use.last; ++n) {
         if (set_.message_lines.KeyGiven(n)) continue;
-        context_.report.Warning(file_, 0,
-                                "message " + std::to_string(n) + " (" + use.role +
-                                    ") is not given",
-                                "the shell shows an empty text in its place");
+        Finding finding{file_, 0, Severity::kWarning,
+                        "message " + std::to_string(n) + " (" + use.role + ") is not given",
+                        "the shell shows an empty text in its place"};
+        finding.message = n;
+        context_.report.Add(std::move(finding));
       }
     }
   }

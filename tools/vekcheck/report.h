@@ -20,6 +20,7 @@ struct Finding {
   // An encoding or line-end finding: listed before the file's line findings, since
   // those are read through it.
   bool leads = false;
+  int message = 0;  // the message the finding is about; 0 for none
 };
 
 // Exit statuses.
@@ -44,6 +45,7 @@ class CheckReport {
   // Any error about the file (as shown).
   bool HasError(const std::string& file) const;
   int Warnings() const;
+  const std::vector<Finding>& Findings() const { return findings_; }
 
  private:
   std::vector<Finding> findings_;
