@@ -1,0 +1,252 @@
+// The page of screens itself: each grid in the HTML as 25 rows of 80 cells with the
+// grid's glyphs and colours, every text escaped, nothing fetched from elsewhere, and
+// each finding beside the screens that show what it is about.
+
+#include <functional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/term/colour_map.h"
+#include "platform/term/cp437.h"
+#include "screen_catalogue.h"
+#include "tools/vekcheck/catalogue_check.h"
+#include "tools/vekcheck/screen_findings.h"
+#include "tools/vekcheck/screen_page.h"
+
+namespace vek {
+namespace {
+
+std::string Unescaped(std::string text) {
+  const std::pair<const char*, const char*> references[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
+  for (auto [reference, character] : references) {
+    for (std::size_t at = text.find(reference); at != std::string::npos; at = text.find(reference, at + 1)) {
+      text.replace(at, std::string(reference).size(), character);
+    }
+  }
+  return text;
+}
+
+struct HtmlCell {
+  std::string glyph;  // UTF-8
+  int attr;
+};
+
+// Reads the grid back from its HTML: rows of runs, each run's class and width.
+std::vector<std::vector<HtmlCell>> ReadGridHtml(const std::string& html) {
+  std::vector<std::vector<HtmlCell>> rows;
+  const std::regex row_pattern("<div>(.*?)</div>");
+  const std::regex run_pattern("<span class=\"a([0-9A-F]{2})\" style=\"width:([0-9]+)ch\">([^<]*)</span>");
+  for (auto row = std::sregex_iterator(html.begin(), html.end(), row_pattern); row != std::sregex_iterator(); ++row) {
+    std::vector<HtmlCell> cells;
+    const std::string runs = (*row)[1];
+    for (auto run = std::sregex_iterator(runs.begin(), runs.end(), run_pattern); run != std::sregex_iterator();
+         ++run) {
+      const int attr = std::stoi((*run)[1], nullptr, 16);
+      const int width = std::stoi((*run)[2]);
+      const std::string glyphs = Unescaped((*run)[3]);
+      std::size_t at = 0;
+      for (int k = 0; k < width; ++k) {
+        std::size_t length = 1;
+        while (at + length < glyphs.size() && (static_cast<unsigned char>(glyphs[at + length]) & 0xC0) == 0x80) {
+          ++length;
+        }
+        cells.push_back({glyphs.substr(at, length), attr});
+        at += length;
+      }
+      EXPECT_EQ(at, glyphs.size()) << "a run holds more glyphs than its width";
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+TEST(ScreenPage, GridIs25RowsOf80CellsWithItsGlyphsAndAttributes) {
+  Grid grid;
+  // Bytes that must not reach the page as they are, and a blinking attribute.
+  const Text row1 = "<b>&\"'\x1B\x00\xC4\x01\x7F\xFF";
+  for (std::size_t i = 0; i < row1.size(); ++i) grid.Set(1, static_cast<int>(i + 1), {Byte(row1[i]), 0x9F});
+  for (int column = 1; column <= kScreenColumns; ++column) grid.Set(25, column, {'x', Byte(column % 128)});
+  const auto rows = ReadGridHtml(GridHtml(grid));
+  ASSERT_EQ(rows.size(), 25u);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    ASSERT_EQ(rows[row - 1].size(), 80u) << "row " << row;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell cell = grid.At(row, column);
+      const HtmlCell& shown = rows[row - 1][column - 1];
+      EXPECT_EQ(shown.glyph, EncodeUtf8(Cp437ToUnicode(cell.ch))) << row << "," << column;
+      EXPECT_EQ(shown.attr, cell.attr & 0x7F) << row << "," << column;
+    }
+  }
+  const std::string html = GridHtml(grid);
+  EXPECT_EQ(html.find("<b>"), std::string::npos);
+  EXPECT_EQ(html.find('\x1B'), std::string::npos);
+  EXPECT_EQ(html.find('\0'), std::string::npos);
+}
+
+std::string DemoPage() {
+  std::vector<std::string> warnings;
+  std::unique_ptr<Dos> dos = MakeHostDos(nullptr, VEKCHECK_DEMO_FOLDER, warnings);
+  CheckReport report;
+  CheckCatalogue(*dos, report);
+  const ScreenAtlas atlas = WalkScreens(*dos);
+  return ScreensPage("demo", atlas, report, PlaceFindings(report, atlas, *dos));
+}
+
+// Every attribute class has its rule, with the colours of the one attribute mapping.
+TEST(ScreenPage, EveryAttributeHasItsPcColours) {
+  const std::string page = DemoPage();
+  std::set<int> used;
+  const std::regex class_pattern("<span class=\"a([0-9A-F]{2})\"");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), class_pattern); it != std::sregex_iterator(); ++it) {
+    used.insert(std::stoi((*it)[1], nullptr, 16));
+  }
+  ASSERT_TRUE(used.count(0x1F) && used.count(0x3E) && used.count(0x4F)) << "the demo's colour scheme";
+  for (int attr : used) {
+    char rule[64];
+    std::snprintf(rule, sizeof rule, ".a%02X{color:#%06X;background:#%06X}", attr,
+                  kPcColourRgb[static_cast<std::size_t>(PcForeground(static_cast<Byte>(attr)))],
+                  kPcColourRgb[static_cast<std::size_t>(PcBackground(static_cast<Byte>(attr)))]);
+    EXPECT_NE(page.find(rule), std::string::npos) << rule;
+  }
+  EXPECT_NE(page.find(".a1F{color:#FFFFFF;background:#0000AA}"), std::string::npos);
+}
+
+// Readable in any browser without a network: nothing to load, nothing to run.
+TEST(ScreenPage, IsSelfContained) {
+  const std::string page = DemoPage();
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+  for (const char* outside : {"<script", "<link", "<img", "<iframe", "src=", "href=", "url(", "@import", "http:",
+                              "https:", "@font-face"}) {
+    EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+  }
+}
+
+// The demo is clean: no finding anywhere, every screen says so.
+TEST(ScreenPage, DemoPageHasNoFindings) {
+  const std::string page = DemoPage();
+  EXPECT_EQ(page.find("class=\"warning\""), std::string::npos);
+  EXPECT_EQ(page.find("class=\"error\""), std::string::npos);
+  EXPECT_EQ(page.find("Findings not tied to one screen"), std::string::npos);
+  std::size_t screens = 0;
+  std::size_t clean = 0;
+  for (std::size_t at = page.find("class=\"screen\""); at != std::string::npos;
+       at = page.find("class=\"screen\"", at + 1)) {
+    ++screens;
+  }
+  for (std::size_t at = page.find("No findings for this screen."); at != std::string::npos;
+       at = page.find("No findings for this screen.", at + 1)) {
+    ++clean;
+  }
+  EXPECT_GT(screens, 50u);
+  EXPECT_EQ(clean, screens);
+}
+
+TEST(ScreenPage, TitlesAreEscaped) {
+  ScreenCatalogue catalogue;
+  CheckReport report;
+  const ScreenAtlas atlas = catalogue.Walk();
+  const std::string page = ScreensPage("<folder>", atlas, report, PlaceFindings(report, atlas, catalogue.dos()));
+  EXPECT_NE(page.find("<h3>Go &lt;&amp;&gt;: actions menu</h3>"), std::string::npos);
+  EXPECT_NE(page.find("<title>Screens of the catalogue in &lt;folder&gt;</title>"), std::string::npos);
+  EXPECT_EQ(page.find("Go <&>"), std::string::npos);
+}
+
+struct PlacedCase {
+  const char* name;
+  std::function<void(ScreenCatalogue&)> breakage;
+  const char* finding;  // a piece of the finding's line
+  std::vector<std::pair<int, std::string>> beside;      // set and title of the screens that list it
+  std::vector<std::pair<int, std::string>> not_beside;  // and of some that do not
+};
+
+void PrintTo(const PlacedCase& placed, std::ostream* out) { *out << placed.name; }
+
+class FindingsBeside : public ::testing::TestWithParam<PlacedCase> {};
+
+std::vector<std::string> FindingLines(const PlacedFindings& placed, const ScreenShot& screen) {
+  std::vector<std::string> lines;
+  for (const Finding* finding : placed.For(screen)) lines.push_back(FormatFinding(*finding));
+  return lines;
+}
+
+bool Lists(const std::vector<std::string>& lines, const std::string& piece) {
+  for (const std::string& line : lines) {
+    if (line.find(piece) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_P(FindingsBeside, TheScreensThatShowWhatItIsAbout) {
+  const PlacedCase& placed_case = GetParam();
+  ScreenCatalogue catalogue;
+  placed_case.breakage(catalogue);
+  CheckReport report;
+  CheckCatalogue(catalogue.dos(), report);
+  const ScreenAtlas atlas = catalogue.Walk();
+  const PlacedFindings placed = PlaceFindings(report, atlas, catalogue.dos());
+  ASSERT_TRUE(Lists(report.Lines(), placed_case.finding)) << "the check no longer finds it";
+  for (const auto& [set, title] : placed_case.beside) {
+    EXPECT_TRUE(Lists(FindingLines(placed, ScreenTitled(atlas, set, title)), placed_case.finding)) << title;
+  }
+  for (const auto& [set, title] : placed_case.not_beside) {
+    EXPECT_FALSE(Lists(FindingLines(placed, ScreenTitled(atlas, set, title)), placed_case.finding)) << title;
+  }
+  std::vector<std::string> elsewhere;
+  for (const Finding* finding : placed.not_on_a_screen) elsewhere.push_back(FormatFinding(*finding));
+  EXPECT_EQ(Lists(elsewhere, placed_case.finding), placed_case.beside.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Findings, FindingsBeside,
+    ::testing::Values(
+        PlacedCase{"MessageTooWide",
+                   [](ScreenCatalogue& c) { c.Append("TEST.MSG", "080 " + std::string(40, 'n')); },
+                   "message 80",
+                   {{1, "Chess: actions menu"}, {1, "Go <&>: actions menu"}},
+                   {{1, "Main menu"}, {2, "Chess: actions menu"}, {1, "Title screen"}}},
+        PlacedCase{"MessageMissing",
+                   [](ScreenCatalogue& c) {
+                     std::vector<std::string> lines = CatalogueFolder::MessageLines({33});
+                     lines.push_back("001 Second set");
+                     c.Write("SECOND.MSG", lines);
+                   },
+                   "message 33",
+                   {{2, "Quit question"}},
+                   {{1, "Quit question"}, {2, "Main menu"}}},
+        PlacedCase{"SectionLineTooWide",
+                   [](ScreenCatalogue& c) {
+                     std::string sections;
+                     std::vector<std::string> lines = {"[INTRO]", "Hello", "[ENDE]", "[CHESS]"};
+                     for (int k = 1; k <= ScreenCatalogue::kNotesLines; ++k) {
+                       lines.push_back(k == 25 ? std::string(90, 'w') : "Line " + std::to_string(k));
+                     }
+                     lines.push_back("[ENDE]");
+                     c.Write("TEST.SEC", lines);
+                   },
+                   "TEST.SEC:29:",
+                   {{1, "Chess: notes, page 2 of 3"}, {2, "Chess: notes, page 2 of 3"}},
+                   {{1, "Chess: notes, page 1 of 3"}, {1, "Chess: notes, page 3 of 3"}, {1, "Main menu"}}},
+        PlacedCase{"ProgramNameCut",
+                   [](ScreenCatalogue& c) { c.Append("TEST.PRG", "020 " + std::string(35, 'g')); },
+                   "TEST.PRG:17:",
+                   {{1, "Main menu"}, {1, std::string(30, 'g') + ": actions menu"}},
+                   {{1, "Chess: actions menu"}, {1, "Quit question"}}},
+        PlacedCase{"CatalogueTitleTooLong",
+                   [](ScreenCatalogue& c) { c.Append("GLOBAL.VEK", "001 " + std::string(90, 't')); },
+                   "GLOBAL.VEK:15:",
+                   {{0, "Set choice"}},
+                   {{1, "Title screen"}}},
+        PlacedCase{"MessageNumberOutsideTheTable",
+                   [](ScreenCatalogue& c) { c.Append("TEST.MSG", "141 x"); },
+                   "TEST.MSG:",
+                   {},
+                   {{1, "Main menu"}, {1, "Title screen"}}}));
+
+}  // namespace
+}  // namespace vek
