@@ -21,8 +21,10 @@ namespace {
 
 constexpr int kUsageStatus = 3;
 
+// Fits an 80 x 25 terminal whole.
 const char kHelp[] =
-    "Usage: vekcheck [--screens OUT.html] [FOLDER]    (or vekcheck --help, vekcheck --version)\n"
+    "Usage: vekcheck [--screens OUT.html] [FOLDER]\n"
+    "       vekcheck --help | --version\n"
     "\n"
     "Checks the vekshell catalogue in FOLDER (the current directory when none is\n"
     "given): GLOBAL.VEK and every message, program and section file it names, read\n"
@@ -32,24 +34,17 @@ const char kHelp[] =
     "  FILE:LINE: what is wrong \u2014 what the shell will do\n"
     "  FILE: what is wrong \u2014 what the shell will do   (the file as a whole)\n"
     "\n"
-    "It reports the lines the shell rejects (counts, record numbers, field digits\n"
-    "and SpaceNeeded values that are not numbers, message files with fewer than two\n"
-    "lines), the lines it ignores or cuts (keys without meaning, unused field\n"
-    "digits, record numbers outside 1 to 10, message numbers above 140, values\n"
-    "longer than their field, lines over 255 characters, line feeds without a\n"
-    "carriage return, text after Ctrl-Z), counts that do not match what is given,\n"
-    "files and sections the shell will not find, messages that are not given, and\n"
-    "texts too wide for the place they are shown. Texts from the files are shown\n"
-    "in UTF-8.\n"
+    "It reports the lines the shell rejects, ignores or cuts, counts that do not\n"
+    "match what is given, files and sections the shell will not find, messages\n"
+    "that are not given, and texts too wide for where they are shown. Texts from\n"
+    "the files are shown in UTF-8. A summary line ends the report.\n"
     "\n"
-    "A summary line ends the report. Exit status: 0 no problem, 1 warnings only,\n"
-    "2 the shell will refuse to start (with at least one set), 3 bad usage or\n"
-    "the page of screens cannot be written.\n"
+    "--screens OUT.html also writes one HTML page with every screen of every set,\n"
+    "drawn by the shell itself (nothing is started or printed), each with its\n"
+    "findings beside it.\n"
     "\n"
-    "--screens OUT.html also writes one HTML page with every screen of every set\n"
-    "as the shell draws it (the shell's own screens, run with keys vekcheck types;\n"
-    "nothing is started or printed), in the PC's colours, each with its findings\n"
-    "beside it. The page needs nothing but a browser.\n"
+    "Exit status: 0 no problem, 1 warnings only, 2 the shell will refuse to start\n"
+    "(with at least one set), 3 bad usage or the page cannot be written.\n"
     "More in vekcheck(1).\n";
 
 bool WritePage(const std::string& path, const std::string& page) {

@@ -28,6 +28,7 @@ class StageDos : public Dos {
   }
   std::int64_t FreeSpace(int) override { return answers_.free_space; }
   std::optional<std::string> HostPath(const Text&) override { return std::nullopt; }
+  bool IsPlainFile(const Text&) override { return answers_.file_search == kDosOk; }
 
   // Set while a document is printed that is to be found but not opened.
   bool refuse_opening = false;
