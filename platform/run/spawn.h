@@ -14,9 +14,16 @@ struct SpawnRequest {
 };
 
 // 0 when the program was started, whatever its exit status or the signal that
-// ended it; otherwise the errno value of the failed start (never 0). SIGINT and
-// SIGQUIT are ignored by the caller while it waits, as system() does, unless the
-// caller catches them itself.
+// ended it; otherwise the errno value of the failed start (never 0).
+//
+// The program runs in a process group of its own, which is the terminal's
+// foreground group for the run when the shell's group had the terminal: keys such
+// as Ctrl-C, Ctrl-\ and Ctrl-Z reach the program alone. When Ctrl-Z stops it, the
+// shell stops too (so the user's login shell sees the job stopped) and on `fg`
+// gives the program back its terminal modes and the foreground before it goes on.
+// Until it has been waited for, a signal that ends the shell ends the group too.
+// SIGINT and SIGQUIT are ignored by the caller while it waits, as system() does,
+// unless the caller catches them itself.
 int SpawnAndWait(const SpawnRequest& request);
 
 }  // namespace vek

@@ -95,6 +95,18 @@ std::optional<WriterCaps> DirectWriterCaps(const ColourCaps& colours, bool utf8)
   return caps;
 }
 
+// Attributes off, then bright white on black (bold where 16 colours are missing),
+// then clear: the cleared screen takes the background colour on most terminals.
+std::string RunScreenClear(const ColourCaps& caps) {
+  std::string text = TerminfoString("sgr0");
+  const bool sixteen = caps.colours && caps.colour_count >= 16;
+  if (!sixteen) text += TerminfoString("bold");
+  if (caps.colours) text += Parameterised("setaf", sixteen ? 15 : 7) + Parameterised("setab", 0);
+  const std::string wipe = TerminfoString("clear");
+  text += wipe.empty() ? TerminfoString("home") + TerminfoString("ed") : wipe;
+  return text;
+}
+
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -126,6 +138,8 @@ struct CursesTerminal::Impl {
   std::deque<RawKey> pending;
   std::deque<Key> deferred;  // Esc typed at the size notice, for the screen beneath
   int read_failures = 0;
+  // Clears the terminal for the run screen in its colours, bright white on black.
+  std::string run_screen_clear;
 
   bool NextRaw(RawKey& key, int timeout_ms);
   void CountReadFailure();
@@ -175,6 +189,11 @@ bool CursesTerminal::Impl::NextRaw(RawKey& key, int timeout_ms) {
 
 void CursesTerminal::Impl::CountReadFailure() {
   if (errno == EINTR) return;
+  if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    // Left non-blocking by a program: the terminal is there, only its mode is wrong.
+    terminal_restore::MakeBlocking();
+    return;
+  }
   if (++read_failures < kReadFailuresBeforeGivingUp) return;
   // Nobody can answer any more; end as a hang-up would.
   Stop({});
@@ -363,6 +382,10 @@ Key CursesTerminal::Impl::ReadTtyKey() {
       ssize_t n = read(0, &byte, 1);
       if (n == 1) return true;
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        terminal_restore::MakeBlocking();
+        continue;
+      }
       return false;
     }
   };
@@ -403,6 +426,7 @@ void CursesTerminal::Impl::Stop(const std::vector<Text>& console_lines) {
   delscreen(screen);
   screen = nullptr;
   tcsetattr(0, TCSADRAIN, &saved_modes);
+  terminal_restore::RestoreFileFlags();
   terminal_restore::Disarm();
   std::string text;
   for (const Text& line : console_lines) text += ConsoleTextForTerminal(line, utf8) + "\n";
@@ -472,6 +496,8 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   std::string restore = TerminfoString("sgr0") + TerminfoString("cnorm") + TerminfoString("rmkx") +
                         TerminfoString("rmcup");
   terminal_restore::Arm(impl->saved_modes, restore);
+  terminal_restore::MakeBlocking();
+  impl->run_screen_clear = RunScreenClear(impl->caps);
   clear();
   return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(impl)));
 }
@@ -522,18 +548,21 @@ void CursesTerminal::Suspend(const std::vector<Text>& console_lines) {
   impl_->suspended = true;
   terminal_restore::SetSuspended(true);
   terminal_restore::SwallowKeyboardSignals();
-  std::string text;
+  // The run screen is a cleared screen, whatever the terminal held before.
+  std::string text = impl_->run_screen_clear;
   for (const Text& line : console_lines) text += ConsoleTextForTerminal(line, impl_->utf8) + "\n";
   WriteAll(1, text);
 }
 
 void CursesTerminal::ConsoleWrite(const Text& text) {
   if (impl_->stopped || !impl_->suspended) return;
+  terminal_restore::MakeBlocking();  // the program may have left it otherwise
   WriteAll(1, ConsoleTextForTerminal(text, impl_->utf8));
 }
 
 void CursesTerminal::Resume() {
   if (impl_->stopped || !impl_->suspended) return;
+  terminal_restore::MakeBlocking();
   terminal_restore::RestoreKeyboardSignals();
   terminal_restore::SetSuspended(false);
   reset_prog_mode();

@@ -1,5 +1,6 @@
 #include "platform/term/terminal_restore.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -8,13 +9,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
+
+#include "platform/run/started_processes.h"
 
 namespace vek::terminal_restore {
 
 namespace {
 
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// Ctrl-\ (SIGQUIT) outside a run means what Ctrl-C means: the user wants out, and a
+// core file in the catalogue folder helps nobody.
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kTerminalFds[] = {STDIN_FILENO, STDOUT_FILENO};
 constexpr int kKeyboardSignals[] = {SIGINT, SIGQUIT};
 
 // Signal handlers can reach nothing but this.
@@ -24,6 +31,7 @@ struct State {
   termios modes{};
   char sequence[512] = {};
   std::size_t sequence_length = 0;
+  int file_flags[2] = {-1, -1};  // of kTerminalFds, as found
   struct sigaction original[NSIG] = {};
   struct sigaction before_swallow[NSIG] = {};
   std::terminate_handler previous_terminate = nullptr;
@@ -32,18 +40,22 @@ struct State {
 State state;
 
 
+// What the shell started is ended and waited for first: it may still hold the
+// terminal, and an orphan would read the user's keys.
 extern "C" void OnEndSignal(int) {
+  started_processes::EndAll();
   RestoreNow();
   _exit(0);
 }
 
 extern "C" void OnCrashSignal(int signal_number, siginfo_t* info, void*) {
+  started_processes::EndAll();
   RestoreNow();
   state.armed = 0;
   sigaction(signal_number, &state.original[signal_number], nullptr);
   // A fault returns to the faulting instruction and meets the original handler
   // there; a signal that was sent is sent again.
-  if (info == nullptr || info->si_code <= 0 || signal_number == SIGABRT || signal_number == SIGQUIT) {
+  if (info == nullptr || info->si_code <= 0 || signal_number == SIGABRT) {
     raise(signal_number);
   }
 }
@@ -71,6 +83,7 @@ extern "C" void OnKeyboardSignal(int signal_number, siginfo_t* info, void* conte
 }
 
 void OnTerminate() {
+  started_processes::EndAll();
   RestoreNow();
   static const char kMessage[] = "vekshell: internal error\n";
   WriteAll(2, kMessage, sizeof kMessage - 1);
@@ -98,6 +111,7 @@ void Arm(const termios& modes, const std::string& sequence) {
   state.modes = modes;
   state.sequence_length = std::min(sequence.size(), sizeof state.sequence);
   std::memcpy(state.sequence, sequence.data(), state.sequence_length);
+  for (std::size_t i = 0; i < std::size(kTerminalFds); ++i) state.file_flags[i] = fcntl(kTerminalFds[i], F_GETFL);
   state.suspended = 0;
   state.armed = 1;
   for (int s : kEndSignals) {
@@ -139,8 +153,11 @@ void RestoreKeyboardSignals() {
 
 void RestoreNow() noexcept {
   if (!state.armed) return;
+  // A program may have left the terminal non-blocking, which would lose the bytes.
+  MakeBlocking();
   if (!state.suspended) WriteAll(1, state.sequence, state.sequence_length);
   tcsetattr(0, TCSANOW, &state.modes);
+  RestoreFileFlags();
 }
 
 void Disarm() {
@@ -149,6 +166,19 @@ void Disarm() {
   for (int s : kEndSignals) sigaction(s, &state.original[s], nullptr);
   for (int s : kCrashSignals) sigaction(s, &state.original[s], nullptr);
   std::set_terminate(state.previous_terminate);
+}
+
+void MakeBlocking() noexcept {
+  for (int fd : kTerminalFds) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_NONBLOCK) != 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  }
+}
+
+void RestoreFileFlags() noexcept {
+  for (std::size_t i = 0; i < std::size(kTerminalFds); ++i) {
+    if (state.file_flags[i] >= 0) fcntl(kTerminalFds[i], F_SETFL, state.file_flags[i]);
+  }
 }
 
 void WriteAll(int fd, const char* data, std::size_t length) noexcept {

@@ -1,8 +1,9 @@
 #pragma once
-// Gives the terminal back when the shell ends abnormally: on SIGINT, SIGTERM and
-// SIGHUP (then exit status 0), on std::terminate, and before a crash signal is
-// passed on. Everything a signal handler touches is set up beforehand, so the
-// handlers only write bytes and set the tty modes.
+// Gives the terminal back when the shell ends abnormally: on SIGINT, SIGTERM, SIGHUP
+// and SIGQUIT (then exit status 0), on std::terminate, and before a crash signal is
+// passed on. Whatever the shell started and still runs is ended and waited for
+// first. Everything a signal handler touches is set up beforehand, so the handlers
+// only end processes, write bytes and set the tty modes.
 
 #include <cstddef>
 #include <string>
@@ -24,6 +25,11 @@ void SetSuspended(bool suspended);
 // the shell as they would without a child.
 void SwallowKeyboardSignals();
 void RestoreKeyboardSignals();
+// Clears O_NONBLOCK on standard input and output: a program may leave it set, and
+// the shell's reads and writes count on blocking (safe inside a signal handler).
+void MakeBlocking() noexcept;
+// Puts back the file status flags standard input and output had when armed.
+void RestoreFileFlags() noexcept;
 // Writes all of data to fd, going on after interruptions (safe inside a signal
 // handler).
 void WriteAll(int fd, const char* data, std::size_t length) noexcept;

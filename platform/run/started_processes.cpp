@@ -1,0 +1,104 @@
+#include "platform/run/started_processes.h"
+
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <initializer_list>
+
+namespace vek::started_processes {
+namespace {
+
+// A program run and a printing command at most, with room to spare.
+constexpr int kSlots = 16;
+volatile sig_atomic_t leaders[kSlots] = {};
+
+constexpr int kSignalsEndingTheShell[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kPollMs = 10;
+
+void Nap(int ms) noexcept {
+  timespec pause{0, ms * 1000000L};
+  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  }
+}
+
+// True once the leader is reaped (by this call or an earlier one) and no other
+// member of its group is left.
+bool GroupGone(pid_t leader, bool& reaped, int* status) noexcept {
+  if (!reaped) {
+    int got = 0;
+    pid_t done = waitpid(leader, &got, WNOHANG);
+    if (done == leader || (done < 0 && errno == ECHILD)) {
+      reaped = true;
+      if (done == leader && status != nullptr) *status = got;
+    }
+  }
+  return reaped && kill(-leader, 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+void Add(pid_t leader) noexcept {
+  for (auto& slot : leaders) {
+    if (slot == 0) {
+      slot = leader;
+      return;
+    }
+  }
+}
+
+void Remove(pid_t leader) noexcept {
+  for (auto& slot : leaders) {
+    if (slot == leader) slot = 0;
+  }
+}
+
+bool EndGroup(pid_t leader, int* status) noexcept {
+  if (leader <= 0) return true;
+  bool reaped = false;
+  for (int signal_number : {SIGHUP, SIGTERM, SIGKILL}) {
+    if (GroupGone(leader, reaped, status)) return true;
+    kill(-leader, signal_number);
+    // Unreaped, the pid is still the leader's, even if it never got a group of its own.
+    if (!reaped) kill(leader, signal_number);
+    // A stopped process only takes the signal once it runs again.
+    if (signal_number != SIGKILL) kill(-leader, SIGCONT);
+    for (int waited = 0; waited < kGraceMs; waited += kPollMs) {
+      if (GroupGone(leader, reaped, status)) return true;
+      Nap(kPollMs);
+    }
+  }
+  return GroupGone(leader, reaped, status);
+}
+
+void EndAll() noexcept {
+  for (auto& slot : leaders) {
+    const pid_t leader = slot;
+    if (leader == 0) continue;
+    EndGroup(leader);
+    slot = 0;
+  }
+  if (isatty(STDIN_FILENO) == 0) return;
+  const pid_t own = getpgrp();
+  if (tcgetpgrp(STDIN_FILENO) == own) return;
+  // Taking the terminal back from the background raises SIGTTOU unless it is held.
+  sigset_t ttou, previous;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &previous);
+  tcsetpgrp(STDIN_FILENO, own);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+EndSignalsHeld::EndSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int s : kSignalsEndingTheShell) sigaddset(&held, s);
+  sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+EndSignalsHeld::~EndSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+}  // namespace vek::started_processes

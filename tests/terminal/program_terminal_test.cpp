@@ -1,0 +1,218 @@
+// A started program and the terminal: the run screen it starts on, the terminal it
+// gets back after Ctrl-Z and fg, a terminal it leaves non-blocking, and the end of
+// everything the shell started when a signal ends the shell.
+
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/terminal/demo_walk.h"
+#include "tests/terminal/tmux_session.h"
+
+namespace vek::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using demo::Await;
+using demo::kPatience;
+
+void WriteStartFile(const demo::DemoCopy& folder, const std::string& body) {
+  std::ofstream(folder.Base() / "demo" / "STARS.SH", std::ios::trunc) << "#!/bin/sh\n" << body;
+}
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A zombie has ended; only its parent has not looked yet.
+bool Alive(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text(std::istreambuf_iterator<char>(stat), {});
+  if (text.empty()) return false;
+  const auto after_name = text.rfind(')');
+  return after_name == std::string::npos || text.substr(after_name + 2, 1) != "Z";
+}
+
+void ExpectEndedCleanly(TmuxSession& session) {
+  ASSERT_TRUE(session.WaitForExit(kPatience)) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+  EXPECT_TRUE(session.TerminalRestored()) << session.SttyBefore() << " / " << session.SttyAfter();
+  EXPECT_FALSE(session.AlternateScreen());
+  EXPECT_TRUE(session.Cursor().visible);
+}
+
+void QuitFromActionsMenu(TmuxSession& session) {
+  session.SendKey("Escape");
+  Await(session, "Chess Tutor, coming soon");
+  session.SendKey("Escape");
+  Await(session, "Do you really want to quit the shell?");
+  session.Type("y");
+}
+
+// The second run of the same program: the first run's lines are gone, the console
+// lines stand from row 1 in bright white on black, the program's output below.
+TEST(RunScreen, EveryRunStartsOnAClearedScreenWithTheConsoleLinesAtTheTop) {
+  demo::DemoCopy folder;
+  const fs::path count = folder.Base() / "count";
+  WriteStartFile(folder, "n=$(( $(cat '" + count.string() + "' 2>/dev/null || echo 0) + 1 ))\necho $n > '" +
+                             count.string() + "'\necho \"OUTPUT OF RUN $n\"\n");
+  TmuxSession session(folder.Options());
+  demo::ActionsMenu(session);
+  if (HasFatalFailure()) return;
+  for (int run = 1; run <= 2; ++run) {
+    session.Type("S");
+    Await(session, "C:\\DEMO\\TARGET");
+    session.SendKey("Enter");
+    Await(session, "Press any key to start");
+    session.SendKey("Enter");
+    Await(session, "OUTPUT OF RUN " + std::to_string(run));
+    Await(session, "Press any key to continue.");
+    if (HasFatalFailure()) return;
+    const std::vector<std::string> expected = {
+        "Vekshell demo disk - running the program.",
+        "",
+        "The program works in the target directory you chose.",
+        "Whatever it writes appears below these lines.",
+        "When it has finished, press any key",
+        "to come back to the menu.",
+        "",
+        "OUTPUT OF RUN " + std::to_string(run),
+        "Press any key to continue.",
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const int row = static_cast<int>(i) + 1;
+      EXPECT_EQ(session.Line(row), expected[i] + std::string(80 - expected[i].size(), ' '))
+          << "run " << run << ", row " << row << "\n" << session.Screen();
+    }
+    for (int row = 10; row <= 25; ++row) EXPECT_EQ(session.Line(row), std::string(80, ' ')) << session.Screen();
+    EXPECT_EQ(session.CellAt(1, 1).PcAttribute(), Byte{0x0F}) << session.Screen();
+    EXPECT_EQ(session.CellAt(5, 10).PcAttribute(), Byte{0x0F}) << session.Screen();
+    session.Type("x");
+    Await(session, "What's new");
+  }
+  QuitFromActionsMenu(session);
+  ExpectEndedCleanly(session);
+}
+
+// Ctrl-Z stops the program and the shell as one job of the user's shell; after fg
+// the program reads a line as before, with echo, line editing and Enter as a line
+// end. At the shell's own screens Ctrl-Z and fg still restore and redraw.
+TEST(RunSuspended, AfterFgTheProgramHasItsTerminalAsItHadIt) {
+  demo::DemoCopy folder;
+  WriteStartFile(folder, "echo STAR CHART SLEEPS\nread line\necho \"PROGRAM GOT $line\"\n");
+  SessionOptions options = folder.Options();
+  // A user's shell with job control, which answers each stop with a line and fg.
+  options.arguments = {"-mc", "\"$0\"; echo JOB STOPPED; read answer; fg; echo JOB STOPPED; read answer; fg",
+                       options.program};
+  options.program = "/bin/sh";
+  TmuxSession session(options);
+  demo::ProgramRun(session);
+  if (HasFatalFailure()) return;
+  session.SendKey("C-z");
+  Await(session, "JOB STOPPED");
+  session.SendKey("Enter");
+  if (HasFatalFailure()) return;
+  session.Type("hello");
+  session.SendKeys({"BSpace", "Enter"});
+  Await(session, "PROGRAM GOT hell");
+  Await(session, "Press any key to continue.");
+  if (HasFatalFailure()) return;
+  const std::vector<std::string> lines = session.Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "hell" + std::string(76, ' ')), lines.end())
+      << "echoed as edited\n" << session.Screen();
+  session.Type("x");
+  Await(session, "What's new");
+  if (HasFatalFailure()) return;
+
+  session.SendKey("C-z");
+  ASSERT_TRUE(session.WaitFor([&] { return !session.AlternateScreen(); }, kPatience)) << session.Screen();
+  session.SendKey("Enter");
+  ASSERT_TRUE(session.WaitFor([&] { return session.AlternateScreen(); }, kPatience)) << session.Screen();
+  Await(session, "What's new");
+  QuitFromActionsMenu(session);
+  ExpectEndedCleanly(session);
+}
+
+// After a program that leaves the terminal non-blocking the shell still waits for
+// its key and goes on; it never takes the refused read for a lost terminal.
+TEST(RunLeavesNonBlocking, TheShellWaitsForItsKeyAndGoesOn) {
+  demo::DemoCopy folder;
+  WriteStartFile(folder, std::string("exec '") + LEAVE_NONBLOCKING_BINARY + "'\n");
+  TmuxSession session(folder.Options());
+  demo::ActionsMenu(session);
+  if (HasFatalFailure()) return;
+  session.Type("S");
+  Await(session, "C:\\DEMO\\TARGET");
+  session.SendKey("Enter");
+  Await(session, "Press any key to start");
+  session.SendKey("Enter");
+  Await(session, "LEFT NON-BLOCKING");
+  Await(session, "Press any key to continue.");
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(session.WaitForExit(500ms)) << session.Screen();
+  session.Type("x");
+  Await(session, "What's new");
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(session.WaitForExit(500ms)) << session.Screen();
+  QuitFromActionsMenu(session);
+  ExpectEndedCleanly(session);
+}
+
+// ---------------------------------------------------------------------------------
+// A signal that ends the shell ends the program first, however stubborn.
+
+struct StubbornCase {
+  const char* what;
+  const char* traps;  // shell commands run by the program first
+  int signal;         // sent to the shell
+};
+
+const StubbornCase kStubborn[] = {
+    {"EndsOnHangUp", "", SIGTERM},
+    {"IgnoresHangUp", "trap '' HUP\n", SIGHUP},
+    {"IgnoresHangUpAndTerminate", "trap '' HUP TERM\n", SIGINT},
+    {"IgnoresQuitToo", "trap '' HUP TERM QUIT\n", SIGQUIT},
+};
+
+void PrintTo(const StubbornCase& c, std::ostream* out) { *out << c.what; }
+
+class SignalDuringARunEnds : public ::testing::TestWithParam<StubbornCase> {};
+
+// The program and a process it started in the background: both are gone by the
+// time the shell has ended, and the terminal is the user's again.
+TEST_P(SignalDuringARunEnds, TheProgramsGroupThenTheShell) {
+  const StubbornCase& c = GetParam();
+  demo::DemoCopy folder;
+  const fs::path pids = folder.Base() / "pids";
+  WriteStartFile(folder, std::string(c.traps) + "sleep 300 &\necho $$ $! > '" + pids.string() +
+                             "'\necho STAR CHART SLEEPS\nwhile :; do sleep 1; done\n");
+  TmuxSession session(folder.Options());
+  demo::ProgramRun(session);
+  if (HasFatalFailure()) return;
+  int program = 0, background = 0;
+  std::istringstream(Contents(pids)) >> program >> background;
+  ASSERT_GT(program, 0);
+  ASSERT_GT(background, 0);
+  const int shell = session.ProgramPid(kPatience);
+  ASSERT_EQ(kill(shell, c.signal), 0);
+  ASSERT_TRUE(session.WaitForExit(kPatience)) << session.Screen();
+  EXPECT_FALSE(Alive(program));
+  EXPECT_FALSE(Alive(background));
+  if (Alive(program)) kill(program, SIGKILL);
+  if (Alive(background)) kill(background, SIGKILL);
+  ExpectEndedCleanly(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, SignalDuringARunEnds, ::testing::ValuesIn(kStubborn),
+                         [](const ::testing::TestParamInfo<StubbornCase>& info) { return info.param.what; });
+
+}  // namespace
+}  // namespace vek::testing
