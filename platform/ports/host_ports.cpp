@@ -14,6 +14,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/run/started_processes.h"
+
 extern char** environ;
 
 namespace vek {
@@ -155,7 +157,6 @@ HostPorts::HostPorts(const PortTable& table, std::unique_ptr<DeviceQueries> quer
 HostPorts::~HostPorts() {
   ReclaimPutArea();
   for (auto& port : ports_) Close(*port);
-  ReapFinished();
 }
 
 HostPorts::Port* HostPorts::Find(PortService service, int dx) {
@@ -225,14 +226,22 @@ bool HostPorts::SpawnCommand(Port& port) {
   sigaddset(&pipe_default, SIGPIPE);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &pipe_default);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A group of its own, so that everything the command starts can be ended with it,
+  // and keys typed at the shell never reach it.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::string command = port.target.value;
   char sh[] = "sh";
   char dash_c[] = "-c";
   char* argv[] = {sh, dash_c, command.data(), nullptr};
   pid_t pid = -1;
-  int spawned = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
+  int spawned = 0;
+  {
+    started_processes::EndSignalsHeld held;
+    spawned = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
+    if (spawned == 0) started_processes::Add(pid);
+  }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   ::close(fds[0]);
@@ -299,16 +308,7 @@ bool HostPorts::Close(Port& port) {
   }
   port.held = 0;
   if (port.pid > 0) {
-    // The command has its whole input now; its exit status tells whether it took it.
-    int status = 0;
-    pid_t done = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.command_wait_ms);
-    while ((done = ::waitpid(port.pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (done == port.pid)
-      ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    else if (done == 0)
-      unfinished_commands_.push_back(port.pid);
+    ok = WaitForCommand(port.pid) && ok;
     port.pid = -1;
   }
   ok = ok && !port.failed;
@@ -316,11 +316,24 @@ bool HostPorts::Close(Port& port) {
   return ok;
 }
 
-void HostPorts::ReapFinished() {
-  std::vector<int> still_running;
-  for (int pid : unfinished_commands_)
-    if (::waitpid(pid, nullptr, WNOHANG) == 0) still_running.push_back(pid);
-  unfinished_commands_ = std::move(still_running);
+// The command has its whole input now; its exit status tells whether it took it.
+// One that outlasts the wait, or stops (reading the terminal from the background),
+// is ended with everything it started, and the document counts as not delivered.
+bool HostPorts::WaitForCommand(int pid) {
+  int status = 0;
+  pid_t done = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.command_wait_ms);
+  for (;;) {
+    done = ::waitpid(pid, &status, WNOHANG | WUNTRACED);
+    if (done < 0 && errno == EINTR) continue;
+    if (done != 0 || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  bool ok = done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  // Whatever the command left behind in its group goes with it.
+  started_processes::EndGroup(pid);
+  started_processes::Remove(pid);
+  return ok;
 }
 
 Byte HostPorts::PrinterStatusOf(Port& port) {
@@ -435,7 +448,6 @@ bool HostPorts::WritesInto(PortService service, int dx, const FileIdentity& file
 bool HostPorts::EndDocument(PortService service, int dx) {
   ReclaimPutArea();
   Port* port = Find(service, dx);
-  ReapFinished();
   return port == nullptr || Close(*port);
 }
 

@@ -16,8 +16,9 @@ struct HostPortOptions {
   // How long a device or a command may leave a byte waiting before it counts as
   // refused, as the BIOS's own time-out.
   int write_timeout_ms = 10000;
-  // How long the end of a document waits for a |command to finish with its input.
-  int command_wait_ms = 10000;
+  // How long the end of a document waits for a |command to finish with its input;
+  // one still running then is ended and the document counts as not delivered.
+  int command_wait_ms = 60000;
   // Bytes held back for a file or a command before they are written; serial lines
   // get every byte at once.
   std::size_t buffer_bytes = 64 * 1024;
@@ -46,14 +47,13 @@ class HostPorts final : public PortServices {
   bool Close(Port& port);
   Byte PrinterStatusOf(Port& port);
   Registers SerialStatusOf(Port& port, Byte settings);
-  void ReapFinished();
+  bool WaitForCommand(int pid);
   void ReclaimPutArea();
   void OfferPutArea(Port& port);
 
   std::unique_ptr<DeviceQueries> queries_;
   HostPortOptions options_;
   std::array<std::unique_ptr<Port>, 5> ports_;
-  std::vector<int> unfinished_commands_;  // pids still running after their document ended
 };
 
 }  // namespace vek

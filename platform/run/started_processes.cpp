@@ -55,22 +55,23 @@ void Remove(pid_t leader) noexcept {
   }
 }
 
-bool EndGroup(pid_t leader, int* status) noexcept {
-  if (leader <= 0) return true;
+void EndGroup(pid_t leader, int* status) noexcept {
+  if (leader <= 0) return;
   bool reaped = false;
   for (int signal_number : {SIGHUP, SIGTERM, SIGKILL}) {
-    if (GroupGone(leader, reaped, status)) return true;
+    if (GroupGone(leader, reaped, status)) return;
     kill(-leader, signal_number);
     // Unreaped, the pid is still the leader's, even if it never got a group of its own.
     if (!reaped) kill(leader, signal_number);
     // A stopped process only takes the signal once it runs again.
     if (signal_number != SIGKILL) kill(-leader, SIGCONT);
     for (int waited = 0; waited < kGraceMs; waited += kPollMs) {
-      if (GroupGone(leader, reaped, status)) return true;
+      if (GroupGone(leader, reaped, status)) return;
       Nap(kPollMs);
     }
   }
-  return GroupGone(leader, reaped, status);
+  // Past SIGKILL only the dead and the unkillable remain; the leader is ours to reap.
+  if (!reaped) waitpid(leader, status, 0);
 }
 
 void EndAll() noexcept {

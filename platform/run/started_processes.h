@@ -17,9 +17,10 @@ void Remove(pid_t leader) noexcept;
 
 // Sends the group SIGHUP, then SIGTERM, then SIGKILL, each followed by SIGCONT and
 // a grace period, until no process of it is left, reaping the leader. The leader's
-// wait status is stored in status when it was reaped here. Returns false only when
-// even SIGKILL left something behind within its grace period.
-bool EndGroup(pid_t leader, int* status = nullptr) noexcept;
+// wait status is stored in status when it was reaped here. Members that are not
+// the shell's children are reaped by others; until they are, they count as left,
+// which only lengthens the grace periods.
+void EndGroup(pid_t leader, int* status = nullptr) noexcept;
 
 // Ends every group still registered, then makes the shell's own process group the
 // terminal's foreground group again, so the terminal can be restored.

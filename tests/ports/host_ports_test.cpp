@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
@@ -163,6 +164,41 @@ TEST_F(HostPortsTest, ACommandThatFailsMakesTheDocumentFail) {
   auto ports = Ports("LPT1=|cat >/dev/null && exit 3");
   Print(*ports, kLpt1, "text");
   EXPECT_FALSE(ports->EndDocument(PortService::kPrinter, kLpt1));
+}
+
+// A zombie has ended; only its reaper has not looked yet.
+bool Alive(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text(std::istreambuf_iterator<char>(stat), {});
+  const auto after_name = text.rfind(')');
+  return after_name != std::string::npos && text.substr(after_name + 2, 1) != "Z";
+}
+
+// The document is only delivered once the command has ended well, however long it
+// takes over the rest of its work.
+TEST_F(HostPortsTest, ACommandThatFailsSlowlyMakesTheDocumentFail) {
+  auto ports = Ports("LPT1=|cat >/dev/null && sleep 11 && exit 3");
+  Print(*ports, kLpt1, "text");
+  EXPECT_FALSE(ports->EndDocument(PortService::kPrinter, kLpt1));
+}
+
+// A command still running when the wait is over is ended, with what it started in
+// the background, and the document counts as not delivered.
+TEST_F(HostPortsTest, ACommandThatOutlastsTheWaitIsEndedWithItsGroup) {
+  HostPortOptions options;
+  options.command_wait_ms = 200;
+  const fs::path pids = dir / "pids";
+  auto ports = Ports("LPT1=|sleep 300 & echo $$ $! > '" + pids.string() + "' && cat >/dev/null && wait",
+                     options);
+  Print(*ports, kLpt1, "text");
+  EXPECT_FALSE(ports->EndDocument(PortService::kPrinter, kLpt1));
+  int command = 0, background = 0;
+  std::istringstream(ReadFile(pids)) >> command >> background;
+  ASSERT_GT(command, 0);
+  ASSERT_GT(background, 0);
+  EXPECT_NE(::kill(command, 0), 0) << "the command is gone and reaped";
+  EXPECT_FALSE(Alive(background)) << "and so is what it started";
+  if (Alive(background)) ::kill(background, SIGKILL);
 }
 
 TEST_F(HostPortsTest, ACommandThatStopsReadingRefusesBytesInsteadOfEndingTheShell) {

@@ -59,6 +59,7 @@ std::string SignalName(int signal_number) {
     case SIGINT: return "SIGINT";
     case SIGTERM: return "SIGTERM";
     case SIGHUP: return "SIGHUP";
+    case SIGQUIT: return "SIGQUIT";
     default: return std::to_string(signal_number);
   }
 }
@@ -75,6 +76,7 @@ const SignalCase kSignalCases[] = {
     {"MainMenu", demo::MainMenu, SIGHUP},
     {"ActionsMenu", demo::ActionsMenu, SIGTERM},
     {"QuitQuestion", demo::QuitQuestion, SIGHUP},
+    {"QuitQuestion", demo::QuitQuestion, SIGQUIT},
     {"Notes", demo::Notes, SIGINT},
     {"TargetDialog", demo::TargetDialog, SIGTERM},
     {"PortChoice", demo::PortChoice, SIGHUP},
@@ -82,6 +84,7 @@ const SignalCase kSignalCases[] = {
     {"ProgramRun", demo::ProgramRun, SIGINT},
     {"ProgramRun", demo::ProgramRun, SIGTERM},
     {"ProgramRun", demo::ProgramRun, SIGHUP},
+    {"ProgramRun", demo::ProgramRun, SIGQUIT},
     {"KeyAfterTheRun", demo::RunEnded, SIGTERM},
     {"SizeNotice", SizeNotice, SIGINT},
 };
@@ -106,6 +109,44 @@ INSTANTIATE_TEST_SUITE_P(Screens, SignalEndsTheShell, ::testing::ValuesIn(kSigna
                          [](const ::testing::TestParamInfo<SignalCase>& info) {
                            return std::string(info.param.screen) + "_" + SignalName(info.param.signal);
                          });
+
+// A crash signal restores the terminal before it ends the shell the way it ends
+// any program: the status tells which signal it was.
+class CrashSignalAtTheMenu : public ::testing::TestWithParam<int> {};
+
+TEST_P(CrashSignalAtTheMenu, TerminalGivenBackThenTheSignalsOwnEnd) {
+  demo::DemoCopy folder;
+  TmuxSession session(folder.Options());
+  demo::MainMenu(session);
+  if (HasFatalFailure()) return;
+  const int pid = session.ProgramPid(kPatience);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, GetParam()), 0);
+  ASSERT_TRUE(session.WaitForExit(kPatience)) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 128 + GetParam());
+  EXPECT_TRUE(session.TerminalRestored()) << session.SttyBefore() << " / " << session.SttyAfter();
+  EXPECT_FALSE(session.AlternateScreen());
+  EXPECT_TRUE(session.Cursor().visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CrashSignalAtTheMenu, ::testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+// Ctrl-\ at the shell's own screens is a wish to leave, as Ctrl-C is: no crash, no
+// core file in the catalogue folder.
+TEST(QuitSignal, CtrlBackslashAtTheMenuEndsTheShellAsCtrlCDoes) {
+  demo::DemoCopy folder;
+  TmuxSession session(folder.Options());
+  demo::MainMenu(session);
+  if (HasFatalFailure()) return;
+  session.SendKey("C-\\");
+  ExpectEndedCleanly(session);
+  for (const auto& entry : fs::directory_iterator(folder.Base() / "demo")) {
+    EXPECT_EQ(entry.path().filename().string().rfind("core", 0), std::string::npos) << entry.path();
+  }
+}
 
 // A signal ignored by whoever started the shell stays ignored, in a run too.
 TEST(SignalDuringARun, AnInterruptIgnoredByTheStarterStaysIgnored) {

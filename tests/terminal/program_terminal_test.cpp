@@ -214,5 +214,27 @@ TEST_P(SignalDuringARunEnds, TheProgramsGroupThenTheShell) {
 INSTANTIATE_TEST_SUITE_P(Programs, SignalDuringARunEnds, ::testing::ValuesIn(kStubborn),
                          [](const ::testing::TestParamInfo<StubbornCase>& info) { return info.param.what; });
 
+// A printing command still at work when a signal ends the shell goes with it.
+TEST(SignalDuringAPrint, TheCommandAndWhatItStartedEndWithTheShell) {
+  demo::DemoCopy folder;
+  const fs::path pids = folder.Base() / "pids";
+  TmuxSession session(folder.Options(
+      {{"VEKSHELL_PORTS", "LPT1=|sleep 300 & echo $$ $! > '" + pids.string() + "' && cat >/dev/null && wait"}}));
+  demo::PortChoice(session);
+  if (HasFatalFailure()) return;
+  session.SendKey("Enter");
+  ASSERT_TRUE(session.WaitFor([&] { return !Contents(pids).empty(); }, kPatience)) << session.Screen();
+  int command = 0, background = 0;
+  std::istringstream(Contents(pids)) >> command >> background;
+  ASSERT_GT(command, 0);
+  ASSERT_GT(background, 0);
+  ASSERT_EQ(kill(session.ProgramPid(kPatience), SIGTERM), 0);
+  ASSERT_TRUE(session.WaitForExit(kPatience)) << session.Screen();
+  EXPECT_FALSE(Alive(command));
+  EXPECT_FALSE(Alive(background));
+  if (Alive(background)) kill(background, SIGKILL);
+  ExpectEndedCleanly(session);
+}
+
 }  // namespace
 }  // namespace vek::testing
