@@ -156,6 +156,7 @@ struct CursesTerminal::Impl {
   void FollowSizeChange();
   void HandBackToCurses();
   void RedrawAll();
+  void TakeBackAfterStop();
   Key ReadTtyKey();
   void Stop(const std::vector<Text>& console_lines);
 };
@@ -331,6 +332,7 @@ void CursesTerminal::Impl::PresentDirect(const Grid& grid, const CursorState& cu
 
 void CursesTerminal::Impl::Present(const Grid& grid, const CursorState& cursor) {
   if (stopped || suspended) return;
+  TakeBackAfterStop();
   if (writer) FollowSizeChange();
   WaitUntilLargeEnough(grid);
   // On 80 x 24 row 25 holds nothing but lower edges (TooSmall says so).
@@ -350,6 +352,15 @@ void CursesTerminal::Impl::Present(const Grid& grid, const CursorState& cursor) 
   cursor_shown = cursor;
   PlaceCursor(cursor);
   refresh();
+}
+
+// The stop gave the terminal back as it was found; take it again as at the start.
+void CursesTerminal::Impl::TakeBackAfterStop() {
+  if (!terminal_restore::TakeContinued()) return;
+  reset_prog_mode();
+  WriteAll(1, TerminfoString("smcup") + TerminfoString("smkx"));
+  cursor_visibility = -1;
+  RedrawAll();
 }
 
 void CursesTerminal::Impl::RedrawAll() {
@@ -521,6 +532,7 @@ Key CursesTerminal::ReadKey() {
     Impl::RawKey raw;
     if (!impl_->NextRaw(raw, -1)) {
       impl_->CountReadFailure();
+      impl_->TakeBackAfterStop();
       continue;
     }
     impl_->read_failures = 0;

@@ -28,6 +28,7 @@ constexpr int kKeyboardSignals[] = {SIGINT, SIGQUIT};
 struct State {
   volatile sig_atomic_t armed = 0;
   volatile sig_atomic_t suspended = 0;
+  volatile sig_atomic_t continued = 0;  // after a stop at the shell's own screens
   termios modes{};
   char sequence[512] = {};
   std::size_t sequence_length = 0;
@@ -58,6 +59,28 @@ extern "C" void OnCrashSignal(int signal_number, siginfo_t* info, void*) {
   if (info == nullptr || info->si_code <= 0 || signal_number == SIGABRT) {
     raise(signal_number);
   }
+}
+
+// Ctrl-Z at the shell's own screens: the terminal is given back as it was found
+// while the shell is stopped, and redrawn once it goes on. During a run the
+// terminal is the program's, so nothing of it is touched. No SA_RESTART: the
+// interrupted read returns, so the redraw does not wait for a key.
+extern "C" void OnStopSignal(int) {
+  const int saved_errno = errno;
+  const bool on_screen = state.armed && !state.suspended;
+  if (on_screen) RestoreNow();
+  struct sigaction stop {}, mine {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &mine);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &mine, nullptr);
+  if (on_screen) state.continued = 1;
+  errno = saved_errno;
 }
 
 // Only the keyboard's signals are the child's; one sent to the shell by a process
@@ -105,6 +128,7 @@ void Install(int signal_number, void (*handler)(int)) {
 void Prepare() {
   for (int s : kEndSignals) sigaction(s, nullptr, &state.original[s]);
   for (int s : kCrashSignals) sigaction(s, nullptr, &state.original[s]);
+  sigaction(SIGTSTP, nullptr, &state.original[SIGTSTP]);
 }
 
 void Arm(const termios& modes, const std::string& sequence) {
@@ -127,6 +151,13 @@ void Arm(const termios& modes, const std::string& sequence) {
     action.sa_flags = SA_SIGINFO;
     sigaction(s, &action, nullptr);
   }
+  // Without job control above the shell (SIGTSTP ignored) there is nothing to stop for.
+  if (state.original[SIGTSTP].sa_handler != SIG_IGN) {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTSTP, &action, nullptr);
+  }
   state.previous_terminate = std::set_terminate(OnTerminate);
   if (!state.at_exit_registered) {
     state.at_exit_registered = true;
@@ -135,6 +166,12 @@ void Arm(const termios& modes, const std::string& sequence) {
 }
 
 void SetSuspended(bool suspended) { state.suspended = suspended ? 1 : 0; }
+
+bool TakeContinued() {
+  if (state.continued == 0) return false;
+  state.continued = 0;
+  return true;
+}
 
 void SwallowKeyboardSignals() {
   for (int s : kKeyboardSignals) {
@@ -165,6 +202,8 @@ void Disarm() {
   state.armed = 0;
   for (int s : kEndSignals) sigaction(s, &state.original[s], nullptr);
   for (int s : kCrashSignals) sigaction(s, &state.original[s], nullptr);
+  sigaction(SIGTSTP, &state.original[SIGTSTP], nullptr);
+  state.continued = 0;
   std::set_terminate(state.previous_terminate);
 }
 

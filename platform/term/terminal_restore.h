@@ -19,6 +19,9 @@ void Prepare();
 void Arm(const termios& modes, const std::string& sequence);
 // While the terminal is handed over, only the tty modes are restored.
 void SetSuspended(bool suspended);
+// True once after the shell was stopped (Ctrl-Z) at its own screens and has been
+// continued: the terminal was given back meanwhile and must be taken and redrawn.
+bool TakeContinued();
 // SIGINT and SIGQUIT from the keyboard belong to the child program while it runs:
 // the shell catches them and does nothing, and a caught signal is reset to its
 // default in the child by exec, unlike an ignored one. Sent by a process, they end
