@@ -97,7 +97,25 @@ const std::vector<EncodingCase>& Cases() {
        "as one line; the shell will not start; vekconv --to-dos GLOBAL.VEK converts it\n"
        "GLOBAL.VEK:9: the file is UTF-8 (this is its first line with a character of several "
        "bytes), not code page 437 \u2014 the shell shows each byte of such a character as a "
-       "character of its own; the shell will not start; vekconv --to-dos GLOBAL.VEK converts it",
+       "character of its own; vekconv --to-dos GLOBAL.VEK converts it",
+       2},
+      {"EveryFileWithLfEnds",
+       [](CatalogueFolder& f) {
+         f.WriteBytes("GLOBAL.VEK", Lines(kGlobal, "\n"));
+         f.WriteBytes("TEST.MSG", Lines(CatalogueFolder::MessageLines(), "\n"));
+         f.WriteBytes("TEST.PRG", Lines(kPrograms, "\n"));
+         f.WriteBytes("TEST.SEC", Lines(kSections, "\n"));
+       },
+       "GLOBAL.VEK:1: the lines end in LF alone, not CR LF \u2014 the shell reads the whole file "
+       "as one line; the shell will not start; vekconv --to-dos GLOBAL.VEK converts it\n"
+       "TEST.MSG:1: the lines end in LF alone, not CR LF \u2014 the shell reads the whole file "
+       "as one line; the shell will not start with this set; vekconv --to-dos TEST.MSG converts "
+       "it\n"
+       "TEST.PRG:1: the lines end in LF alone, not CR LF \u2014 the shell reads the whole file "
+       "as one line; the shell will not start with this set; vekconv --to-dos TEST.PRG converts "
+       "it\n"
+       "TEST.SEC:1: the lines end in LF alone, not CR LF \u2014 the shell reads the whole file "
+       "as one line; vekconv --to-dos TEST.SEC converts it",
        2},
   };
   return cases;

@@ -114,7 +114,7 @@ void LoadSetFiles(CheckContext& context, SetUnderCheck& set, ConvertedCatalogue*
   if (converted != nullptr) {
     converted->NameCatalogueFile(names.MessageFile, set.Refusal());
     converted->NameCatalogueFile(names.ProgramFile, set.Refusal());
-    converted->NameCatalogueFile(names.SectionFile, "pages cannot be shown");
+    converted->NameCatalogueFile(names.SectionFile, "pages cannot be shown", Severity::kWarning);
   }
 
   if (CheckSetFile(context, set.set, kMessageFileDigit, names.MessageFile, "message file", true)) {

@@ -19,13 +19,14 @@ Text UpperCased(Text name) {
 
 }  // namespace
 
-void ConvertedCatalogue::NameCatalogueFile(const Text& dos_name, std::string refusal) {
-  refusals_.emplace(UpperCased(dos_name), std::move(refusal));
+void ConvertedCatalogue::NameCatalogueFile(const Text& dos_name, std::string refusal,
+                                           Severity failures) {
+  roles_.emplace(UpperCased(dos_name), Role{std::move(refusal), failures});
 }
 
 std::unique_ptr<std::istream> ConvertedCatalogue::OpenForReading(const Text& dos_name) {
   std::unique_ptr<std::istream> stream = folder_.OpenForReading(dos_name);
-  if (stream == nullptr || !refusals_.contains(UpperCased(dos_name))) return stream;
+  if (stream == nullptr || !roles_.contains(UpperCased(dos_name))) return stream;
   const std::string bytes(std::istreambuf_iterator<char>(*stream), {});
   if (examined_.insert(UpperCased(dos_name)).second) ReportShape(dos_name, bytes);
   return std::make_unique<std::istringstream>(DosTextForChecking(bytes));
@@ -42,33 +43,41 @@ void ConvertedCatalogue::ReportShape(const Text& dos_name, const std::string& by
   const std::string fix = shape.valid_utf8 ? to_dos + " converts it"
                                            : "vekconv --to-utf8 " + name + ", then " + to_dos +
                                                  ", converts it";
-  const bool unusable = as_is_.HasError(file);
-  const Severity severity = unusable ? Severity::kError : Severity::kWarning;
-  const std::string refusal = unusable ? "; " + refusals_.at(UpperCased(dos_name)) : "";
-  const auto add = [&](std::int64_t line, std::string problem, std::string consequence) {
-    Finding finding{file, line, severity, std::move(problem),
-                    std::move(consequence) + refusal + "; " + fix};
+  const Role& role = roles_.at(UpperCased(dos_name));
+  // Read as one line, a numbered-line file is of no use to the shell; the check of
+  // the file as it is may not have reached it (behind a GLOBAL.VEK of one line).
+  // The refusal goes with the line ends when they are the cause, else with the rest.
+  const bool unusable_as_is = as_is_.HasError(file);
+  const bool lf_unusable =
+      shape.LfOnly() && (unusable_as_is || role.failures == Severity::kError);
+  const bool other_unusable = unusable_as_is && !shape.LfOnly();
+  const auto add = [&](std::int64_t line, std::string problem, std::string consequence,
+                       bool unusable) {
+    const std::string refusal = unusable ? "; " + role.refusal : "";
+    Finding finding{file, line, unusable ? Severity::kError : Severity::kWarning,
+                    std::move(problem), std::move(consequence) + refusal + "; " + fix};
     finding.leads = true;
     report_.Add(std::move(finding));
   };
 
   if (shape.byte_order_mark) {
     add(1, "the file begins with a UTF-8 byte-order mark",
-        "the shell reads its three bytes as the start of the first line");
+        "the shell reads its three bytes as the start of the first line", other_unusable);
+  }
+  if (shape.LfOnly()) {
+    add(shape.first_lf_line, "the lines end in LF alone, not CR LF",
+        "the shell reads the whole file as one line", lf_unusable);
+  }
+  if (shape.CrOnly()) {
+    add(shape.first_cr_line, "the lines end in CR alone, not CR LF",
+        "the shell reads the lines, but other DOS tools see one line", other_unusable);
   }
   if (shape.Multibyte()) {
     add(shape.first_multibyte_line,
         "the file is UTF-8 (this is its first line with a character of several bytes), not "
         "code page 437",
-        "the shell shows each byte of such a character as a character of its own");
-  }
-  if (shape.LfOnly()) {
-    add(shape.first_lf_line, "the lines end in LF alone, not CR LF",
-        "the shell reads the whole file as one line");
-  }
-  if (shape.CrOnly()) {
-    add(shape.first_cr_line, "the lines end in CR alone, not CR LF",
-        "the shell reads the lines, but other DOS tools see one line");
+        "the shell shows each byte of such a character as a character of its own",
+        other_unusable);
   }
 }
 

@@ -26,8 +26,10 @@ class ConvertedCatalogue : public Dos {
   ConvertedCatalogue(Dos& folder, CheckReport& report, const CheckReport& as_is)
       : folder_(folder), report_(report), as_is_(as_is) {}
 
-  // What the shell does when this file cannot be used; GLOBAL.VEK is known.
-  void NameCatalogueFile(const Text& dos_name, std::string refusal);
+  // What the shell does when this file cannot be used, and whether that stops it
+  // (a section file's failures only lose pages).
+  void NameCatalogueFile(const Text& dos_name, std::string refusal,
+                         Severity failures = Severity::kError);
 
   std::unique_ptr<std::istream> OpenForReading(const Text& dos_name) override;
   int CurrentDrive() const override { return folder_.CurrentDrive(); }
@@ -55,7 +57,11 @@ class ConvertedCatalogue : public Dos {
   Dos& folder_;
   CheckReport& report_;
   const CheckReport& as_is_;
-  std::map<Text, std::string> refusals_;  // by upper-cased name
+  struct Role {
+    std::string refusal;
+    Severity failures;
+  };
+  std::map<Text, Role> roles_;  // by upper-cased name
   std::set<Text> examined_;
 };
 
