@@ -16,14 +16,14 @@
 028 C:\DEMO\TARGET
 029 120000
 030 Haushaltsbuch
-031 Einnahmen und Ausgaben
+031 Ein- und Ausgaben
 033 LEDGER.SH
 034 [HAUSHALT]
 035 HAUSHALT.TXT
 038 C:\DEMO\TARGET
 039 80000
-040 Schachlehrer
-041 in Vorbereitung
+040 Lernprogramm Schach
+041 in Arbeit
 042 BALD
 044 [SCHACH]
 045 SCHACH.TXT

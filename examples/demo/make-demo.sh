@@ -66,7 +66,7 @@ dos_file ENGLISH.MSG <<'EOF'
 018 Press any key to continue.
 020 to leave
 022 Program:
-026 Install into:
+026 Working path:
 032 Press any key to start the program, or <ESC> to cancel.
 033 Do you really want to quit the shell?
 037 The serial port does not answer.
@@ -308,7 +308,7 @@ dos_file DEUTSCH.MSG <<'EOF'
 009 Hinweis
 010 Ja
 011 Nein
-012 Auswahl
+012 Wahl
 013 Öffnen
 014 Ende
 015 Programm mit den Pfeiltasten wählen,
@@ -316,7 +316,7 @@ dos_file DEUTSCH.MSG <<'EOF'
 018 Weiter mit beliebiger Taste.
 020 beendet
 022 Programm:
-026 Installation:
+026 Ausführen in:
 032 Eine Taste startet das Programm, <ESC> bricht ab.
 033 Möchten Sie die Oberfläche wirklich verlassen?
 037 Die serielle Schnittstelle antwortet nicht.
@@ -408,14 +408,14 @@ dos_file DEUTSCH.PRG <<'EOF'
 028 C:\DEMO\TARGET
 029 120000
 030 Haushaltsbuch
-031 Einnahmen und Ausgaben
+031 Ein- und Ausgaben
 033 LEDGER.SH
 034 [HAUSHALT]
 035 HAUSHALT.TXT
 038 C:\DEMO\TARGET
 039 80000
-040 Schachlehrer
-041 in Vorbereitung
+040 Lernprogramm Schach
+041 in Arbeit
 042 BALD
 044 [SCHACH]
 045 SCHACH.TXT
@@ -516,18 +516,18 @@ sind Kommentare.
 
 [SCHACH]
 
-  Schachlehrer
+  Lernprogramm Schach
 
-  Der Schachlehrer erklärt das Spiel von den Zügen der Figuren bis zu
-  den ersten Eröffnungen, mit einem Brett am Bildschirm und Übungen
-  nach jeder Lektion.
+  Das Lernprogramm Schach erklärt das Spiel von den Zügen der Figuren
+  bis zu den ersten Eröffnungen, mit einem Brett am Bildschirm und
+  Übungen nach jeder Lektion.
 
-  Er ist noch nicht auf dieser Diskette: Der Start erklärt, warum.
+  Es ist noch nicht auf dieser Diskette: Der Start erklärt, warum.
 [ENDE]
 
 [STOP[SCHACH]
 
-  Der Schachlehrer ist noch nicht erhältlich.
+  Das Lernprogramm Schach ist noch nicht erhältlich.
 
   Das Programm wird noch geschrieben und kommt mit der nächsten
   Ausgabe der Demodiskette. Hinweise und Dokument sind schon da;
@@ -655,9 +655,9 @@ Benötigter Platz: 80 000 Bytes.
 EOF
 
 document SCHACH.TXT <<'EOF'
-SCHACHLEHRER - VORSCHAU
+LERNPROGRAMM SCHACH - VORSCHAU
 
-Der Schachlehrer kommt mit der nächsten Ausgabe der Demodiskette.
+Das Lernprogramm Schach kommt mit der nächsten Ausgabe der Demodiskette.
 Lektionen: die Figuren, das Matt, die ersten Eröffnungen.
 EOF
 

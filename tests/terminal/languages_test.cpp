@@ -61,5 +61,88 @@ INSTANTIATE_TEST_SUITE_P(
                                "Möchten Sie die Oberfläche wirklich verlassen?", "Ja"}),
     [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
 
+// Each language of the demo looks finished on every screen the first letters lead
+// to: each program is reached by its own first letter, the actions window hides the
+// menu's columns and header behind it, and the target line names where the program
+// runs.
+struct Walk {
+  const char* name;
+  std::vector<std::string> pick_keys;
+  std::string intro;                                            // a line of its [INTRO] page
+  std::vector<std::pair<std::string, std::string>> programs;  // letter typed, name shown
+  std::string name_label;                                       // message 22
+  std::string target_prompt;                                    // message 26
+  std::string start_letter;                                     // of message 82
+};
+
+void PrintTo(const Walk& walk, std::ostream* out) { *out << walk.name; }
+
+class DemoWalk : public ::testing::TestWithParam<Walk> {};
+
+TEST_P(DemoWalk, FirstLettersReachEveryProgramAndTheActionsWindowCoversTheMenu) {
+  const Walk& walk = GetParam();
+  SessionOptions options;
+  options.folder = fs::path(VEKSHELL_SOURCE_DIR) / "examples/demo";
+  TmuxSession session(options);
+  ASSERT_TRUE(session.WaitForText("choose a language")) << session.Screen();
+  for (const std::string& key : walk.pick_keys) session.SendKey(key);
+  session.SendKey("Enter");
+  ASSERT_TRUE(session.WaitForText("<ESC>")) << "the title prompt\n" << session.Screen();
+  session.SendKey("Enter");
+  ASSERT_TRUE(session.WaitForText(walk.intro)) << session.Screen();
+  session.SendKey("Enter");
+  ASSERT_TRUE(session.WaitForText(walk.programs.front().second + ",")) << session.Screen();
+
+  for (const auto& [letter, name] : walk.programs) {
+    SCOPED_TRACE(name);
+    session.Type(letter);
+    ASSERT_TRUE(session.WaitForText(walk.name_label + "  " + name)) << session.Screen();
+    // Right of the actions window and in its shadow only frame lines of the menu
+    // may show: no piece of its header, headings or lines.
+    const std::vector<std::vector<PaneCell>> cells = session.Cells();
+    int border = 0;
+    for (int column = 80; column >= 1 && border == 0; --column)
+      if (cells[3][static_cast<std::size_t>(column - 1)].text == "\u2555") border = column;
+    ASSERT_GT(border, 40) << "the actions window's top right corner on row 4\n" << session.Screen();
+    for (int row = 5; row <= 18; ++row) {
+      for (int column = border + 1; column <= 76; ++column) {
+        const std::string& text = cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)].text;
+        const bool frame_or_blank = text == " " || text == "\u2550" || text == "\u2502" || text == "\u2555" ||
+                                    text == "\u255b";
+        EXPECT_TRUE(frame_or_blank) << "row " << row << ", column " << column << ": " << text << "\n"
+                                    << session.Screen();
+      }
+    }
+    session.SendKey("Escape");
+    ASSERT_TRUE(session.WaitForTextGone(walk.name_label + "  " + name)) << session.Screen();
+  }
+
+  session.Type(walk.programs.front().first);
+  ASSERT_TRUE(session.WaitForText(walk.name_label + "  " + walk.programs.front().second)) << session.Screen();
+  session.Type(walk.start_letter);
+  ASSERT_TRUE(session.WaitForText(walk.target_prompt + " C:\\DEMO\\TARGET")) << session.Screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, DemoWalk,
+    ::testing::Values(Walk{"English",
+                           {},
+                           "Welcome to the Vekshell",
+                           {{"S", "Star Chart"}, {"W", "Word Trainer"}, {"L", "Ledger"}, {"C", "Chess Tutor"}},
+                           "Program:",
+                           "Working path:",
+                           "S"},
+                      Walk{"German",
+                           {"Down"},
+                           "Willkommen auf der Vekshell",
+                           {{"S", "Sternkarte"},
+                            {"V", "Vokabeltrainer"},
+                            {"H", "Haushaltsbuch"},
+                            {"L", "Lernprogramm Schach"}},
+                           "Programm:",
+                           "Ausführen in:",
+                           "S"}),
+    [](const ::testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vek::testing

@@ -114,7 +114,7 @@ TEST_F(MenuEndToEnd, StartWithoutStartFileShowsTheStopPage) {
   ASSERT_TRUE(session.WaitForText("Program:  Chess Tutor")) << session.Screen();
   session.Type("S");
   ASSERT_TRUE(session.WaitForText("Not available yet")) << session.Screen();
-  EXPECT_FALSE(session.WaitForText("Install into:", 200ms)) << "no target directory dialog";
+  EXPECT_FALSE(session.WaitForText("Working path:", 200ms)) << "no target directory dialog";
   session.SendKey("Escape");
   ASSERT_TRUE(session.WaitForText("Program:  Chess Tutor")) << session.Screen();
   session.SendKeys({"Escape", "Escape"});
