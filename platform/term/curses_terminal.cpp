@@ -107,6 +107,13 @@ std::string RunScreenClear(const ColourCaps& caps) {
   return text;
 }
 
+// NO_COLOR set and not empty asks for no colour at all: the monochrome screen, and
+// curses never starts its colours, so no colour sequence is ever sent.
+bool NoColourWanted() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -496,7 +503,8 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   // Every cell of the grid gets a pair with explicit colours, black included, so a
   // light theme shows the same screen; only the terminal beyond the grid and the
   // size notice keep the terminal's own colours.
-  impl->caps.colours = has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 16;
+  impl->caps.colours =
+      !NoColourWanted() && has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 16;
   if (impl->caps.colours) use_default_colors();
   if (impl->caps.colours) {
     impl->caps.colour_count = COLORS;
