@@ -144,6 +144,11 @@ struct CursesTerminal::Impl {
   bool stopped = false;
   std::deque<RawKey> pending;
   std::deque<Key> deferred;  // Esc typed at the size notice, for the screen beneath
+  // The normal screen keeps what programs and the console wrote. The alternate
+  // screen is entered from the start of a fresh line, so leaving it puts the cursor
+  // back below that text rather than on it.
+  bool alternate_screen = false;
+  bool at_line_start = true;  // on the normal screen, as far as the shell knows
   int read_failures = 0;
   // Clears the terminal for the run screen in its colours, bright white on black.
   std::string run_screen_clear;
@@ -437,9 +442,13 @@ void CursesTerminal::Impl::Stop(const std::vector<Text>& console_lines) {
   stopped = true;
   if (suspended) {
     terminal_restore::RestoreKeyboardSignals();
+    if (!at_line_start) WriteAll(1, "\r\n");
   } else {
     HandBackToCurses();
     endwin();
+    // Without an alternate screen the shell's screen stays, and curses leaves the
+    // cursor on its last row.
+    if (!alternate_screen) WriteAll(1, "\r\n");
   }
   delscreen(screen);
   screen = nullptr;
@@ -512,6 +521,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
     impl->pairs = PairTable(COLOR_PAIRS);
   }
   if (auto direct = DirectWriterCaps(impl->caps, impl->utf8)) impl->writer.emplace(*direct);
+  impl->alternate_screen = !TerminfoString("rmcup").empty();
   std::string restore = TerminfoString("sgr0") + TerminfoString("cnorm") + TerminfoString("rmkx") +
                         TerminfoString("rmcup");
   terminal_restore::Arm(impl->saved_modes, restore);
@@ -572,17 +582,24 @@ void CursesTerminal::Suspend(const std::vector<Text>& console_lines) {
   std::string text = impl_->run_screen_clear;
   for (const Text& line : console_lines) text += ConsoleTextForTerminal(line, impl_->utf8) + "\n";
   WriteAll(1, text);
+  // What the program writes next may end anywhere.
+  impl_->at_line_start = false;
 }
 
 void CursesTerminal::ConsoleWrite(const Text& text) {
   if (impl_->stopped || !impl_->suspended) return;
   terminal_restore::MakeBlocking();  // the program may have left it otherwise
-  WriteAll(1, ConsoleTextForTerminal(text, impl_->utf8));
+  std::string bytes = ConsoleTextForTerminal(text, impl_->utf8);
+  if (bytes.empty()) return;
+  WriteAll(1, bytes);
+  impl_->at_line_start = bytes.back() == '\n';
 }
 
 void CursesTerminal::Resume() {
   if (impl_->stopped || !impl_->suspended) return;
   terminal_restore::MakeBlocking();
+  if (!impl_->at_line_start) WriteAll(1, "\r\n");
+  impl_->at_line_start = true;
   terminal_restore::RestoreKeyboardSignals();
   terminal_restore::SetSuspended(false);
   reset_prog_mode();
