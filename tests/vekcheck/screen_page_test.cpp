@@ -157,6 +157,29 @@ TEST(ScreenPage, TitlesAreEscaped) {
   EXPECT_EQ(page.find("Go <&>"), std::string::npos);
 }
 
+// Beside each screen: which messages, fields and lines of the catalogue it shows.
+TEST(ScreenPage, EachScreenSaysWhatItShows) {
+  ScreenCatalogue catalogue;
+  catalogue.Append("TEST.PRG", "014 [CH<ESS]");
+  catalogue.Append("TEST.SEC", "[CH<ESS]");
+  for (int line = 1; line <= ScreenCatalogue::kNotesLines; ++line) catalogue.Append("TEST.SEC", "L");
+  CheckReport report;
+  const ScreenAtlas atlas = catalogue.Walk();
+  const std::string page = ScreensPage("f", atlas, report, PlaceFindings(report, atlas, catalogue.dos()));
+  auto shows = [&](const std::string& title) {
+    const std::size_t at = page.find("<h3>" + HtmlEscaped(title) + "</h3>");
+    if (at == std::string::npos) return std::string("no screen ") + title;
+    const std::size_t begin = page.find("<p class=\"shows\">", at);
+    return page.substr(begin, page.find("</p>", begin) - begin + 4);
+  };
+  EXPECT_EQ(shows("Chess: actions menu"), "<p class=\"shows\">Shows messages 12 to 14, 22, 80 to 85.</p>");
+  EXPECT_EQ(shows("Chess: notes, page 2 of 3"),
+            "<p class=\"shows\">Shows messages 18, 20, 87, 90 to 93; section [CH&lt;ESS], lines 21 to 40.</p>");
+  EXPECT_EQ(shows("Main menu"),
+            "<p class=\"shows\">Shows messages 12 to 16, 72, 73; Name, Detail and Tag of every program.</p>");
+  EXPECT_EQ(shows("Set choice"), "<p class=\"shows\">Shows the title and sets of GLOBAL.VEK.</p>");
+}
+
 struct PlacedCase {
   const char* name;
   std::function<void(ScreenCatalogue&)> breakage;

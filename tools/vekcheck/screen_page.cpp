@@ -1,10 +1,13 @@
 #include "tools/vekcheck/screen_page.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
+#include <vector>
 
 #include "platform/term/colour_map.h"
 #include "platform/term/cp437.h"
+#include "tools/vekcheck/shown_text.h"
 
 namespace vek {
 
@@ -54,7 +57,7 @@ const char kStyle[] =
     ".grid span{display:inline-block;vertical-align:top;height:20px;overflow:hidden;white-space:pre}\n"
     ".findings{max-width:40em;font-size:.95em}\n"
     ".findings ul{margin:0;padding-left:1.2em}\n"
-    ".error{color:#A00000}.warning{color:#805000}.clean{color:#006000}\n";
+    ".error{color:#A00000}.warning{color:#805000}.clean{color:#006000}.shows{color:#404040}\n";
 
 std::string FindingsHtml(const std::vector<const Finding*>& findings) {
   if (findings.empty()) return "<p class=\"clean\">No findings for this screen.</p>";
@@ -69,11 +72,41 @@ std::string FindingsHtml(const std::vector<const Finding*>& findings) {
   return html + "</ul>";
 }
 
+// "12 to 14, 22, 80 to 85"
+std::string NumberRanges(std::vector<int> numbers) {
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  std::string text;
+  for (std::size_t i = 0; i < numbers.size();) {
+    std::size_t last = i;
+    while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
+    text += (text.empty() ? "" : ", ") + std::to_string(numbers[i]);
+    if (last > i) text += (last == i + 1 ? ", " : " to ") + std::to_string(numbers[last]);
+    i = last + 1;
+  }
+  return text;
+}
+
+// What of the catalogue stands on the screen, for the author looking for a text.
+std::string SourcesHtml(const ScreenSources& sources) {
+  std::vector<std::string> parts;
+  if (sources.global_catalogue) parts.push_back("the title and sets of GLOBAL.VEK");
+  if (!sources.messages.empty()) parts.push_back("messages " + NumberRanges(sources.messages));
+  if (sources.every_program) parts.push_back("Name, Detail and Tag of every program");
+  if (!sources.section.empty()) {
+    parts.push_back("section " + Shown(sources.section) + ", lines " + std::to_string(sources.first_line) + " to " +
+                    std::to_string(sources.last_line));
+  }
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : "; ") + part;
+  return "<p class=\"shows\">Shows " + HtmlEscaped(text) + ".</p>";
+}
+
 std::string ScreenHtml(const ScreenShot& screen, const std::string& id, const PlacedFindings& placed) {
   return "<section class=\"screen\" id=\"" + id + "\">\n<div><h3>" + HtmlEscaped(screen.title) +
          "</h3>\n<div class=\"grid\" role=\"img\" aria-label=\"" + HtmlEscaped(screen.title) + "\">\n" +
          GridHtml(screen.grid) + "</div></div>\n<div class=\"findings\"><h3>Findings</h3>" +
-         FindingsHtml(placed.For(screen)) + "</div>\n</section>\n";
+         FindingsHtml(placed.For(screen)) + SourcesHtml(screen.sources) + "</div>\n</section>\n";
 }
 
 }  // namespace
