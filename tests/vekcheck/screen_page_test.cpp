@@ -157,6 +157,23 @@ TEST(ScreenPage, TitlesAreEscaped) {
   EXPECT_EQ(page.find("Go <&>"), std::string::npos);
 }
 
+// A catalogue the shell stops on before its first screen: the page says so, and
+// lists the finding that explains it.
+TEST(ScreenPage, NoScreenWhenTheShellStopsAtOnce) {
+  ScreenCatalogue catalogue;
+  catalogue.Remove("GLOBAL.VEK");
+  CheckReport report;
+  CheckCatalogue(catalogue.dos(), report);
+  const ScreenAtlas atlas = catalogue.Walk();
+  EXPECT_TRUE(atlas.before_sets.empty());
+  EXPECT_TRUE(atlas.sets.empty());
+  const std::string page = ScreensPage("f", atlas, report, PlaceFindings(report, atlas, catalogue.dos()));
+  EXPECT_NE(page.find("The shell shows no screen of this catalogue"), std::string::npos);
+  const std::size_t general = page.find("Findings not tied to one screen");
+  ASSERT_NE(general, std::string::npos);
+  EXPECT_NE(page.find("GLOBAL.VEK: ", general), std::string::npos);
+}
+
 // Beside each screen: which messages, fields and lines of the catalogue it shows.
 TEST(ScreenPage, EachScreenSaysWhatItShows) {
   ScreenCatalogue catalogue;

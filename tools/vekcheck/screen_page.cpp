@@ -165,6 +165,9 @@ std::string ScreensPage(const std::string& folder, const ScreenAtlas& atlas, con
     html += "<section class=\"findings\" id=\"catalogue\"><h2>Findings not tied to one screen</h2>" +
             FindingsHtml(placed.not_on_a_screen) + "</section>\n";
   }
+  if (atlas.before_sets.empty() && atlas.sets.empty()) {
+    html += "<p>The shell shows no screen of this catalogue: it stops before the first.</p>\n";
+  }
   int number = 0;
   for (const ScreenShot& screen : atlas.before_sets) {
     html += ScreenHtml(screen, "screen-" + std::to_string(++number), placed);
