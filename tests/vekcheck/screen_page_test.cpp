@@ -127,6 +127,25 @@ TEST(ScreenPage, IsSelfContained) {
   }
 }
 
+// Every element is closed where it was opened, so no screen runs into the next.
+TEST(ScreenPage, ElementsNestProperly) {
+  const std::string page = DemoPage();
+  const std::regex tag_pattern("<(/?)([a-z0-9]+)[^>]*>");
+  std::vector<std::string> open;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), tag_pattern); it != std::sregex_iterator(); ++it) {
+    const std::string name = (*it)[2];
+    if (name == "meta") continue;
+    if ((*it)[1] == "") {
+      open.push_back(name);
+      continue;
+    }
+    ASSERT_FALSE(open.empty()) << "</" << name << "> closes nothing";
+    ASSERT_EQ(open.back(), name) << "at offset " << it->position();
+    open.pop_back();
+  }
+  EXPECT_TRUE(open.empty());
+}
+
 // The demo is clean: no finding anywhere, every screen says so.
 TEST(ScreenPage, DemoPageHasNoFindings) {
   const std::string page = DemoPage();
