@@ -151,9 +151,12 @@ TEST(ScreensInBrowser, FirstScreenStandsAsAGridOf80By25InItsColours) {
     page << DemoPage(expected);
   }
   const fs::path shot = folder.path() / "shot.png";
+  // HOME in the test's folder too, so the browser leaves nothing in the user's; a
+  // container's small /dev/shm is not used.
   const std::string command =
-      "timeout 120 '" + chromium->string() + "' --headless --disable-gpu --disable-quic --no-first-run"
-      " --disable-background-networking --disable-component-update --disable-sync" +
+      "HOME='" + folder.path().string() + "' timeout 120 '" + chromium->string() +
+      "' --headless --disable-gpu --disable-quic --no-first-run"
+      " --disable-background-networking --disable-component-update --disable-sync --disable-dev-shm-usage" +
       std::string(::geteuid() == 0 ? " --no-sandbox" : "") + " --user-data-dir='" +
       (folder.path() / "profile").string() +
       "' --hide-scrollbars --force-device-scale-factor=1 --window-size=1400,1000 --screenshot='" + shot.string() +
