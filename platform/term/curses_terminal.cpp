@@ -217,9 +217,17 @@ std::optional<Key> CursesTerminal::Impl::ReadEscape() {
   RawKey next;
   // The rest of a sequence is already there; a key typed after Esc is kept.
   if (!NextRaw(next, 0)) return keys::Char(keys::kEsc);
-  if (next.status != OK || (next.value != '[' && next.value != 'O')) {
+  const bool resize = next.status == KEY_CODE_YES && next.value == KEY_RESIZE;
+  if (resize || (next.status == OK && next.value == 0x1B)) {
     pending.push_front(next);
     return keys::Char(keys::kEsc);
+  }
+  // Esc with another key at once is that key with Alt held, one key as on the PC,
+  // never Esc followed by the key.
+  if (next.status != OK || (next.value != '[' && next.value != 'O')) {
+    auto key = DecodeCursesKey(next.status == KEY_CODE_YES, static_cast<int>(next.value));
+    if (!key) return std::nullopt;
+    return WithAlt(*key);
   }
   std::string sequence(1, static_cast<char>(next.value));
   while (!EscapeSequenceComplete(sequence) && sequence.size() < kLongestSequence) {
@@ -231,6 +239,8 @@ std::optional<Key> CursesTerminal::Impl::ReadEscape() {
     }
     sequence += static_cast<char>(more.value);
   }
+  // Nothing came after "[" or "O": Alt with that key.
+  if (sequence.size() == 1) return WithAlt(keys::Char(static_cast<Byte>(sequence[0])));
   // An unknown sequence is dropped whole, so its letters never act as keys.
   return DecodeEscapeSequence(sequence);
 }

@@ -113,6 +113,42 @@ std::optional<Key> DecodeEscapeSequence(std::string_view seq) {
   return LetterKey(final_byte);
 }
 
+std::optional<Key> WithAlt(Key key) {
+  // Scan codes of the letter rows and the keys around them, from 10h (Q) on.
+  static constexpr char kRows[] = "qwertyuiop[]\rXasdfghjkl;'`X\\zxcvbnm,./";
+  if (key.code == 0) {
+    switch (key.scan) {
+      case kUp: return Extended(0x98);
+      case kDown: return Extended(0xA0);
+      case kLeft: return Extended(0x9B);
+      case kRight: return Extended(0x9D);
+      case kHome: return Extended(0x97);
+      case kEnd: return Extended(0x9F);
+      case kPgUp: return Extended(0x99);
+      case kPgDn: return Extended(0xA1);
+      case kIns: return Extended(0xA2);
+      case kDel: return Extended(0xA3);
+      default: break;
+    }
+    if (key.scan >= kF1 && key.scan <= kF10) return Extended(static_cast<Byte>(0x68 + key.scan - kF1));
+    return std::nullopt;
+  }
+  const Byte c = key.code;
+  if (c == kEnter) return Extended(0x1C);
+  if (c == kBackspace) return Extended(0x0E);
+  if (c == kTab) return Extended(0xA5);
+  if (c >= '1' && c <= '9') return Extended(static_cast<Byte>(0x78 + c - '1'));
+  if (c == '0') return Extended(0x81);
+  if (c == '-') return Extended(0x82);
+  if (c == '=') return Extended(0x83);
+  const Byte lower = (c >= 'A' && c <= 'Z') ? static_cast<Byte>(c - 'A' + 'a') : c;
+  for (std::size_t i = 0; kRows[i] != '\0'; ++i) {
+    if (kRows[i] == 'X' || kRows[i] == '\r') continue;  // places of keys that are no characters here
+    if (static_cast<Byte>(kRows[i]) == lower) return Extended(static_cast<Byte>(0x10 + i));
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 // Decodes one UTF-8 character that fills the bytes exactly.
@@ -135,8 +171,12 @@ std::optional<char32_t> DecodeUtf8(std::string_view bytes) {
 std::optional<Key> DecodeTtyBytes(std::string_view bytes, bool utf8) {
   if (bytes.empty()) return std::nullopt;
   if (bytes[0] == 0x1B) {
-    if (bytes.size() == 1) return Char(kEsc);
-    return DecodeEscapeSequence(bytes.substr(1));
+    if (bytes.size() == 1 || bytes[1] == 0x1B) return Char(kEsc);
+    // Nothing after "[" or "O": Alt with that key, not the start of a sequence.
+    if (bytes.size() == 2 && (bytes[1] == '[' || bytes[1] == 'O')) return WithAlt(Char(static_cast<Byte>(bytes[1])));
+    if (bytes[1] == '[' || bytes[1] == 'O') return DecodeEscapeSequence(bytes.substr(1));
+    auto key = DecodeTtyBytes(bytes.substr(1), utf8);
+    return key ? WithAlt(*key) : std::nullopt;
   }
   if (!utf8) {
     auto b = static_cast<unsigned char>(bytes[0]);

@@ -21,8 +21,13 @@ std::optional<Key> DecodeCursesKey(bool function_key, int value);
 // ESC: "[1~" is Home, "OA" is Up. Modifiers ("[1;5A") are ignored.
 std::optional<Key> DecodeEscapeSequence(std::string_view sequence);
 
+// A key typed with Alt held, which terminals send as ESC and then the key: the PC
+// keyboard gives it as an extended key with the Alt scan code (Alt+X is 0, 2Dh).
+// Keys the PC keyboard has no Alt code for give no key.
+std::optional<Key> WithAlt(Key key);
+
 // The bytes of one key read straight from the tty: a character (UTF-8 when utf8),
-// a lone ESC, or an escape sequence.
+// a lone ESC, an escape sequence, or ESC and a character (an Alt key).
 std::optional<Key> DecodeTtyBytes(std::string_view bytes, bool utf8);
 
 // True when a CSI or SS3 sequence (without its ESC) is complete.

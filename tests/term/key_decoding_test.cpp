@@ -89,5 +89,37 @@ TEST(KeyDecoding, TtyBytes) {
   EXPECT_FALSE(DecodeTtyBytes("", true).has_value());
 }
 
+// Alt with a key is one extended key with the PC's Alt scan code, in either case
+// of a letter; keys the PC has no Alt code for give nothing.
+TEST(KeyDecoding, AltKeys) {
+  const std::pair<Key, Key> kCases[] = {
+      {Char('q'), Extended(0x10)},   {Char('p'), Extended(0x19)},   {Char('a'), Extended(0x1E)},
+      {Char('l'), Extended(0x26)},   {Char('z'), Extended(0x2C)},   {Char('m'), Extended(0x32)},
+      {Char('x'), Extended(0x2D)},   {Char('X'), Extended(0x2D)},   {Char('Y'), Extended(0x15)},
+      {Char('1'), Extended(0x78)},   {Char('9'), Extended(0x80)},   {Char('0'), Extended(0x81)},
+      {Char('-'), Extended(0x82)},   {Char('='), Extended(0x83)},   {Char('['), Extended(0x1A)},
+      {Char(';'), Extended(0x27)},   {Char('\\'), Extended(0x2B)}, {Char('/'), Extended(0x35)},
+      {Char(kEnter), Extended(0x1C)}, {Char(kBackspace), Extended(0x0E)}, {Char(kTab), Extended(0xA5)},
+      {Extended(kUp), Extended(0x98)}, {Extended(kDel), Extended(0xA3)}, {Extended(kF1), Extended(0x68)},
+      {Extended(kF10), Extended(0x71)},
+  };
+  for (auto [plain, alt] : kCases) {
+    auto decoded = WithAlt(plain);
+    ASSERT_TRUE(decoded.has_value()) << int(plain.code) << " " << int(plain.scan);
+    EXPECT_EQ(*decoded, alt) << int(plain.code) << " " << int(plain.scan);
+  }
+  for (Key plain : {Char(0x84), Char(' '), Char('!'), Char(0x01), Extended(0x85)}) {
+    EXPECT_FALSE(WithAlt(plain).has_value()) << int(plain.code) << " " << int(plain.scan);
+  }
+  // From the tty: ESC and the key, ESC ESC is Esc, a lone "O" or "[" is Alt with it.
+  EXPECT_EQ(DecodeTtyBytes("\x1Bx", true), Extended(0x2D));
+  EXPECT_EQ(DecodeTtyBytes("\x1BY", false), Extended(0x15));
+  EXPECT_EQ(DecodeTtyBytes("\x1B\r", true), Extended(0x1C));
+  EXPECT_EQ(DecodeTtyBytes("\x1BO", true), Extended(0x18));
+  EXPECT_EQ(DecodeTtyBytes("\x1B[", true), Extended(0x1A));
+  EXPECT_EQ(DecodeTtyBytes("\x1B\x1B", true), Char(kEsc));
+  EXPECT_FALSE(DecodeTtyBytes("\x1B\xC3\xA4", true).has_value());
+}
+
 }  // namespace
 }  // namespace vek

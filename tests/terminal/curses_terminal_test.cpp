@@ -109,6 +109,7 @@ TEST(CursesTerminal, KeysArriveAsPcCodes) {
                     {"IC", "00 52"},       {"DC", "00 53"},     {"F1", "00 3B"},    {"F5", "00 3F"},
                     {"F10", "00 44"},      {"Enter", "0D 00"},  {"BSpace", "08 00"}, {"Tab", "09 00"},
                     {"a", "61 00", true},  {"ä", "84 00", true}, {"Ü", "9A 00", true}, {"ß", "E1 00", true},
+                    {"M-x", "00 2D"},      {"M-Y", "00 15"},    {"M-1", "00 78"},   {"M-Enter", "00 1C"},
                     {"Up", "00 48"}});
   tmux.SendKey("Escape");
   ExpectEndedCleanly(tmux);

@@ -127,3 +127,30 @@ TEST_F(MenuEndToEnd, StartWithoutStartFileShowsTheStopPage) {
 
 }  // namespace
 }  // namespace vek::testing
+
+namespace vek::testing {
+namespace {
+
+// Alt with a letter is one key, neither Esc nor the letter: any key at the title
+// prompt, nothing in the menu's pick list (no quit question, no program opened).
+TEST_F(MenuEndToEnd, AltLettersAreOneKeyNeitherEscNorTheLetter) {
+  TmuxSession session(Options());
+  demo::Title(session);
+  if (HasFatalFailure()) return;
+  session.SendKey("M-x");
+  ASSERT_TRUE(session.WaitForText("Welcome to the Vekshell")) << session.Screen();
+  EXPECT_FALSE(session.ExitStatus().has_value());
+  session.SendKey("Enter");
+  ASSERT_TRUE(session.WaitForText("Chess Tutor, coming soon")) << session.Screen();
+  const std::vector<std::string> menu = StillScreen(session);
+  session.SendKeys({"M-y", "M-S", "M-q"});
+  EXPECT_FALSE(session.WaitFor([&] { return session.Lines() != menu; }, 500ms)) << session.Screen();
+  session.SendKey("Escape");
+  ASSERT_TRUE(session.WaitForText("Do you really want to quit the shell?")) << session.Screen();
+  session.Type("y");
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+}
+
+}  // namespace
+}  // namespace vek::testing
