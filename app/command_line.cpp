@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/term/diagnostic.h"
 #include "version.h"
 
 namespace vek {
@@ -43,8 +45,9 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
     }
   }
   for (int i = 1; i < argc; ++i) {
-    std::fprintf(stderr, "vekshell: ignoring the argument \"%s\": the shell reads no command line (see --help)\n",
-                 argv[i]);
+    const std::string line = DiagnosticLine(std::string("ignoring the argument \"") + argv[i] +
+                                            "\": the shell reads no command line (see --help)");
+    std::fputs(line.c_str(), stderr);
   }
   return std::nullopt;
 }

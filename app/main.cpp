@@ -17,6 +17,7 @@
 #include "platform/ports/ports.h"
 #include "platform/run/run.h"
 #include "platform/term/curses_terminal.h"
+#include "platform/term/diagnostic.h"
 #include "platform/term/steady_clock.h"
 #include "shell/host_parts.h"
 #include "shell/shell.h"
@@ -41,7 +42,7 @@ void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServic
   // The console lines (the fatal start text) stay on the terminal after the end.
   terminal.Stop(kit.ConsoleLines());
   const std::string& note = shell.Context().state.EndNote;
-  if (!note.empty()) std::cerr << "vekshell: " << note << '\n';
+  if (!note.empty()) std::cerr << vek::DiagnosticLine(note);
 }
 
 }  // namespace
@@ -54,21 +55,21 @@ int main(int argc, char** argv) {
     std::unique_ptr<vek::Dos> dos = vek::MakeHostDos(std::getenv("VEKSHELL_DRIVES"), StartFolder(), warnings);
     std::unique_ptr<vek::PortServices> ports = vek::MakeHostPorts(std::getenv("VEKSHELL_PORTS"), warnings);
     // Said before the screen is taken, so they are not lost behind it.
-    for (const std::string& warning : warnings) std::cerr << "vekshell: " << warning << '\n';
+    for (const std::string& warning : warnings) std::cerr << vek::DiagnosticLine(warning);
 
     std::string error;
     terminal = vek::CursesTerminal::Start(error);
     if (!terminal) {
-      std::cerr << "vekshell: cannot use this terminal: " << error << '\n';
+      std::cerr << vek::DiagnosticLine("cannot use this terminal: " + error);
       return 0;
     }
     RunOnTerminal(*terminal, *dos, *ports);
   } catch (const std::exception& failure) {
     if (terminal) terminal->Stop({});
-    std::cerr << "vekshell: " << failure.what() << '\n';
+    std::cerr << vek::DiagnosticLine(failure.what());
   } catch (...) {
     if (terminal) terminal->Stop({});
-    std::cerr << "vekshell: stopped by an unexpected error\n";
+    std::cerr << vek::DiagnosticLine("stopped by an unexpected error");
   }
   return 0;
 }

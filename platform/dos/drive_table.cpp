@@ -10,7 +10,7 @@ int DriveIndex(char letter) {
 }
 
 std::string Warning(const std::string& entry, const std::string& why) {
-  return "vekshell: VEKSHELL_DRIVES entry \"" + entry + "\" ignored: " + why;
+  return "VEKSHELL_DRIVES entry \"" + entry + "\" ignored: " + why;
 }
 
 }  // namespace

@@ -109,11 +109,11 @@ class HostDos : public Dos {
     }
     if (current_ == 0) {
       current_ = 'C' - 'A' + 1;
-      warnings.push_back("vekshell: the start folder " + start.string() + " lies on no drive; starting at C:\\");
+      warnings.push_back("the start folder " + start.string() + " lies on no drive; starting at C:\\");
     }
     const int error = ChangeHostWorkingDirectory(HostFolder(current_).string());
     if (error != 0) {
-      warnings.push_back("vekshell: cannot enter " + HostFolder(current_).string());
+      warnings.push_back("cannot enter " + HostFolder(current_).string());
       return false;
     }
     return true;

@@ -512,7 +512,9 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   }
   set_term(impl->screen);
   impl->utf8 = LocaleIsUtf8();
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
+  // An empty ESCDELAY is no setting; curses would make it a second.
+  const char* escape_delay = std::getenv("ESCDELAY");
+  if (escape_delay == nullptr || *escape_delay == '\0') set_escdelay(kEscapeDelayMs);
   cbreak();
   noecho();
   nonl();

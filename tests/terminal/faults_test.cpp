@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,66 @@ TEST(SignalDuringARun, CtrlCFromTheKeyboardEndsOnlyTheProgram) {
   ExpectEndedCleanly(session);
 }
 
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// ---------------------------------------------------------------------------------
+// Text from the environment in the shell's diagnostics
+
+// A title-setting sequence, as an attacker would hide it in a value.
+const std::string kTitleTrap = "\x1b]2;PWNED\x07";
+
+struct DiagnosticCase {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> environment;
+  bool start_folder_holds_it;  // the start folder's own name holds the sequence
+};
+
+void PrintTo(const DiagnosticCase& c, std::ostream* out) { *out << c.what; }
+
+class DiagnosticsShowControls : public ::testing::TestWithParam<DiagnosticCase> {};
+
+TEST_P(DiagnosticsShowControls, EscapedAndTheProgramNamedOncePerLine) {
+  const DiagnosticCase& c = GetParam();
+  demo::DemoCopy folder;
+  const fs::path errors = folder.Base() / "stderr";
+  SessionOptions options = folder.Options(c.environment);
+  if (c.start_folder_holds_it) {
+    options.folder = folder.Base() / ("in" + kTitleTrap);
+    fs::create_directories(options.folder);
+  }
+  options.arguments = {"-c", "exec \"$0\" 2>\"$1\"", VEKSHELL_BINARY, errors.string()};
+  options.program = "/bin/sh";
+  TmuxSession session(options);
+  session.WaitFor([&] { return session.ExitStatus().has_value() || session.AlternateScreen(); }, kPatience);
+  if (!session.ExitStatus()) session.SendKeys({"Escape", "Escape"});
+  ASSERT_TRUE(session.WaitForExit(kPatience)) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+
+  const std::string said = Contents(errors);
+  // ";" parts entries of the variables: the sequence may be said in two pieces.
+  EXPECT_NE(said.find("\\x1b]2"), std::string::npos) << said;
+  EXPECT_NE(said.find("PWNED\\x07"), std::string::npos) << said;
+  std::istringstream lines(said);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.rfind("vekshell: ", 0), 0u) << line;
+    EXPECT_EQ(line.find("vekshell", 1), std::string::npos) << "the name once: " << line;
+    for (unsigned char ch : line) EXPECT_GE(ch, 0x20) << line;
+  }
+}
+
+const DiagnosticCase kDiagnosticCases[] = {
+    {"Drives", {{"VEKSHELL_DRIVES", "X=relative" + kTitleTrap}}, false},
+    {"Ports", {{"VEKSHELL_PORTS", "LPX=" + kTitleTrap}}, false},
+    {"Term", {{"TERM", "no-such" + kTitleTrap}}, false},
+    {"StartFolder", {{"VEKSHELL_DRIVES", "C=/proc;Z=/proc"}}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sources, DiagnosticsShowControls, ::testing::ValuesIn(kDiagnosticCases),
+                         [](const ::testing::TestParamInfo<DiagnosticCase>& info) { return info.param.what; });
+
 // ---------------------------------------------------------------------------------
 // A terminal the shell cannot use
 
@@ -207,11 +268,6 @@ const RefusalCase kRefusals[] = {
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.what; }
 
 class UnusableTerminal : public ::testing::TestWithParam<RefusalCase> {};
-
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST_P(UnusableTerminal, OneLineOnStandardErrorAndNothingDrawn) {
   const RefusalCase& c = GetParam();

@@ -152,5 +152,20 @@ TEST_F(MenuEndToEnd, AltLettersAreOneKeyNeitherEscNorTheLetter) {
   EXPECT_EQ(session.ExitStatus(), 0);
 }
 
+// An empty ESCDELAY counts as unset: Esc answers at once, so a key typed well
+// after it is a key of its own, not Alt with it.
+TEST_F(MenuEndToEnd, AnEmptyEscDelayLeavesEscQuick) {
+  SessionOptions options = Options();
+  options.environment = {{"ESCDELAY", ""}};
+  TmuxSession session(options);
+  demo::Title(session);
+  if (HasFatalFailure()) return;
+  session.SendKey("Escape");
+  std::this_thread::sleep_for(300ms);
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+}
+
 }  // namespace
 }  // namespace vek::testing

@@ -1,0 +1,59 @@
+#include "platform/term/diagnostic.h"
+
+#include <cstdio>
+
+namespace vek {
+namespace {
+
+void AppendEscaped(std::string& out, unsigned char byte) {
+  char code[5];
+  std::snprintf(code, sizeof code, "\\x%02x", byte);
+  out += code;
+}
+
+// Length of the valid UTF-8 character at the start of text that is no C1 control;
+// 0 when there is none.
+std::size_t PrintableUtf8Length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0 || text.size() < length) return 0;
+  char32_t cp = length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  if (cp < 0xA0) return 0;  // C1 controls, ESC's 8-bit twins among them
+  return length;
+}
+
+}  // namespace
+
+std::string EscapeControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += static_cast<char>(byte);
+      ++i;
+      continue;
+    }
+    const std::size_t length = byte >= 0x80 ? PrintableUtf8Length(text.substr(i)) : 0;
+    if (length == 0) {
+      AppendEscaped(out, byte);
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+std::string DiagnosticLine(std::string_view text) { return "vekshell: " + EscapeControls(text) + "\n"; }
+
+}  // namespace vek
