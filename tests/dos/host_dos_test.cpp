@@ -1,10 +1,16 @@
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "platform/dos/dos.h"
 
@@ -172,14 +178,59 @@ TEST_F(HostDosTest, FindFirstReportsDosErrorCodes) {
   EXPECT_EQ(dos->CurrentDirectory(), "C:\\Games");  // searching changes nothing
 }
 
+// Runs `ask` where file permissions bind: as it is for an ordinary user, and for
+// root in a child that first becomes nobody (root reads any directory). The answer
+// comes back as text; nothing when the child could not drop its privilege.
+std::optional<std::string> AskUnprivileged(const std::function<std::string()>& ask) {
+  if (geteuid() != 0) return ask();
+  int answer_pipe[2];
+  if (pipe(answer_pipe) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(answer_pipe[0]);
+    const passwd* nobody = getpwnam("nobody");
+    const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 || geteuid() == 0) _exit(1);
+    const std::string answer = ask();
+    const bool written = write(answer_pipe[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+    _exit(written ? 0 : 1);
+  }
+  close(answer_pipe[1]);
+  std::string answer;
+  char buffer[256];
+  for (ssize_t n; (n = read(answer_pipe[0], buffer, sizeof buffer)) != 0;) {
+    if (n > 0) answer.append(buffer, static_cast<std::size_t>(n));
+    else if (errno != EINTR) break;
+  }
+  close(answer_pipe[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return std::nullopt;
+  }
+  return answer;
+}
+
 TEST_F(HostDosTest, AnUnreadableDirectoryIsAccessDenied) {
   auto dos = MakeStandard();
+  // The rest of the tree stays open to whoever asks, whatever the umask.
+  for (const fs::path& open : {tmp_, tmp_ / "c", tmp_ / "c/Games"}) {
+    fs::permissions(open, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  }
   fs::permissions(tmp_ / "c/empty", fs::perms::none);
-  if (access((tmp_ / "c/empty").c_str(), R_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
-  EXPECT_EQ(dos->FindFirst("C:\\EMPTY\\*.*", kAttrAny), kDosAccessDenied);
-  EXPECT_EQ(dos->ChangeDirectory("C:\\EMPTY"), kDosAccessDenied);
-  EXPECT_EQ(dos->CurrentDirectory(), "C:\\Games");
+  const std::optional<std::string> answer = AskUnprivileged([&] {
+    if (access((tmp_ / "c/Games").c_str(), R_OK | X_OK) != 0) return std::string("unreachable");
+    if (access((tmp_ / "c/empty").c_str(), R_OK) == 0) return std::string("readable");
+    return std::to_string(dos->FindFirst("C:\\EMPTY\\*.*", kAttrAny)) + " " +
+           std::to_string(dos->ChangeDirectory("C:\\EMPTY")) + " " + dos->CurrentDirectory();
+  });
   fs::permissions(tmp_ / "c/empty", fs::perms::owner_all);
+  ASSERT_TRUE(answer.has_value()) << "could not ask as a user without privilege";
+  if (*answer == "unreachable") GTEST_SKIP() << tmp_ << " cannot be reached without privilege";
+  if (*answer == "readable") GTEST_SKIP() << "permissions do not bind this user";
+  EXPECT_EQ(*answer, std::to_string(kDosAccessDenied) + " " + std::to_string(kDosAccessDenied) + " C:\\Games")
+      << "find, change directory, current directory";
 }
 
 TEST_F(HostDosTest, FreeSpaceForNamedDrivesOnly) {
