@@ -158,7 +158,9 @@ TEST(CursesTerminal, TooSmallTerminalWaitsForTheSizeNeeded) {
     }
     ASSERT_TRUE(tmux.WaitForText(c.notice)) << tmux.Screen();
     EXPECT_FALSE(tmux.WaitForText("Press a key", 200ms));
+    const auto read = tmux.ProgramBytesRead();
     tmux.SendKey("x");  // keys while the screen cannot be seen are dropped
+    ASSERT_TRUE(tmux.WaitForBytesRead(read, 1)) << "read while the notice shows";
     tmux.Resize(80, 25);
     ASSERT_TRUE(tmux.WaitForText("Press a key")) << tmux.Screen();
     EXPECT_EQ(tmux.CharAt(kTop, kLeft), "╒") << tmux.Screen();

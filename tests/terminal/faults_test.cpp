@@ -149,6 +149,20 @@ TEST(QuitSignal, CtrlBackslashAtTheMenuEndsTheShellAsCtrlCDoes) {
   }
 }
 
+// A caught signal stays pending until the process has run its handler (an ignored
+// one is dropped when sent): once it is no longer pending, the shell has had it.
+bool SignalPending(int pid, int signal_number) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  const unsigned long long bit = 1ULL << (signal_number - 1);
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) {
+      if (std::stoull(line.substr(7), nullptr, 16) & bit) return true;
+    }
+  }
+  return false;
+}
+
 // A signal ignored by whoever started the shell stays ignored, in a run too.
 TEST(SignalDuringARun, AnInterruptIgnoredByTheStarterStaysIgnored) {
   demo::DemoCopy folder;
@@ -160,12 +174,14 @@ TEST(SignalDuringARun, AnInterruptIgnoredByTheStarterStaysIgnored) {
   if (HasFatalFailure()) return;
   const int pid = session.ProgramPid(kPatience);
   ASSERT_EQ(kill(pid, SIGINT), 0);
-  EXPECT_FALSE(session.WaitForExit(300ms)) << session.Screen();
+  ASSERT_TRUE(session.WaitFor([&] { return !SignalPending(pid, SIGINT); }, kPatience));
+  EXPECT_FALSE(session.WaitForExit(kQuietTime)) << session.Screen();
   session.Type("S");
   demo::Await(session, "Start the program");
   demo::StartFromActionsMenu(session);
   ASSERT_EQ(kill(pid, SIGINT), 0);
-  EXPECT_FALSE(session.WaitForExit(300ms)) << session.Screen();
+  ASSERT_TRUE(session.WaitFor([&] { return !SignalPending(pid, SIGINT); }, kPatience));
+  EXPECT_FALSE(session.WaitForExit(kQuietTime)) << session.Screen();
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   ExpectEndedCleanly(session);
 }

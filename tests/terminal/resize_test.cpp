@@ -101,10 +101,15 @@ TEST_P(ResizeRedraws, LargerKeepsTheScreenAtTheTopLeft) {
   const PaneCursor cursor = session.Cursor();
 
   session.Resize(100, 32);
+  // Read only once the terminal really is larger: a pane left at 80 x 25 shows
+  // nothing beyond the screen to find fault with.
+  ASSERT_EQ(session.Size(), (PaneSize{100, 32}));
   ExpectScreenBack(session, before, cursor);
   // Beyond the 80 x 25 screen the terminal stays blank in its own colours.
   const PaneCells larger = session.Cells();
+  ASSERT_EQ(larger.size(), 32u);
   for (std::size_t r = 0; r < 32; ++r) {
+    ASSERT_EQ(larger[r].size(), 100u);
     for (std::size_t c = 0; c < 100; ++c) {
       if (r < 25 && c < 80) continue;
       const PaneCell& cell = larger[r][c];
@@ -204,8 +209,11 @@ TEST(Resize, KeysWhileTooSmallAreDropped) {
   const PaneCursor cursor = session.Cursor();
   session.Resize(80, 23);
   ASSERT_TRUE(session.WaitForText(kNotice, kPatience)) << session.Screen();
+  // The keys must be read while the notice shows: taken later, "y" would rightly quit.
+  const auto read = session.ProgramBytesRead();
   session.Type("y");
   session.SendKey("Enter");
+  ASSERT_TRUE(session.WaitForBytesRead(read, 2, kPatience)) << "the keys were never read";
   EXPECT_FALSE(session.WaitForExit(300ms)) << session.Screen();
   session.Resize(80, 25);
   ExpectScreenBack(session, before, cursor);
@@ -302,10 +310,13 @@ TEST_P(StartTooSmall, NoticeUntilEnlargedThenTheSetChoice) {
   ASSERT_TRUE(session.WaitForText("80 x 24", kPatience)) << session.Screen();
   EXPECT_TRUE(session.WaitForText(size, kPatience)) << session.Screen();
   EXPECT_FALSE(session.WaitForText("choose a language", 300ms)) << session.Screen();
+  const auto read = session.ProgramBytesRead();
   session.SendKey("Enter");  // unseen, so dropped: the set choice must still wait
+  ASSERT_TRUE(session.WaitForBytesRead(read, 1, kPatience)) << "Enter was never read";
   session.Resize(80, 25);
   ExpectScreenBack(session, reference, PaneCursor{});
-  EXPECT_FALSE(session.WaitForText("Press any key to continue, or", 300ms)) << session.Screen();
+  // An Enter kept for later would start the title now, which first clears the choice.
+  EXPECT_FALSE(session.WaitForTextGone("English texts", kQuietTime)) << session.Screen();
   session.SendKey("Enter");
   demo::Await(session, "Press any key to continue, or");
 }
@@ -329,11 +340,14 @@ TEST(StartLarger, TheSetChoiceAtTheTopLeftAndTheRestBlank) {
   options.columns = 120;
   options.rows = 40;
   TmuxSession session(options);
+  ASSERT_EQ(session.Size(), (PaneSize{120, 40}));
   demo::SetChoice(session);
   if (HasFatalFailure()) return;
   ExpectScreenBack(session, reference, PaneCursor{});
   const PaneCells cells = session.Cells();
+  ASSERT_EQ(cells.size(), 40u);
   for (std::size_t r = 0; r < 40; ++r) {
+    ASSERT_EQ(cells[r].size(), 120u);
     for (std::size_t c = 0; c < 120; ++c) {
       if (r < 25 && c < 80) continue;
       ASSERT_TRUE(cells[r][c].text == " " && cells[r][c].background == -1)

@@ -1,9 +1,11 @@
 #include "tests/terminal/tmux_session.h"
 
 #include <spawn.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -39,9 +41,15 @@ std::filesystem::path MakeWorkDirectory() {
   return pattern;
 }
 
-std::string UniqueSocketName() {
+// Each server's socket lies in this build tree's own folder, never in the system's
+// tmux folder: a run killed by its time-out leaves its servers there, and the next
+// run ends them before it starts (other checkouts testing at the same time keep theirs).
+std::string UniqueSocketPath(const std::filesystem::path& folder) {
   static std::atomic<int> counter{0};
-  return "vek-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  std::filesystem::create_directories(folder);
+  std::string path = (folder / (std::to_string(getpid()) + "-" + std::to_string(counter++))).string();
+  if (path.size() >= sizeof(sockaddr_un::sun_path)) throw std::runtime_error("socket path too long: " + path);
+  return path;
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -71,6 +79,15 @@ std::string WrapperScript(const std::filesystem::path& work, const std::filesyst
          << "mv " << w << "/status.tmp " << w << "/status\n"
          << "exec sleep 100000\n";
   return script.str();
+}
+
+constexpr const char* kSizeFormat = "#{pane_width} #{pane_height}";
+
+PaneSize ParseSize(const std::string& line) {
+  std::istringstream in(line);
+  PaneSize size;
+  in >> size.columns >> size.rows;
+  return size;
 }
 
 int SwapRedBlue(int colour) { return ((colour & 1) << 2) | (colour & 2) | ((colour & 4) >> 2); }
@@ -271,7 +288,7 @@ CommandResult RunProgram(const std::vector<std::string>& argv) {
 }
 
 TmuxSession::TmuxSession(SessionOptions options)
-    : socket_(UniqueSocketName()), work_(MakeWorkDirectory()), columns_(options.columns), rows_(options.rows) {
+    : socket_(UniqueSocketPath(options.servers)), work_(MakeWorkDirectory()) {
   folder_ = options.folder.empty() ? work_ / "folder" : std::filesystem::absolute(options.folder);
   std::filesystem::create_directories(folder_);
   WriteFile(work_ / "run.sh", WrapperScript(work_, folder_, options));
@@ -279,20 +296,21 @@ TmuxSession::TmuxSession(SessionOptions options)
             "set -g status off\n"
             "set -sg escape-time 0\n"
             "setw -g remain-on-exit on\n");
-  CommandResult started = RunProgram({"tmux", "-L", socket_, "-f", (work_ / "tmux.conf").string(), "new-session",
-                                      "-d", "-s", kSessionName, "-x", std::to_string(columns_), "-y",
-                                      std::to_string(rows_), "sh " + ShellQuote((work_ / "run.sh").string())});
+  CommandResult started = RunProgram({"tmux", "-S", socket_, "-f", (work_ / "tmux.conf").string(), "new-session",
+                                      "-d", "-s", kSessionName, "-x", std::to_string(options.columns), "-y",
+                                      std::to_string(options.rows), "sh " + ShellQuote((work_ / "run.sh").string())});
   if (started.status != 0) throw std::runtime_error("tmux new-session failed");
 }
 
 TmuxSession::~TmuxSession() {
-  RunProgram({"tmux", "-L", socket_, "kill-server"});
+  RunProgram({"tmux", "-S", socket_, "kill-server"});
   std::error_code ignored;
+  std::filesystem::remove(socket_, ignored);  // tmux leaves the file behind
   std::filesystem::remove_all(work_, ignored);
 }
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv = {"tmux", "-L", socket_};
+  std::vector<std::string> argv = {"tmux", "-S", socket_};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return RunProgram(argv).output;
 }
@@ -339,11 +357,25 @@ std::string TmuxSession::Capture(bool with_colours) {
   return Tmux(arguments);
 }
 
-std::vector<std::vector<PaneCell>> TmuxSession::Cells() { return ParseStyledCapture(Capture(true), columns_, rows_); }
+PaneSize TmuxSession::Size() { return ParseSize(Tmux({"display-message", "-p", "-t", kSessionName, kSizeFormat})); }
+
+// The size and the capture come from one tmux command, so the cells are exactly the
+// pane the terminal has, whatever size a test asked for.
+std::vector<std::vector<PaneCell>> TmuxSession::Cells() {
+  const std::string both = Tmux({"display-message", "-p", "-t", kSessionName, kSizeFormat, ";", "capture-pane", "-p",
+                                 "-e", "-N", "-t", kSessionName});
+  const std::size_t end_of_size = both.find('\n');
+  const PaneSize size = ParseSize(both.substr(0, end_of_size));
+  if (end_of_size == std::string::npos || size.columns <= 0 || size.rows <= 0) return {};
+  return ParseStyledCapture(both.substr(end_of_size + 1), size.columns, size.rows);
+}
 
 PaneCell TmuxSession::CellAt(int row, int column) {
-  if (row < 1 || row > rows_ || column < 1 || column > columns_) return PaneCell{};
-  return Cells()[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+  const auto cells = Cells();
+  if (row < 1 || static_cast<std::size_t>(row) > cells.size()) return PaneCell{};
+  const auto& line = cells[static_cast<std::size_t>(row - 1)];
+  if (column < 1 || static_cast<std::size_t>(column) > line.size()) return PaneCell{};
+  return line[static_cast<std::size_t>(column - 1)];
 }
 
 std::vector<std::string> TmuxSession::Lines() {
@@ -357,16 +389,18 @@ std::vector<std::string> TmuxSession::Lines() {
 }
 
 std::string TmuxSession::Line(int row) {
-  if (row < 1 || row > rows_) return {};
-  return Lines()[static_cast<std::size_t>(row - 1)];
+  const auto lines = Lines();
+  if (row < 1 || static_cast<std::size_t>(row) > lines.size()) return {};
+  return lines[static_cast<std::size_t>(row - 1)];
 }
 
 std::string TmuxSession::TextAt(int row, int column, int length) {
-  if (row < 1 || row > rows_) return {};
-  auto cells = Cells();
+  const auto cells = Cells();
+  if (row < 1 || static_cast<std::size_t>(row) > cells.size()) return {};
+  const auto& line = cells[static_cast<std::size_t>(row - 1)];
   std::string text;
-  for (int c = column; c < column + length && c <= columns_; ++c) {
-    if (c >= 1) text += cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(c - 1)].text;
+  for (int c = std::max(column, 1); c < column + length && static_cast<std::size_t>(c) <= line.size(); ++c) {
+    text += line[static_cast<std::size_t>(c - 1)].text;
   }
   return text;
 }
@@ -398,8 +432,6 @@ bool TmuxSession::AlternateScreen() {
 
 void TmuxSession::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", kSessionName, "-x", std::to_string(columns), "-y", std::to_string(rows)});
-  columns_ = columns;
-  rows_ = rows;
 }
 
 std::string TmuxSession::ReadFile(const std::string& name) const {
@@ -422,6 +454,20 @@ std::optional<int> TmuxSession::ExitStatus() {
 int TmuxSession::ProgramPid(std::chrono::milliseconds timeout) {
   WaitFor([&] { return std::filesystem::exists(work_ / "pid"); }, timeout);
   return std::atoi(ReadFile("pid").c_str());
+}
+
+std::uint64_t TmuxSession::ProgramBytesRead() {
+  std::ifstream io("/proc/" + std::to_string(ProgramPid()) + "/io");
+  std::string name;
+  std::uint64_t value = 0;
+  while (io >> name >> value) {
+    if (name == "rchar:") return value;
+  }
+  return 0;
+}
+
+bool TmuxSession::WaitForBytesRead(std::uint64_t since, std::uint64_t count, std::chrono::milliseconds timeout) {
+  return WaitFor([&] { return ProgramBytesRead() >= since + count; }, timeout);
 }
 
 std::string TmuxSession::SttyBefore() { return ReadFile("stty-before"); }

@@ -3,10 +3,12 @@
 // server, driven by key names and read back as characters and colours.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,10 @@
 namespace vek::testing {
 
 using namespace std::chrono_literals;
+
+// How long "nothing happens" is watched when no later sign can prove it: long enough
+// for a reaction to have shown on a loaded two-core machine.
+constexpr auto kQuietTime = 2s;
 
 // One cell of the pane as tmux shows it.
 struct PaneCell {
@@ -42,7 +48,18 @@ struct SessionOptions {
   std::vector<std::pair<std::string, std::string>> environment;
   int columns = 80;
   int rows = 25;
+  // Where the tmux server's socket is made: this build tree's folder, which the
+  // next test run empties, ending the servers a killed run left there.
+  std::filesystem::path servers = VEKSHELL_TMUX_SERVERS;
 };
+
+struct PaneSize {
+  int columns = 0;
+  int rows = 0;
+  bool operator==(const PaneSize&) const = default;
+};
+
+inline void PrintTo(const PaneSize& size, std::ostream* out) { *out << size.columns << " x " << size.rows; }
 
 struct PaneCursor {
   int row = 0;  // 1-based
@@ -70,8 +87,10 @@ class TmuxSession {
   bool WaitForTextGone(const std::string& text, std::chrono::milliseconds timeout = 15s);
   bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 15s);
 
+  // The size the pane has now (a resize may not have been granted).
+  PaneSize Size();
   // The pane as lines of UTF-8, one per row, each exactly as many cells as the pane
-  // is wide (blanks kept).
+  // is wide (blanks kept); as many rows as the pane has.
   std::vector<std::string> Lines();
   std::string Line(int row);                              // 1-based
   std::string TextAt(int row, int column, int length);    // cells as UTF-8
@@ -91,6 +110,10 @@ class TmuxSession {
   std::optional<int> ExitStatus();
   // Process id of the program (0 until it has started).
   int ProgramPid(std::chrono::milliseconds timeout = 5s);
+  // Bytes the program has read so far, from its terminal or any file. A key that
+  // changes nothing on the screen has been seen once this has grown past it.
+  std::uint64_t ProgramBytesRead();
+  bool WaitForBytesRead(std::uint64_t since, std::uint64_t count, std::chrono::milliseconds timeout = 15s);
   // `stty -g` of the pane's tty before the program started and after it ended.
   std::string SttyBefore();
   std::string SttyAfter();
@@ -98,6 +121,7 @@ class TmuxSession {
 
   const std::filesystem::path& Folder() const { return folder_; }
   const std::filesystem::path& WorkDirectory() const { return work_; }
+  const std::string& Socket() const { return socket_; }
   // Runs a tmux command on this session's server; its standard output.
   std::string Tmux(const std::vector<std::string>& arguments);
 
@@ -108,8 +132,6 @@ class TmuxSession {
   std::string socket_;
   std::filesystem::path work_;
   std::filesystem::path folder_;
-  int columns_;
-  int rows_;
 };
 
 // Output and exit status of a command run without a shell.

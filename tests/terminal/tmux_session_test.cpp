@@ -1,10 +1,21 @@
-// The capture parser decides every colour assertion, so it is checked on its own.
+// The capture parser decides every colour assertion, so it is checked on its own;
+// and the servers of the sessions must not outlive a test run.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "tests/terminal/tmux_session.h"
 
 namespace vek::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(StyledCapture, ColoursCarryAcrossCellsAndLines) {
   // As tmux 3.3 writes it for TERM=screen and tmux-256color.
@@ -31,6 +42,57 @@ TEST(StyledCapture, ColoursCarryAcrossCellsAndLines) {
   EXPECT_EQ(cells[2][1].foreground, -1);
   EXPECT_EQ(cells[2][5].text, " ");  // short lines are filled with blanks
   EXPECT_EQ(cells[3][0].text, " ");
+}
+
+// A process that has ended is gone or, not yet reaped, a zombie.
+bool Running(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (pid <= 0 || !std::getline(stat, line)) return false;
+  const std::size_t after_name = line.rfind(')');
+  return after_name != std::string::npos && line.compare(after_name, 3, ") Z") != 0;
+}
+
+// A test killed by its time-out runs no destructor: its server lives on, with its
+// socket in the folder of this build tree (here a folder of its own inside it), and
+// the first step of the next run ends it.
+TEST(TmuxServers, OneLeftByAKilledTestIsEndedByTheNextRun) {
+  const fs::path servers = fs::path(VEKSHELL_TMUX_SERVERS) / ("killed-" + std::to_string(getpid()));
+  int report[2];
+  ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);  // else the server keeps it open
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(report[0]);
+    SessionOptions options;
+    options.program = "/bin/sh";
+    options.arguments = {"-c", "echo waiting; exec sleep 100"};
+    options.servers = servers;
+    TmuxSession session(options);
+    session.WaitForText("waiting");
+    const std::string paths = session.Socket() + "\n" + session.WorkDirectory().string();
+    if (write(report[1], paths.data(), paths.size()) < 0) _exit(1);
+    kill(getpid(), SIGKILL);
+  }
+  close(report[1]);
+  std::string paths;
+  char buffer[512];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) paths.append(buffer, static_cast<std::size_t>(n));
+  close(report[0]);
+  waitpid(child, nullptr, 0);
+  const std::string socket = paths.substr(0, paths.find('\n'));
+  const std::string work = paths.find('\n') == std::string::npos ? "" : paths.substr(paths.find('\n') + 1);
+  if (!work.empty()) fs::remove_all(work);  // the killed test's, left like its server
+  ASSERT_EQ(fs::path(socket).parent_path(), servers) << paths;
+
+  const int server = std::atoi(RunProgram({"tmux", "-S", socket, "display-message", "-p", "#{pid}"}).output.c_str());
+  ASSERT_TRUE(Running(server)) << "the server outlived its test";
+  // Only this folder: the build tree's own holds the servers of tests running now.
+  EXPECT_EQ(RunProgram({VEKSHELL_CMAKE, "-DFOLDER=" + servers.string(), "-P", END_LEFT_SERVERS}).status, 0);
+  for (int wait = 0; wait < 500 && Running(server); ++wait) usleep(10000);
+  EXPECT_FALSE(Running(server)) << "the server was not ended";
+  EXPECT_TRUE(fs::is_empty(servers));
+  fs::remove_all(servers);
 }
 
 }  // namespace
