@@ -4,6 +4,9 @@ BUILD ?= build
 SAN_BUILD ?= build-asan
 DEMO_BUILD ?= build-demo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The normal tree is built as it ships, so `make check` proves Release warning-free
+# (the sanitizer tree keeps CMake's default, optimised with debug information).
+BUILD_TYPE ?= Release
 CMAKE_FLAGS ?=
 # cmake --build runs make again inside this make; its "Entering directory" lines
 # are noise.
@@ -25,7 +28,7 @@ deps-bench:
 	@tools/ensure-deps bench
 
 build: deps
-	@$(CONFIGURE) -S . -B $(BUILD) -DVEKSHELL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVEKSHELL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
 build-asan: deps
@@ -59,7 +62,7 @@ demo: build-demo
 	@cd examples/demo && exec ../../$(DEMO_BUILD)/vekshell
 
 bench: deps-bench
-	@$(CONFIGURE) -S . -B $(BUILD) -DVEKSHELL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVEKSHELL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 	@tools/run-benchmarks $(BUILD)
 
