@@ -77,6 +77,30 @@ TEST_F(VekconvProgramTest, ToDosReplacesTheFileKeepingItsPermissions) {
   EXPECT_EQ(FileCount(), 1u);
 }
 
+// The new contents are a new file renamed over the old one: a second name of the old
+// file still holds the old bytes, a reader never sees a half-written file, and a
+// link stays a link to the converted file.
+TEST_F(VekconvProgramTest, TheFileIsReplacedWholeByRename) {
+  WriteFile("EN.MSG", "001 \u00fc\n");
+  fs::create_hard_link(folder_ / "EN.MSG", folder_ / "OLD.MSG");
+  fs::create_symlink("EN.MSG", folder_ / "LINK.MSG");
+  const ProgramRun run = Vekconv("--to-dos LINK.MSG");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(folder_ / "LINK.MSG"));
+  EXPECT_EQ(ReadFile("EN.MSG"), "001 \x81\r\n");
+  EXPECT_EQ(ReadFile("OLD.MSG"), "001 \u00fc\n");
+  EXPECT_EQ(FileCount(), 3u);
+}
+
+TEST_F(VekconvProgramTest, AWriteThatFailsLeavesEverythingAsItWas) {
+  WriteFile("EN.MSG", "001 x\n");
+  const ProgramRun run = Vekconv("--to-dos -o NO-SUCH-FOLDER/EN.MSG EN.MSG");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("NO-SUCH-FOLDER/EN.MSG: cannot be written"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile("EN.MSG"), "001 x\n");
+  EXPECT_EQ(FileCount(), 1u);
+}
+
 TEST_F(VekconvProgramTest, CharacterWithoutFormLeavesThatFileUntouchedAndConvertsTheOthers) {
   const std::string bad = "001 ok\n002 caf\u00e9 \u20AC5\n";
   WriteFile("BAD.MSG", bad);
