@@ -59,11 +59,13 @@ std::vector<std::string> CatalogueFolder::MessageLines(const std::vector<int>& l
   std::vector<std::string> lines;
   for (int n : kShownMessages) {
     if (std::find(left_out.begin(), left_out.end(), n) != left_out.end()) continue;
-    char key[8];
-    std::snprintf(key, sizeof key, "%03d ", n);
-    std::string text = "M" + std::to_string(n);
-    if (n == 84 || n == 85) text = "Choose with the arrow keys....";
-    lines.push_back(key + text);
+    char line[48];
+    if (n == 84 || n == 85) {
+      std::snprintf(line, sizeof line, "%03d Choose with the arrow keys....", n);
+    } else {
+      std::snprintf(line, sizeof line, "%03d M%d", n, n);
+    }
+    lines.push_back(line);
   }
   return lines;
 }

@@ -15,9 +15,21 @@
 namespace vek {
 namespace {
 
+// Built by appending: GCC 12 at -O3 takes "literal" + std::string&& for an
+// overlapping copy (-Wrestrict).
+std::string InQuotes(const std::string& text) {
+  std::string quoted = "'";
+  quoted += text;
+  quoted += '\'';
+  return quoted;
+}
+
 int RunVekcheck(const std::filesystem::path& working_directory, const std::string& arguments) {
-  const std::string command = "cd '" + working_directory.string() + "' && '" VEKCHECK_BINARY "' " + arguments +
-                              " >/dev/null 2>&1";
+  std::string command = "cd ";
+  command += InQuotes(working_directory.string());
+  command += " && " + InQuotes(VEKCHECK_BINARY) + " ";
+  command += arguments;
+  command += " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -27,7 +39,7 @@ int RunVekcheck(const std::filesystem::path& working_directory, const std::strin
 TEST(ScreensOption, RelativePageIsWrittenWhereVekcheckRuns) {
   CatalogueFolder catalogue;
   CatalogueFolder elsewhere;
-  EXPECT_EQ(RunVekcheck(elsewhere.path(), "--screens page.html '" + catalogue.path().string() + "'"), 0);
+  EXPECT_EQ(RunVekcheck(elsewhere.path(), "--screens page.html " + InQuotes(catalogue.path().string())), 0);
   EXPECT_TRUE(std::filesystem::exists(elsewhere.path() / "page.html"));
   EXPECT_FALSE(std::filesystem::exists(catalogue.path() / "page.html"));
   std::ifstream page(elsewhere.path() / "page.html");
@@ -38,7 +50,7 @@ TEST(ScreensOption, RelativePageIsWrittenWhereVekcheckRuns) {
 
 TEST(ScreensOption, UsageAndUnwritablePageExitWithThree) {
   CatalogueFolder catalogue;
-  const std::string folder = "'" + catalogue.path().string() + "'";
+  const std::string folder = InQuotes(catalogue.path().string());
   EXPECT_EQ(RunVekcheck(catalogue.path(), "--screens"), 3);
   EXPECT_EQ(RunVekcheck(catalogue.path(), "--screens '' " + folder), 3);
   EXPECT_EQ(RunVekcheck(catalogue.path(), "--screens no-such-folder/page.html " + folder), 3);

@@ -29,8 +29,10 @@ std::string AttributeClass(Byte attr) {
 std::string AttributeStyles(const std::set<Byte>& attributes) {
   std::string css;
   for (Byte attr : attributes) {
-    css += "." + AttributeClass(attr) + "{color:" + HexColour(PcForeground(attr)) +
-           ";background:" + HexColour(PcBackground(attr)) + "}\n";
+    char rule[64];
+    std::snprintf(rule, sizeof rule, ".%s{color:%s;background:%s}\n", AttributeClass(attr).c_str(),
+                  HexColour(PcForeground(attr)).c_str(), HexColour(PcBackground(attr)).c_str());
+    css += rule;
   }
   return css;
 }

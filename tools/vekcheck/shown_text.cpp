@@ -8,6 +8,13 @@ namespace vek {
 // never act on the terminal that shows the report.
 std::string Shown(const Text& text) { return Cp437ToUtf8(text); }
 
-std::string Quoted(const Text& text) { return "\"" + Shown(text) + "\""; }
+// Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) about a copy that
+// "\"" + std::string && makes, which -Werror turns into a failed build.
+std::string Quoted(const Text& text) {
+  std::string quoted = "\"";
+  quoted += Shown(text);
+  quoted += '"';
+  return quoted;
+}
 
 }  // namespace vek
