@@ -99,8 +99,6 @@ void PrintToReadyPort(Ui& ui, FileSource& files, PortServices& ports, const Bios
 
 void PrintDocument(Ui& ui, FileSource& files, PortServices& ports, Byte port, const Text& document_file) {
   if (!OpenWaitBox(ui, ui.messages(kPrintingNotice))) return;
-  // Nothing else shows the screen until the document is out, which can take long.
-  ui.kit.Flush();
   BiosPort bios_port = BiosPortFor(port);
   if (!DocumentFound(files, document_file))
     ShowPair(ui, kDocumentNotFound, kDocumentHint);
