@@ -90,8 +90,11 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
 
 std::string Place(const std::string& file, const vek::TextPlace& place) {
   std::string text = file;
-  if (place.line > 0) text += ":" + std::to_string(place.line);
-  if (place.column > 0) text += ":" + std::to_string(place.column);
+  for (const std::int64_t number : {place.line, place.column}) {
+    if (number <= 0) break;
+    text += ':';
+    text += std::to_string(number);
+  }
   return text;
 }
 
