@@ -79,7 +79,8 @@ bool Browse(Ui& ui, const SectionText& text, const Layout& layout, int line_coun
       redraw = false;
       DrawPage(ui.kit, ui.colours, ui.messages, text, layout, page);
     }
-    Byte key = WaitForKey(ui.kit);
+    // On a single page every key ends it, so the wheel is no key there.
+    Byte key = page.state == PageState::kSingle ? WaitForKey(ui.kit) : WaitForPageKey(ui.kit);
     if (page.state == PageState::kSingle) return key != kEsc;
     switch (key) {
       case kEnter:

@@ -8,6 +8,8 @@ namespace vek {
 struct Key {
   Byte code = 0;  // character code; 0 for an extended key
   Byte scan = 0;  // scan code of an extended key, else 0
+  int row = 0;    // where a mouse click was (screen, from 1); else 0
+  int column = 0;
   bool operator==(const Key&) const = default;
 };
 
@@ -29,9 +31,14 @@ inline constexpr Byte kIns = 0x52;
 inline constexpr Byte kDel = 0x53;
 inline constexpr Byte kF1 = 0x3B;  // F1 .. F10 are 3Bh .. 44h
 inline constexpr Byte kF10 = 0x44;
+// The mouse arrives as extended keys with scan codes that no PC key has.
+inline constexpr Byte kMouseClick = 0xF0;  // left button pressed, at the key's row and column
+inline constexpr Byte kWheelUp = 0xF1;
+inline constexpr Byte kWheelDown = 0xF2;
 
 inline constexpr Key Char(Byte c) { return Key{c, 0}; }
 inline constexpr Key Extended(Byte scan) { return Key{0, scan}; }
+inline constexpr Key Click(int row, int column) { return Key{0, kMouseClick, row, column}; }
 }  // namespace keys
 
 }  // namespace vek

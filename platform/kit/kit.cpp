@@ -63,6 +63,7 @@ Byte Kit::ReadKey() {
   }
   Flush();
   Key key = terminal_.ReadKey();
+  if (key.code == 0 && key.scan == keys::kMouseClick) last_click_ = ScreenPoint{key.row, key.column};
   if (key.code == 0) {
     pending_scan_ = key.scan;
     has_pending_scan_ = true;
@@ -71,9 +72,21 @@ Byte Kit::ReadKey() {
 }
 
 Byte WaitForKey(Kit& kit) {
+  for (;;) {
+    Byte code = kit.ReadKey();
+    if (code != 0) return code;
+    Byte scan = kit.ReadKey();
+    if (scan != keys::kWheelUp && scan != keys::kWheelDown) return scan;
+  }
+}
+
+Byte WaitForPageKey(Kit& kit) {
   Byte code = kit.ReadKey();
-  if (code == 0) code = kit.ReadKey();
-  return code;
+  if (code != 0) return code;
+  Byte scan = kit.ReadKey();
+  if (scan == keys::kWheelUp) return keys::kPgUp;
+  if (scan == keys::kWheelDown) return keys::kPgDn;
+  return scan;
 }
 
 void Kit::ResumeIfSuspended() {

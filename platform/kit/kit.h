@@ -90,7 +90,13 @@ class Kit {
 
   // --- keys, pauses, display ---------------------------------------------------
   // A key's character code; an extended key gives 0, then its scan code next call.
+  // A mouse click is the extended key kMouseClick; LastClick says where it was.
   Byte ReadKey();
+  struct ScreenPoint {
+    int row = 0;
+    int column = 0;
+  };
+  ScreenPoint LastClick() const { return last_click_; }
   void Pause(int milliseconds);  // flushes the screen first
   // Paces the pauses of an animation against one start (see Clock::BeginSteps).
   // Nested animations join the outermost one.
@@ -193,6 +199,7 @@ class Kit {
   int shows_before_failure_ = -1;
   bool suspended_ = false;
   Byte pending_scan_ = 0;
+  ScreenPoint last_click_;
   bool has_pending_scan_ = false;
   int steps_depth_ = 0;
   std::vector<Text> console_lines_;
@@ -212,7 +219,11 @@ class PacedSteps {
 };
 
 // Waits for a key and returns its code; an extended key returns its second code
-// (F1 3Bh, Up 48h), so both codes are consumed.
+// (F1 3Bh, Up 48h), so both codes are consumed. A mouse click is a key like any
+// other (kMouseClick); the wheel is not a key here and is passed over.
 Byte WaitForKey(Kit& kit);
+// As WaitForKey, where PgUp and PgDn turn pages: the wheel turns them too (up is
+// PgUp 49h, down PgDn 51h).
+Byte WaitForPageKey(Kit& kit);
 
 }  // namespace vek

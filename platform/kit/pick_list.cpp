@@ -93,9 +93,20 @@ int Kit::PickFromList(Window* window, const ItemText& item_text, int count, cons
         continue;
       }
       if (count <= 0) continue;
+      if (scan == keys::kMouseClick) {
+        // A click on an item picks it, as Enter would; a click anywhere else does nothing.
+        const ScreenPoint at = LastClick();
+        const int item = first_shown + (at.row - area.top);
+        if (at.row >= area.top && at.row < area.top + rows && at.column >= area.left && at.column <= area.right &&
+            item <= count) {
+          choice = item;
+          command = kPickSelect;
+        }
+        continue;
+      }
       switch (scan) {
-        case keys::kUp: choice = std::max(1, choice - 1); break;
-        case keys::kDown: choice = std::min(count, choice + 1); break;
+        case keys::kUp: case keys::kWheelUp: choice = std::max(1, choice - 1); break;
+        case keys::kDown: case keys::kWheelDown: choice = std::min(count, choice + 1); break;
         case keys::kHome: choice = 1; break;
         case keys::kEnd: choice = count; break;
         case keys::kPgUp: choice = std::max(1, choice - rows); break;

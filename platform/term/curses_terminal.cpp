@@ -114,6 +114,18 @@ bool NoColourWanted() {
   return value != nullptr && *value != '\0';
 }
 
+// The mouse in the terminal's SGR form (mode 1006) over plain button reporting
+// (1000): clicks and the wheel, no motion. Both modes hold for the whole terminal,
+// alternate screen or not.
+constexpr const char* kMouseOn = "\033[?1000h\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1006l\033[?1000l";
+
+// VEKSHELL_MOUSE=0 leaves the mouse to the terminal, for selecting text.
+bool MouseWanted() {
+  const char* value = std::getenv("VEKSHELL_MOUSE");
+  return value == nullptr || std::strcmp(value, "0") != 0;
+}
+
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -148,6 +160,7 @@ struct CursesTerminal::Impl {
   // screen is entered from the start of a fresh line, so leaving it puts the cursor
   // back below that text rather than on it.
   bool alternate_screen = false;
+  bool mouse = false;  // the shell asks for mouse reports while it has the screen
   bool at_line_start = true;  // on the normal screen, as far as the shell knows
   int read_failures = 0;
   // Clears the terminal for the run screen in its colours, bright white on black.
@@ -169,6 +182,9 @@ struct CursesTerminal::Impl {
   void HandBackToCurses();
   void RedrawAll();
   void TakeBackAfterStop();
+  void MouseReporting(bool on) {
+    if (mouse) WriteAll(1, on ? kMouseOn : kMouseOff);
+  }
   Key ReadTtyKey();
   void Stop(const std::vector<Text>& console_lines);
 };
@@ -381,6 +397,7 @@ void CursesTerminal::Impl::TakeBackAfterStop() {
   if (!terminal_restore::TakeContinued()) return;
   reset_prog_mode();
   WriteAll(1, TerminfoString("smcup") + TerminfoString("smkx"));
+  MouseReporting(true);
   cursor_visibility = -1;
   RedrawAll();
 }
@@ -455,6 +472,7 @@ void CursesTerminal::Impl::Stop(const std::vector<Text>& console_lines) {
     if (!at_line_start) WriteAll(1, "\r\n");
   } else {
     HandBackToCurses();
+    MouseReporting(false);
     endwin();
     // Without an alternate screen the shell's screen stays, and curses leaves the
     // cursor on its last row.
@@ -521,6 +539,8 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   DefineMissingKeys();
+  // Mouse reports are decoded with the other sequences; curses must not take them.
+  if (std::string kmous = TerminfoString("kmous"); !kmous.empty()) define_key(kmous.c_str(), 0);
   // Every cell of the grid gets a pair with explicit colours, black included, so a
   // light theme shows the same screen; only the terminal beyond the grid and the
   // size notice keep the terminal's own colours.
@@ -534,11 +554,13 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   }
   if (auto direct = DirectWriterCaps(impl->caps, impl->utf8)) impl->writer.emplace(*direct);
   impl->alternate_screen = !TerminfoString("rmcup").empty();
-  std::string restore = TerminfoString("sgr0") + TerminfoString("cnorm") + TerminfoString("rmkx") +
+  impl->mouse = MouseWanted();
+  std::string restore = std::string(impl->mouse ? kMouseOff : "") + TerminfoString("sgr0") + TerminfoString("cnorm") + TerminfoString("rmkx") +
                         TerminfoString("rmcup");
   terminal_restore::Arm(impl->saved_modes, restore);
   terminal_restore::MakeBlocking();
   impl->run_screen_clear = RunScreenClear(impl->caps);
+  impl->MouseReporting(true);
   clear();
   return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(impl)));
 }
@@ -585,6 +607,7 @@ bool CursesTerminal::HasColours() const { return impl_->caps.colours; }
 void CursesTerminal::Suspend(const std::vector<Text>& console_lines) {
   if (impl_->stopped || impl_->suspended) return;
   impl_->HandBackToCurses();
+  impl_->MouseReporting(false);
   def_prog_mode();
   endwin();
   impl_->suspended = true;
@@ -615,6 +638,7 @@ void CursesTerminal::Resume() {
   terminal_restore::RestoreKeyboardSignals();
   terminal_restore::SetSuspended(false);
   reset_prog_mode();
+  impl_->MouseReporting(true);
   clearok(curscr, TRUE);
   impl_->suspended = false;
   impl_->shown_valid = false;

@@ -90,7 +90,41 @@ bool EscapeSequenceComplete(std::string_view seq) {
   return false;
 }
 
+// SGR mouse report: [ < button ; column ; row, then M for a press, m for a release.
+// Only a press of the left button (with or without modifier keys) and the wheel
+// mean something; the rest, releases and motion included, give no key.
+std::optional<Key> DecodeMouseSequence(std::string_view seq) {
+  if (seq.size() < 7 || seq.substr(0, 2) != "[<") return std::nullopt;
+  const char final_byte = seq.back();
+  if (final_byte != 'M' && final_byte != 'm') return std::nullopt;
+  int values[3] = {0, 0, 0};
+  int index = 0;
+  bool digits = false;
+  for (char c : seq.substr(2, seq.size() - 3)) {
+    if (c == ';') {
+      if (!digits || ++index > 2) return std::nullopt;
+      digits = false;
+    } else if (c >= '0' && c <= '9') {
+      if (values[index] > 100000) return std::nullopt;
+      values[index] = values[index] * 10 + (c - '0');
+      digits = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (index != 2 || !digits || values[1] < 1 || values[2] < 1) return std::nullopt;
+  if (final_byte == 'm') return std::nullopt;
+  constexpr int kModifiers = 4 | 8 | 16;  // Shift, Meta, Ctrl
+  switch (values[0] & ~kModifiers) {
+    case 0: return Click(values[2], values[1]);
+    case 64: return Extended(kWheelUp);
+    case 65: return Extended(kWheelDown);
+    default: return std::nullopt;
+  }
+}
+
 std::optional<Key> DecodeEscapeSequence(std::string_view seq) {
+  if (seq.size() >= 2 && seq[0] == '[' && seq[1] == '<') return DecodeMouseSequence(seq);
   if (seq.size() == 2 && seq[0] == 'O') return LetterKey(seq[1]);
   if (seq.size() < 2 || seq[0] != '[') return std::nullopt;
   if (seq.size() == 3 && seq[1] == '[' && seq[2] >= 'A' && seq[2] <= 'E') {

@@ -30,6 +30,10 @@ std::optional<Key> WithAlt(Key key);
 // a lone ESC, an escape sequence, or ESC and a character (an Alt key).
 std::optional<Key> DecodeTtyBytes(std::string_view bytes, bool utf8);
 
+// A mouse report in the SGR form, without its ESC: "[<0;12;5M" is a click of the
+// left button at column 12, row 5; "[<64;1;1M" and "[<65;1;1M" the wheel.
+std::optional<Key> DecodeMouseSequence(std::string_view sequence);
+
 // True when a CSI or SS3 sequence (without its ESC) is complete.
 bool EscapeSequenceComplete(std::string_view sequence);
 

@@ -69,6 +69,40 @@ TEST(KeyDecoding, EscapeSequences) {
   }
 }
 
+// SGR mouse reports: a press of the left button (modifiers aside) is a click at its
+// row and column, the wheel is two keys of its own; releases, other buttons, motion
+// and broken reports give nothing.
+TEST(KeyDecoding, MouseReports) {
+  struct Case {
+    const char* sequence;  // without its ESC
+    std::optional<Key> key;
+  };
+  const Case cases[] = {
+      {"[<0;12;5M", keys::Click(5, 12)},
+      {"[<0;80;25M", keys::Click(25, 80)},
+      {"[<16;3;4M", keys::Click(4, 3)},  // with Ctrl
+      {"[<64;1;1M", keys::Extended(keys::kWheelUp)},
+      {"[<65;40;9M", keys::Extended(keys::kWheelDown)},
+      {"[<0;12;5m", std::nullopt},   // release
+      {"[<2;12;5M", std::nullopt},   // right button
+      {"[<1;12;5M", std::nullopt},   // middle button
+      {"[<32;12;5M", std::nullopt},  // motion with the button held
+      {"[<0;12M", std::nullopt},
+      {"[<;12;5M", std::nullopt},
+      {"[<0;0;5M", std::nullopt},
+      {"[<0;12;5;7M", std::nullopt},
+      {"[<0;1x;5M", std::nullopt},
+      {"[<0;99999999999;5M", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence);
+    EXPECT_TRUE(EscapeSequenceComplete(c.sequence));
+    EXPECT_EQ(DecodeEscapeSequence(c.sequence), c.key);
+    EXPECT_EQ(DecodeTtyBytes(std::string("\x1b") + c.sequence, true), c.key);
+  }
+  EXPECT_FALSE(EscapeSequenceComplete("[<0;12;5"));
+}
+
 TEST(KeyDecoding, SequenceCompleteness) {
   for (std::string partial : {"", "[", "[1", "[1;", "[[", "O"}) {
     EXPECT_FALSE(EscapeSequenceComplete(partial)) << partial;
