@@ -39,6 +39,13 @@ struct DirectoryMark {
   std::vector<std::string> host_names; // the host folders below the drive's root
 };
 
+// One drive of the table as a DOS emulator needs it to show the same drive.
+struct DriveState {
+  int drive = 0;                       // 1 = A
+  std::string folder;                  // the host folder the drive names
+  std::vector<std::string> directory;  // its current directory: host names below the folder
+};
+
 class Dos : public FileSource {
  public:
   // 1 = A.
@@ -67,6 +74,8 @@ class Dos : public FileSource {
   virtual DirectoryMark MarkDirectory() const { return {CurrentDrive(), CurrentDirectory(), {}}; }
   // Makes the marked drive current with the marked directory. Returns a DOS error code.
   virtual int ReturnToDirectory(const DirectoryMark& mark) { return ChangeDirectory(mark.dos_path); }
+  // Every drive of the table, A: first. A DOS layer that maps no host folders has none.
+  virtual std::vector<DriveState> Drives() const { return {}; }
 };
 
 // The host implementation. drives_env is VEKSHELL_DRIVES (or nullptr), for example

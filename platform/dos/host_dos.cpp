@@ -215,6 +215,14 @@ class HostDos : public Dos {
     return kDosOk;
   }
 
+  std::vector<DriveState> Drives() const override {
+    std::vector<DriveState> drives;
+    for (int index = 0; index < kDriveCount; ++index) {
+      if (drives_[index].present) drives.push_back({index + 1, drives_[index].root.string(), drives_[index].current});
+    }
+    return drives;
+  }
+
   std::unique_ptr<std::istream> OpenForReading(const Text& dos_name) override {
     auto host = HostPath(dos_name);
     if (!host || !IsRegularFile(*host)) return nullptr;

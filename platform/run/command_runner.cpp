@@ -1,8 +1,9 @@
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 
+#include "platform/run/dosbox_run.h"
+#include "platform/run/dosbox_startup.h"
 #include "platform/run/run.h"
 #include "platform/run/spawn.h"
 
@@ -13,15 +14,16 @@ class InterpreterRunner : public CommandRunner {
  public:
   explicit InterpreterRunner(Dos& dos) : dos_(dos) {}
 
-  int Run(const Text& command_line) override { return SpawnAndWait(RequestFor(command_line)); }
-
- private:
-  SpawnRequest RequestFor(const Text& command_line) {
+  int Run(const Text& command_line) override {
     // Read at every run, as DOS does: the variable may change while the shell runs.
     const char* comspec = std::getenv("COMSPEC");
-    if (comspec != nullptr && *comspec != '\0') {
-      return SpawnRequest{{comspec, "/C", command_line}, true, false};
-    }
+    if (comspec != nullptr && *comspec != '\0') return SpawnAndWait({{comspec, "/C", command_line}, true});
+    if (IsDosStartFile(command_line)) return RunInDosbox(dos_, command_line);
+    return SpawnAndWait(HostRequest(command_line));
+  }
+
+ private:
+  SpawnRequest HostRequest(const Text& command_line) {
     const auto start_file = dos_.HostPath(command_line);
     if (!start_file) return SpawnRequest{};
     if (access(start_file->c_str(), X_OK) == 0) return SpawnRequest{{*start_file}, false, true};

@@ -85,11 +85,15 @@ int ForegroundTerminal() {
 
 // Runs in the child: only async-signal-safe calls from here on.
 [[noreturn]] void ExecChild(const WaitingSignals& signals, const sigset_t& shell_mask, int terminal, int report_fd,
-                            char* const* argv, char* const* sh_argv, const SpawnRequest& request) {
+                            int null_fd, char* const* argv, char* const* sh_argv, const SpawnRequest& request) {
   setpgid(0, 0);
   if (terminal >= 0) tcsetpgrp(terminal, getpid());  // SIGTTOU is held
   signals.RestoreInChild();
   sigprocmask(SIG_SETMASK, &shell_mask, nullptr);
+  if (null_fd >= 0) {
+    dup2(null_fd, STDOUT_FILENO);
+    dup2(null_fd, STDERR_FILENO);
+  }
   if (request.search_path) {
     execvp(argv[0], argv);
   } else {
@@ -145,6 +149,8 @@ int SpawnAndWait(const SpawnRequest& request) {
 
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return errno ? errno : EIO;
+  // Opened before the fork: the child may only make async-signal-safe calls.
+  const int null_fd = request.discard_output ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
 
   WaitingSignals signals;
   const int terminal = ForegroundTerminal();
@@ -153,7 +159,7 @@ int SpawnAndWait(const SpawnRequest& request) {
     started_processes::EndSignalsHeld held;
     pid = fork();
     if (pid == 0) {
-      ExecChild(signals, signals.OldMask(), terminal, report[1], argv.data(), sh_argv.data(), request);
+      ExecChild(signals, signals.OldMask(), terminal, report[1], null_fd, argv.data(), sh_argv.data(), request);
     }
     if (pid > 0) {
       // Both sides set the group, so neither waits for the other.
@@ -166,10 +172,12 @@ int SpawnAndWait(const SpawnRequest& request) {
     const int error = errno;
     close(report[0]);
     close(report[1]);
+    if (null_fd >= 0) close(null_fd);
     return error ? error : EAGAIN;
   }
 
   close(report[1]);
+  if (null_fd >= 0) close(null_fd);
   // The pipe closes without a word when exec succeeds.
   int exec_error = 0;
   ssize_t got;

@@ -11,6 +11,7 @@ struct SpawnRequest {
   std::vector<std::string> argv;  // argv[0] is the program
   bool search_path = false;       // look argv[0] up in PATH when it holds no "/"
   bool shell_on_noexec = false;   // an executable that is no binary and has no "#!" goes to /bin/sh
+  bool discard_output = false;    // standard output and error go to /dev/null
 };
 
 // 0 when the program was started, whatever its exit status or the signal that

@@ -80,8 +80,8 @@ TEST_F(CommandRunnerTest, StartFilesThatAreNoProgramAreReadByTheShell) {
     bool executable;
   };
   const Case cases[] = {
-      {"PLAIN.BAT", "echo plain > '" + Record() + "'\n", false},
-      {"NOHASH.BAT", "echo nohash > '" + Record() + "'\n", true},  // executable, but no "#!"
+      {"PLAIN.SH", "echo plain > '" + Record() + "'\n", false},
+      {"NOHASH.SH", "echo nohash > '" + Record() + "'\n", true},  // executable, but no "#!"
   };
   for (const Case& c : cases) {
     fs::remove(Record());
@@ -94,13 +94,13 @@ TEST_F(CommandRunnerTest, StartFilesThatAreNoProgramAreReadByTheShell) {
 TEST_F(CommandRunnerTest, NoCharacterOfTheStartFilePathIsObeyed) {
   const std::string folder = "sp ace 'q' \"dq\" ; $(touch PWNED) `touch PWNED2` & | > x";
   Script(fs::path(folder) / "go.sh", Recorder(Record()), true);
-  Script(fs::path(folder) / "plain.bat", "echo plain >> '" + Record() + "'\n", false);
+  Script(fs::path(folder) / "plain.sh", "echo plain >> '" + Record() + "'\n", false);
   fs::current_path(tmp_);
   ASSERT_EQ(dos_->ChangeDirectory("C:\\"), kDosOk);
 
   EXPECT_EQ(runner_->Run("C:\\" + folder + "\\GO.SH"), 0);
   EXPECT_EQ(Read(Record()), "0\n" + tmp_.string() + "\n");
-  EXPECT_EQ(runner_->Run("C:\\" + folder + "\\PLAIN.BAT"), 0);
+  EXPECT_EQ(runner_->Run("C:\\" + folder + "\\PLAIN.SH"), 0);
   EXPECT_NE(Read(Record()).find("plain"), std::string::npos);
   for (const char* trace : {"PWNED", "PWNED2", "x"}) {
     EXPECT_FALSE(fs::exists(tmp_ / trace)) << trace;
@@ -119,9 +119,9 @@ TEST_F(CommandRunnerTest, WhatBecomesOfAStartedProgramIsNotLookedAt) {
 
 TEST_F(CommandRunnerTest, AStartFileThatCannotStartGivesNonZero) {
   fs::create_directories(tmp_ / "FOLDER");
-  EXPECT_NE(runner_->Run("C:\\MISSING.BAT"), 0);
+  EXPECT_NE(runner_->Run("C:\\MISSING.SH"), 0);
   EXPECT_NE(runner_->Run("C:\\FOLDER"), 0);
-  EXPECT_NE(runner_->Run("Q:\\X.BAT"), 0);
+  EXPECT_NE(runner_->Run("Q:\\X.SH"), 0);
 }
 
 TEST_F(CommandRunnerTest, TheShellIgnoresInterruptsWhileItWaitsAndKeepsItsOwnHandling) {

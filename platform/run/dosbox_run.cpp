@@ -1,0 +1,131 @@
+#include "platform/run/dosbox_run.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/run/dosbox_startup.h"
+#include "platform/run/spawn.h"
+
+namespace vek {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDosboxOwnDrive = 'Z' - 'A' + 1;
+
+// Made with mode 0700 and removed with all it holds; the links in it are removed,
+// never followed.
+class PrivateFolder {
+ public:
+  PrivateFolder() {
+    std::string pattern = Root() + "/vekshell-dosbox-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      error_ = errno ? errno : EIO;
+      return;
+    }
+    path_ = pattern;
+  }
+  ~PrivateFolder() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  int Error() const { return error_; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  // TMPDIR when DOSBox could mount the links made in it, else /tmp.
+  static std::string Root() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (tmpdir != nullptr && IsSafeMountFolder(std::string(tmpdir) + "/vekshell-dosbox-XXXXXX/A")) return tmpdir;
+    return "/tmp";
+  }
+
+  std::string path_;
+  int error_ = 0;
+};
+
+std::string DosboxProgram() {
+  const char* program = std::getenv("VEKSHELL_DOSBOX");
+  return program != nullptr && *program != '\0' ? program : "dosbox";
+}
+
+void Warn(const std::string& warning) { std::cerr << "vekshell: " << warning << '\n'; }
+
+// A link per drive in the private folder, so DOSBox mounts a name of our own making
+// whatever the drive's folder is called.
+std::vector<DosboxDrive> LinkDrives(const Dos& dos, const std::string& folder) {
+  std::vector<DosboxDrive> drives;
+  for (const DriveState& state : dos.Drives()) {
+    if (state.drive < 1 || state.drive >= kDosboxOwnDrive) continue;
+    const std::string letter(1, static_cast<char>('A' + state.drive - 1));
+    std::error_code ec;
+    if (!fs::is_directory(state.folder, ec)) {
+      Warn("DOSBox: " + letter + ": is left out: its folder is missing");
+      continue;
+    }
+    const std::string link = folder + "/" + letter;
+    if (symlink(state.folder.c_str(), link.c_str()) != 0) {
+      Warn("DOSBox: " + letter + ": is left out: its folder cannot be linked");
+      continue;
+    }
+    drives.push_back({state.drive, link, state.directory});
+  }
+  return drives;
+}
+
+// Written whole or not at all; 0 or the errno value.
+int WriteNewFile(const std::string& path, const std::string& text) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno ? errno : EIO;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      const int error = wrote < 0 && errno ? errno : EIO;
+      close(fd);
+      return error;
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  return close(fd) == 0 ? 0 : (errno ? errno : EIO);
+}
+
+}  // namespace
+
+int RunInDosbox(const Dos& dos, const Text& command_line) {
+  PrivateFolder folder;
+  if (folder.Path().empty()) {
+    Warn("DOSBox: no temporary folder for its configuration");
+    return folder.Error();
+  }
+  const DosboxStartup startup = MakeDosboxStartup(LinkDrives(dos, folder.Path()), dos.CurrentDrive(), command_line);
+  for (const std::string& warning : startup.warnings) Warn(warning);
+  if (!startup.ready) return EINVAL;
+
+  // Given with -conf, DOSBox reads neither the user's configuration file nor a
+  // dosbox.conf of the target folder, and so creates no default one in the home.
+  const std::string configuration = folder.Path() + "/dosbox.conf";
+  if (const int error = WriteNewFile(configuration, startup.configuration); error != 0) {
+    Warn("DOSBox: its configuration cannot be written");
+    return error;
+  }
+  SpawnRequest request;
+  request.argv = {DosboxProgram(), "-conf", configuration};
+  request.search_path = true;
+  request.discard_output = true;  // DOSBox's console log would spill over the run screen
+  return SpawnAndWait(request);
+}
+
+}  // namespace vek

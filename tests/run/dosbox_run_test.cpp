@@ -1,0 +1,206 @@
+// The runner's side of a DOSBox run, with a stand-in for DOSBox that records what
+// it was given: the configuration, the links it mounts, where it runs.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/run/run.h"
+
+namespace vek {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool IsEmptyFolder(const fs::path& folder) { return fs::is_directory(folder) && fs::is_empty(folder); }
+
+// Standard output and error of this process go to a file while it lives.
+class CapturedOutput {
+ public:
+  explicit CapturedOutput(const fs::path& file) : file_(file) {
+    std::fflush(stdout);
+    std::cerr.flush();
+    saved_out_ = dup(STDOUT_FILENO);
+    saved_err_ = dup(STDERR_FILENO);
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, STDOUT_FILENO);
+    dup2(fd, STDERR_FILENO);
+    close(fd);
+  }
+  ~CapturedOutput() { Stop(); }
+  std::string Stop() {
+    if (saved_out_ >= 0) {
+      std::fflush(stdout);
+      std::cerr.flush();
+      dup2(saved_out_, STDOUT_FILENO);
+      dup2(saved_err_, STDERR_FILENO);
+      close(saved_out_);
+      close(saved_err_);
+      saved_out_ = saved_err_ = -1;
+    }
+    return Read(file_);
+  }
+
+ private:
+  fs::path file_;
+  int saved_out_ = -1;
+  int saved_err_ = -1;
+};
+
+// C: is the shell's folder, its name full of what a command line would obey; D: is
+// a plain folder holding the target WORK.
+class DosboxRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"COMSPEC", "VEKSHELL_DOSBOX", "TMPDIR", "HOME", "PATH"}) {
+      const char* value = std::getenv(name);
+      saved_env_[name] = value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    saved_cwd_ = fs::current_path();
+    // Short, so that DOSBox's links can be made in base/tmp.
+    std::string pattern = (fs::temp_directory_path() / "vek-dosbox-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    base_ = pattern;
+    c_ = base_ / "c sp \"q\" ;x $(touch PWNED) `touch PWNED`";
+    d_ = base_ / "d";
+    for (const fs::path& folder : {c_, d_ / "WORK", d_ / "my work", base_ / "tmp", base_ / "home", base_ / "bin"}) {
+      fs::create_directories(folder);
+    }
+    std::ofstream(c_ / "START.COM") << "not run";
+    unsetenv("COMSPEC");
+    setenv("TMPDIR", (base_ / "tmp").c_str(), 1);
+    setenv("HOME", (base_ / "home").c_str(), 1);
+    WriteFakeDosbox(base_ / "bin/fake-dosbox");
+    setenv("VEKSHELL_DOSBOX", (base_ / "bin/fake-dosbox").c_str(), 1);
+
+    std::vector<std::string> warnings;
+    dos_ = MakeHostDos(("D=" + d_.string()).c_str(), c_.string(), warnings);
+    runner_ = MakeCommandRunner(*dos_);
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_env_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+    fs::current_path(saved_cwd_);
+    fs::remove_all(base_);
+  }
+
+  // Writes its arguments, the links beside its configuration and its working
+  // directory to base/record, copies the configuration, and chatters.
+  void WriteFakeDosbox(const fs::path& path) {
+    std::ofstream(path) << "#!/bin/sh\n"
+                           "dir=$(dirname \"$2\")\n"
+                           "{ echo \"$#\"; printf '%s\\n' \"$@\"; ls \"$dir\";\n"
+                           "  for l in \"$dir\"/?; do printf '%s -> %s\\n' \"${l##*/}\" \"$(readlink \"$l\")\"; done;\n"
+                           "  pwd; } > '" +
+                               Record().string() +
+                               "'\n"
+                               "cp \"$2\" '" +
+                               Record().string() +
+                               ".conf'\n"
+                               "echo DOSBOX NOISE; echo DOSBOX NOISE >&2\n";
+    fs::permissions(path, fs::perms::owner_all);
+  }
+  fs::path Record() const { return base_ / "record"; }
+
+  // As the program start leaves it: the target D:\<target> current, the shell's
+  // folder C:\ saved in the command line.
+  void EnterTarget(const std::string& target) { ASSERT_EQ(dos_->ChangeDirectory("D:\\" + target), kDosOk); }
+
+  std::map<std::string, std::optional<std::string>> saved_env_;
+  fs::path saved_cwd_, base_, c_, d_;
+  std::unique_ptr<Dos> dos_;
+  std::unique_ptr<CommandRunner> runner_;
+};
+
+TEST_F(DosboxRunTest, DosboxGetsOnlyItsConfigurationWithADriveLinkPerDriveAndRunsInTheTarget) {
+  EnterTarget("WORK");
+  CapturedOutput output(base_ / "output");
+  EXPECT_EQ(runner_->Run("C:\\start.com"), 0);
+  EXPECT_EQ(output.Stop().find("DOSBOX NOISE"), std::string::npos) << "DOSBox's console log reached the terminal";
+
+  const std::string record = Read(Record());
+  const std::string folder_prefix = (base_ / "tmp/vekshell-dosbox-").string();
+  const std::size_t at = record.find(folder_prefix);
+  ASSERT_NE(at, std::string::npos) << record;
+  const std::string folder = record.substr(at, record.find('/', at + folder_prefix.size()) - at);
+  EXPECT_EQ(record, "2\n-conf\n" + folder + "/dosbox.conf\nC\nD\ndosbox.conf\n" + "C -> " + c_.string() + "\n" +
+                        "D -> " + d_.string() + "\n" + (d_ / "WORK").string() + "\n");
+  EXPECT_EQ(Read(base_ / "record.conf"), "[autoexec]\n@echo off\n"
+                                         "mount C " + folder + "/C > NUL\n"
+                                         "mount D " + folder + "/D > NUL\n"
+                                         "D:\ncd \\WORK\n"
+                                         "C:\\START.COM\nexit\n");
+
+  EXPECT_TRUE(IsEmptyFolder(base_ / "tmp")) << "the private folder stays behind";
+  EXPECT_TRUE(IsEmptyFolder(base_ / "home"));
+  EXPECT_TRUE(fs::exists(c_ / "START.COM")) << "removing the links removed what they name";
+  for (const fs::path& place : {base_, c_, d_ / "WORK", saved_cwd_}) EXPECT_FALSE(fs::exists(place / "PWNED"));
+}
+
+TEST_F(DosboxRunTest, ATargetDosboxCannotBeToldStartsNothing) {
+  EnterTarget("my work");
+  CapturedOutput output(base_ / "output");
+  EXPECT_NE(runner_->Run("C:\\START.COM"), 0);
+  EXPECT_NE(output.Stop().find("vekshell: DOSBox: D:\\my work cannot be named in DOSBox"), std::string::npos)
+      << Read(base_ / "output");
+  EXPECT_FALSE(fs::exists(Record()));
+  EXPECT_TRUE(IsEmptyFolder(base_ / "tmp"));
+}
+
+TEST_F(DosboxRunTest, DosboxIsTakenFromThePathUnlessVekshellDosboxNamesIt) {
+  fs::copy_file(base_ / "bin/fake-dosbox", base_ / "bin/dosbox");
+  setenv("PATH", (base_ / "bin").c_str(), 1);
+  EnterTarget("WORK");
+  for (const char* dosbox : {static_cast<const char*>(nullptr), "", "fake-dosbox"}) {
+    if (dosbox) {
+      setenv("VEKSHELL_DOSBOX", dosbox, 1);
+    } else {
+      unsetenv("VEKSHELL_DOSBOX");
+    }
+    fs::remove(Record());
+    EXPECT_EQ(runner_->Run("C:\\START.EXE"), 0) << (dosbox ? dosbox : "unset");
+    EXPECT_EQ(Read(Record()).substr(0, 8), "2\n-conf\n") << (dosbox ? dosbox : "unset");
+  }
+}
+
+TEST_F(DosboxRunTest, ADosboxThatCannotStartGivesNonZeroAndLeavesNothingBehind) {
+  EnterTarget("WORK");
+  for (const std::string& dosbox : {(base_ / "no-such-dosbox").string(), std::string("no-such-dosbox-on-the-path"),
+                                    (base_ / "tmp").string()}) {
+    setenv("VEKSHELL_DOSBOX", dosbox.c_str(), 1);
+    EXPECT_NE(runner_->Run("C:\\START.COM"), 0) << dosbox;
+    EXPECT_TRUE(IsEmptyFolder(base_ / "tmp")) << dosbox;
+  }
+}
+
+TEST_F(DosboxRunTest, WithComspecSetADosStartFileGoesToComspec) {
+  const fs::path comspec = base_ / "bin/command.sh";
+  std::ofstream(comspec) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (base_ / "comspec-record").string() << "'\n";
+  fs::permissions(comspec, fs::perms::owner_all);
+  setenv("COMSPEC", comspec.c_str(), 1);
+  EnterTarget("WORK");
+  EXPECT_EQ(runner_->Run("C:\\START.COM"), 0);
+  EXPECT_EQ(Read(base_ / "comspec-record"), "/C\nC:\\START.COM\n");
+  EXPECT_FALSE(fs::exists(Record()));
+}
+
+}  // namespace
+}  // namespace vek

@@ -1,0 +1,147 @@
+#include "platform/run/dosbox_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vek {
+namespace {
+
+constexpr int kA = 1, kC = 3, kD = 4, kZ = 26;
+
+// C: holds the shell's folder VEK and the target GAMES\chess; D: sits at its root.
+std::vector<DosboxDrive> TwoDrives() {
+  return {{kC, "/tmp/vekshell-dosbox-x/C", {"Games", "chess"}}, {kD, "/tmp/vekshell-dosbox-x/D", {}}};
+}
+
+TEST(DosboxStartup, MountsEveryDriveButZGivesEachItsDirectoryAndRunsTheCommandLine) {
+  std::vector<DosboxDrive> drives = {{kA, "/tmp/vekshell-dosbox-x/A", {"DATA"}},
+                                     {kC, "/tmp/vekshell-dosbox-x/C", {"Games", "chess"}},
+                                     {kD, "/tmp/vekshell-dosbox-x/D", {}},
+                                     {kZ, "/tmp/vekshell-dosbox-x/Z", {"usr"}}};
+  const DosboxStartup startup = MakeDosboxStartup(drives, kC, "C:\\VEK\\start.com");
+  ASSERT_TRUE(startup.ready);
+  EXPECT_TRUE(startup.warnings.empty());
+  EXPECT_EQ(startup.configuration,
+            "[autoexec]\n"
+            "@echo off\n"
+            "mount A /tmp/vekshell-dosbox-x/A > NUL\n"
+            "mount C /tmp/vekshell-dosbox-x/C > NUL\n"
+            "mount D /tmp/vekshell-dosbox-x/D > NUL\n"
+            "A:\n"
+            "cd \\DATA\n"
+            "C:\n"
+            "cd \\GAMES\\CHESS\n"
+            "C:\\VEK\\START.COM\n"
+            "exit\n");
+}
+
+TEST(DosboxStartup, TheCurrentDriveComesLastWhateverItsLetter) {
+  const DosboxStartup startup = MakeDosboxStartup(TwoDrives(), kD, "C:\\GO.EXE");
+  ASSERT_TRUE(startup.ready);
+  const std::string& text = startup.configuration;
+  EXPECT_NE(text.find("C:\ncd \\GAMES\\CHESS\nD:\nC:\\GO.EXE\nexit\n"), std::string::npos) << text;
+}
+
+TEST(DosboxStartup, ABatchFileIsCalledSoThatExitFollowsIt) {
+  const DosboxStartup startup = MakeDosboxStartup(TwoDrives(), kC, "C:\\VEK\\Go.Bat");
+  ASSERT_TRUE(startup.ready);
+  EXPECT_NE(startup.configuration.find("\ncall C:\\VEK\\GO.BAT\nexit\n"), std::string::npos) << startup.configuration;
+}
+
+// Names DOSBox would read as something else, or show under a name of its own making.
+const char* const kUnnamable[] = {
+    "my data", "a\"b\"", "x;y", "100%", "50%PATH%", "a<b", "a>b", "a|b", "a,b", "a=b", "a+b", "a[1]",
+    "LONGNAME9", "A.B.C", "READ.ME.", "FILE.LONG", ".hidden", ".", "..", "", "tab\tname", "cr\r\nmount E /",
+    "\xC3\x9C" "ber", "nul\x01",
+};
+
+TEST(DosboxStartup, ADirectoryThatCannotBeNamedLeavesItsDriveAtTheRoot) {
+  for (const char* name : kUnnamable) {
+    const std::string text(name);
+    std::vector<DosboxDrive> drives = TwoDrives();
+    drives[1].directory = {"OK", text};
+    const DosboxStartup startup = MakeDosboxStartup(drives, kC, "C:\\VEK\\START.COM");
+    ASSERT_TRUE(startup.ready) << text;
+    EXPECT_NE(startup.configuration.find("mount D "), std::string::npos) << text;
+    EXPECT_EQ(startup.configuration.find("D:\n"), std::string::npos) << text;
+    EXPECT_EQ(startup.configuration.find("\\OK"), std::string::npos) << text;
+    ASSERT_EQ(startup.warnings.size(), 1u) << text;
+    EXPECT_NE(startup.warnings[0].find("D:\\OK\\"), std::string::npos) << startup.warnings[0];
+    EXPECT_EQ(startup.warnings[0].find_first_of("\r\n\t\x01"), std::string::npos) << "control bytes reach the terminal";
+  }
+}
+
+TEST(DosboxStartup, TheProgramNeverRunsOutsideItsTarget) {
+  for (const char* name : kUnnamable) {
+    std::vector<DosboxDrive> drives = TwoDrives();
+    drives[0].directory = {"GAMES", name};
+    const DosboxStartup startup = MakeDosboxStartup(drives, kC, "C:\\VEK\\START.COM");
+    EXPECT_FALSE(startup.ready) << name;
+    EXPECT_TRUE(startup.configuration.empty()) << name;
+    EXPECT_EQ(startup.warnings.size(), 1u) << name;
+  }
+  // A directory too long for DOS: nine names of eight letters.
+  std::vector<DosboxDrive> drives = TwoDrives();
+  drives[0].directory = std::vector<std::string>(9, "ABCDEFGH");
+  EXPECT_FALSE(MakeDosboxStartup(drives, kC, "C:\\START.COM").ready);
+  drives[0].directory = std::vector<std::string>(7, "ABCDEFGH");
+  EXPECT_TRUE(MakeDosboxStartup(drives, kC, "C:\\START.COM").ready);
+}
+
+TEST(DosboxStartup, ACommandLineThatCannotBeNamedStartsNothing) {
+  const std::string lines[] = {
+      "C:\\VEK\\A B.COM", "C:\\VEK\\X.COM\r\nmount E /", "C:\\my dir\\X.COM", "C:\\VEK\\%PATH%.COM",
+      "C:\\\"Q\".COM", "C:\\VEK\\X.COM > C:\\OUT", "C:\\VEK\\LONGNAME9.COM", "C:\\VEK\\", "C:\\..\\X.COM",
+      "Q:\\X.COM",  // a drive that is not mounted
+      "Z:\\X.COM",  // DOSBox's own
+      "1:\\X.COM",
+  };
+  for (const std::string& line : lines) {
+    const DosboxStartup startup = MakeDosboxStartup(TwoDrives(), kC, line);
+    EXPECT_FALSE(startup.ready) << line;
+    EXPECT_TRUE(startup.configuration.empty()) << line;
+    EXPECT_FALSE(startup.warnings.empty()) << line;
+  }
+}
+
+TEST(DosboxStartup, ACurrentDriveThatIsNotMountedStartsNothing) {
+  const DosboxStartup on_z = MakeDosboxStartup(TwoDrives(), kZ, "C:\\START.COM");
+  EXPECT_FALSE(on_z.ready);
+  ASSERT_EQ(on_z.warnings.size(), 1u);
+  EXPECT_NE(on_z.warnings[0].find("Z: is DOSBox's own drive"), std::string::npos) << on_z.warnings[0];
+  EXPECT_FALSE(MakeDosboxStartup(TwoDrives(), kA, "C:\\START.COM").ready);
+}
+
+TEST(DosboxStartup, AFolderDosboxCouldMisreadIsNotMounted) {
+  const std::string folders[] = {"/tmp/a b/C", "/tmp/\"q\"/C", "/tmp/x;y/C", "/tmp/100%/C", "tmp/C", "",
+                                 "/tmp/../etc", "/tmp/./C", "/" + std::string(100, 'x')};
+  for (const std::string& folder : folders) {
+    std::vector<DosboxDrive> drives = TwoDrives();
+    drives[1].mount_folder = folder;
+    const DosboxStartup startup = MakeDosboxStartup(drives, kC, "C:\\START.COM");
+    ASSERT_TRUE(startup.ready) << folder;
+    EXPECT_EQ(startup.configuration.find("mount D"), std::string::npos) << folder;
+    EXPECT_EQ(startup.warnings.size(), 1u) << folder;
+    EXPECT_FALSE(IsSafeMountFolder(folder)) << folder;
+
+    drives = TwoDrives();
+    drives[0].mount_folder = folder;
+    EXPECT_FALSE(MakeDosboxStartup(drives, kC, "C:\\START.COM").ready) << folder;
+  }
+  EXPECT_TRUE(IsSafeMountFolder("/var/tmp/user-1.d/vekshell-dosbox-Ab9_x/C"));
+}
+
+TEST(DosboxStartup, DosStartFilesAreKnownByTheirExtensionInAnyCase) {
+  const struct {
+    const char* line;
+    bool dos;
+  } cases[] = {{"C:\\X.COM", true},  {"C:\\x.exe", true},   {"C:\\GAMES\\Go.Bat", true}, {"C:\\X.SH", false},
+               {"C:\\X.COMX", false}, {"C:\\COM", false},   {"C:\\X.CO", false},         {"C:\\X", false},
+               {"C:\\X.BAT ", false},  {"C:\\BAT.TXT", false}, {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsDosStartFile(c.line), c.dos) << c.line;
+}
+
+}  // namespace
+}  // namespace vek
