@@ -1,0 +1,253 @@
+// DOS start files end to end: the shell in tmux, DOSBox headless (SDL's dummy
+// drivers), small DOS programs written here byte by byte. Each test's HOME and
+// TMPDIR are folders of its own, so what DOSBox or the shell leaves there shows.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/terminal/catalogue_folder.h"
+#include "tests/terminal/demo_walk.h"
+#include "tests/terminal/tmux_session.h"
+
+namespace vek::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using demo::kPatience;
+
+// Creates OUT.TXT in the current directory, writes "DOS WAS HERE" and a CR LF into
+// it and ends (8086, loaded at 100h).
+const unsigned char kWriteCom[] = {
+    0xB4, 0x3C,              // 0100  mov  ah, 3Ch        ; create a file
+    0x31, 0xC9,              // 0102  xor  cx, cx         ; no attributes
+    0xBA, 0x20, 0x01,        // 0104  mov  dx, 0120h      ; its name
+    0xCD, 0x21,              // 0107  int  21h
+    0x72, 0x10,              // 0109  jc   011Bh          ; not created: end
+    0x89, 0xC3,              // 010B  mov  bx, ax         ; the handle
+    0xB4, 0x40,              // 010D  mov  ah, 40h        ; write
+    0xB9, 0x0E, 0x00,        // 010F  mov  cx, 14
+    0xBA, 0x28, 0x01,        // 0112  mov  dx, 0128h      ; the text
+    0xCD, 0x21,              // 0115  int  21h
+    0xB4, 0x3E,              // 0117  mov  ah, 3Eh        ; close
+    0xCD, 0x21,              // 0119  int  21h
+    0xB8, 0x00, 0x4C,        // 011B  mov  ax, 4C00h      ; end, exit code 0
+    0xCD, 0x21,              // 011E  int  21h
+    'O', 'U', 'T', '.', 'T', 'X', 'T', 0,                                    // 0120
+    'D', 'O', 'S', ' ', 'W', 'A', 'S', ' ', 'H', 'E', 'R', 'E', '\r', '\n',  // 0128
+};
+constexpr const char* kWritten = "DOS WAS HERE\r\n";
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file below a folder, as paths relative to it.
+std::vector<std::string> FilesBelow(const fs::path& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    files.push_back(fs::relative(entry.path(), folder).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class DosboxEndToEnd : public ::testing::Test {
+ protected:
+  // Short, so that the shell's private folder for DOSBox can be made in base/tmp.
+  DosboxEndToEnd() {
+    std::string pattern = (fs::temp_directory_path() / "vek-dbx-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) base_ = pattern;
+    for (const char* folder : {"home", "tmp"}) fs::create_directories(base_ / folder);
+  }
+  ~DosboxEndToEnd() override {
+    std::error_code ignored;
+    fs::remove_all(base_, ignored);
+  }
+
+  // A catalogue of one set and one program, "Alpha", with its start file and the
+  // target it offers; the folder becomes C: when the shell starts in it.
+  fs::path Catalogue(const std::string& folder_name, const std::string& start_file, const std::string& target) {
+    const fs::path folder = base_ / folder_name;
+    fs::create_directories(folder);
+    WriteDosFile(folder / "GLOBAL.VEK",
+                 {"001 Fixture", "002 1", "010 One", "011 One", "014 ONE.SEC", "015 ONE.MSG", "016 ONE.PRG"});
+    WriteDosFile(folder / "ONE.MSG",
+                 {"001 Fixture title", "005 Press a key", "012 Select", "013 Open", "014 Quit", "015 The menu",
+                  "016 Pick one", "018 Press any key to continue.", "022 Program:", "026 Install into:",
+                  "032 Press any key to start", "033 Leave?", "010 Yes", "011 No", "050 Examining",
+                  "051 No space", "052 on the drive", "053 No start file", "054 in the folder", "055 Starting",
+                  "056 Cannot enter", "057 the target", "060 Running the program", "061 -", "062 -", "063 -",
+                  "064 -", "065 The program could not be started.", "066 The interpreter did not run.",
+                  "067 No target", "068 directory", "080 Read the notes", "081 Print", "082 Start the program",
+                  "083 Upgrade", "084 Move the bar with the arrow keys and",
+                  "085 press <ENTER>, or type the first letter.", "120 Target:", "121 Start", "122 Target directory"});
+    WriteDosFile(folder / "ONE.PRG", {"001 1", "010 Alpha", "011 first", "013 " + start_file, "018 " + target,
+                                      "019 0"});
+    WriteDosFile(folder / "ONE.SEC", {"[INTRO]", "Introduction", "[ENDE]"});
+    return folder;
+  }
+  static void WriteCom(const fs::path& path) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(kWriteCom), sizeof kWriteCom);
+  }
+
+  SessionOptions Options(const fs::path& folder, std::vector<std::pair<std::string, std::string>> extra = {}) const {
+    SessionOptions options;
+    options.folder = folder;
+    options.environment = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"},
+                           {"HOME", (base_ / "home").string()}, {"TMPDIR", (base_ / "tmp").string()},
+                           {"COMSPEC", ""}, {"VEKSHELL_DOSBOX", ""}};
+    options.environment.insert(options.environment.end(), extra.begin(), extra.end());
+    return options;
+  }
+
+  // From the title to the end of the run: the key after message 18 is sent, so the
+  // shell is back at the actions menu or shows the message box of a failed start.
+  static void StartAlpha(TmuxSession& session) {
+    ASSERT_TRUE(session.WaitForText("Press a key", kPatience)) << session.Screen();
+    session.SendKey("Enter");
+    ASSERT_TRUE(session.WaitForText("Introduction", kPatience)) << session.Screen();
+    session.SendKey("Escape");
+    ASSERT_TRUE(session.WaitForText("Alpha, first", kPatience)) << session.Screen();
+    session.SendKey("Enter");
+    ASSERT_TRUE(session.WaitForText("Start the program", kPatience)) << session.Screen();
+    session.Type("S");
+    ASSERT_TRUE(session.WaitForText("Install into:", kPatience)) << session.Screen();
+    session.SendKey("Enter");
+    ASSERT_TRUE(session.WaitForText("Press any key to start", kPatience)) << session.Screen();
+    session.SendKey("Enter");
+    ASSERT_TRUE(session.WaitForText("Running the program", kPatience)) << session.Screen();
+    // Message 18 comes only once DOSBox has ended.
+    ASSERT_TRUE(session.WaitForText("Press any key to continue.", kPatience)) << session.Screen();
+  }
+  static void BackToTheMenu(TmuxSession& session) {
+    session.Type("x");
+    ASSERT_TRUE(session.WaitForText("Start the program", kPatience)) << session.Screen();
+    EXPECT_FALSE(session.WaitForText("Press any key to continue.", 200ms)) << session.Screen();
+  }
+
+  // Nothing of DOSBox's left in the test's home or temporary folder.
+  void ExpectNothingLeftBehind() const {
+    EXPECT_TRUE(fs::is_empty(base_ / "home")) << "written into HOME";
+    EXPECT_TRUE(fs::is_empty(base_ / "tmp")) << "the private folder stays behind";
+  }
+
+  fs::path base_;
+};
+
+TEST_F(DosboxEndToEnd, AComProgramRunsInItsTargetOnAMappedDrive) {
+  const fs::path shell = Catalogue("shell", "WRITE.COM", "D:\\WORK");
+  WriteCom(shell / "WRITE.COM");
+  fs::create_directories(base_ / "d/WORK");
+  TmuxSession session(Options(shell, {{"VEKSHELL_DRIVES", "D=" + (base_ / "d").string()}}));
+  StartAlpha(session);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(session.Screen().find("DOSBox version"), std::string::npos) << "DOSBox's log on the run screen";
+  BackToTheMenu(session);
+  EXPECT_EQ(Read(base_ / "d/WORK/OUT.TXT"), kWritten);
+  EXPECT_FALSE(fs::exists(shell / "OUT.TXT")) << "ran in the shell's folder";
+  ExpectNothingLeftBehind();
+}
+
+TEST_F(DosboxEndToEnd, ABatchFileWithARedirectionRunsInItsTargetAndDosboxEnds) {
+  const fs::path shell = Catalogue("shell", "GO.BAT", "D:\\WORK");
+  WriteDosFile(shell / "GO.BAT", {"@echo off", "echo BATCH WAS HERE> OUT.TXT"});
+  fs::create_directories(base_ / "d/WORK");
+  TmuxSession session(Options(shell, {{"VEKSHELL_DRIVES", "D=" + (base_ / "d").string()}}));
+  StartAlpha(session);
+  if (HasFatalFailure()) return;
+  BackToTheMenu(session);
+  EXPECT_EQ(Read(base_ / "d/WORK/OUT.TXT"), "BATCH WAS HERE\r\n");
+  EXPECT_FALSE(fs::exists(shell / "OUT.TXT"));
+  ExpectNothingLeftBehind();
+}
+
+TEST_F(DosboxEndToEnd, AStartFileAndTargetInLowerCaseOnDiskAreFound) {
+  const fs::path shell = Catalogue("shell", "WRITE.COM", "C:\\TARGET");
+  WriteCom(shell / "write.com");
+  fs::create_directories(shell / "target");
+  TmuxSession session(Options(shell));
+  StartAlpha(session);
+  if (HasFatalFailure()) return;
+  BackToTheMenu(session);
+  EXPECT_EQ(Read(shell / "target/OUT.TXT"), kWritten);
+}
+
+// The shell's folder is C:; its path would break a DOSBox command line three ways.
+TEST_F(DosboxEndToEnd, ADriveFolderWithBlanksQuotesAndSemicolonsIsMountedAndNothingElseRuns) {
+  const fs::path shell = Catalogue("my \"dos\" disk; echo PWNED > PWNED.TXT", "WRITE.COM", "C:\\WORK");
+  WriteCom(shell / "WRITE.COM");
+  fs::create_directories(shell / "WORK");
+  const std::vector<std::string> before = FilesBelow(base_);
+  TmuxSession session(Options(shell));
+  StartAlpha(session);
+  if (HasFatalFailure()) return;
+  BackToTheMenu(session);
+  EXPECT_EQ(Read(shell / "WORK/OUT.TXT"), kWritten);
+  std::vector<std::string> expected = before;
+  expected.push_back((fs::path(shell.filename()) / "WORK/OUT.TXT").string());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesBelow(base_), expected);
+}
+
+// A target DOSBox cannot be told is refused with a warning on the run screen:
+// the program never runs anywhere else.
+TEST_F(DosboxEndToEnd, ATargetDosboxCannotBeToldIsRefusedAndNothingRuns) {
+  const fs::path shell = Catalogue("shell", "WRITE.COM", "C:\\MY WORK");
+  WriteCom(shell / "WRITE.COM");
+  fs::create_directories(shell / "my work");
+  TmuxSession session(Options(shell));
+  StartAlpha(session);
+  if (HasFatalFailure()) return;
+  EXPECT_NE(session.Screen().find("C:\\my work cannot be named in DOSBox"), std::string::npos) << session.Screen();
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForText("The program could not be started.", kPatience)) << session.Screen();
+  EXPECT_TRUE(session.WaitForText("The interpreter did not run.")) << session.Screen();
+  EXPECT_FALSE(fs::exists(shell / "my work/OUT.TXT"));
+  EXPECT_FALSE(fs::exists(shell / "OUT.TXT"));
+  ExpectNothingLeftBehind();
+}
+
+TEST_F(DosboxEndToEnd, AMissingDosboxGivesTheFailedStartMessages) {
+  const fs::path shell = Catalogue("shell", "WRITE.COM", "C:\\WORK");
+  WriteCom(shell / "WRITE.COM");
+  fs::create_directories(shell / "WORK");
+  TmuxSession session(Options(shell, {{"VEKSHELL_DOSBOX", "no-such-dosbox"}}));
+  StartAlpha(session);
+  if (HasFatalFailure()) return;
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForText("The program could not be started.", kPatience)) << session.Screen();
+  EXPECT_TRUE(session.WaitForText("The interpreter did not run.")) << session.Screen();
+  session.SendKey("Enter");
+  ASSERT_TRUE(session.WaitForText("Start the program", kPatience)) << session.Screen();
+  EXPECT_FALSE(fs::exists(shell / "WORK/OUT.TXT"));
+  ExpectNothingLeftBehind();
+}
+
+TEST_F(DosboxEndToEnd, WithComspecSetTheComProgramGoesToComspec) {
+  const fs::path shell = Catalogue("shell", "WRITE.COM", "C:\\WORK");
+  WriteCom(shell / "WRITE.COM");
+  fs::create_directories(shell / "WORK");
+  const fs::path comspec = base_ / "command.sh";
+  std::ofstream(comspec) << "#!/bin/sh\n{ printf '%s\\n' \"$@\"; pwd; } > '" << (base_ / "record").string()
+                         << "'\necho COMSPEC RAN\n";
+  fs::permissions(comspec, fs::perms::owner_all);
+  TmuxSession session(Options(shell, {{"COMSPEC", comspec.string()}}));
+  StartAlpha(session);
+  if (HasFatalFailure()) return;
+  EXPECT_NE(session.Screen().find("COMSPEC RAN"), std::string::npos) << session.Screen();
+  BackToTheMenu(session);
+  EXPECT_EQ(Read(base_ / "record"), "/C\nC:\\WRITE.COM\n" + (shell / "WORK").string() + "\n");
+  EXPECT_FALSE(fs::exists(shell / "WORK/OUT.TXT"));
+}
+
+}  // namespace
+}  // namespace vek::testing
