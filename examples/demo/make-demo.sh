@@ -19,6 +19,23 @@ dos_file() {
   rm -f "$tmp"
 }
 
+# stdin -> DOS program $1, byte by byte. Each line holds hexadecimal bytes, or
+# starts with a double quote and holds a text written as it stands up to the line
+# end; in a line of bytes a ";" starts a comment.
+dos_program() {
+  local line byte
+  : >"$1"
+  while IFS= read -r line; do
+    if [[ $line == \"* ]]; then
+      printf '%s' "${line#\"}" >>"$1"
+      continue
+    fi
+    for byte in ${line%%;*}; do
+      printf "\\x$byte" >>"$1"
+    done
+  done
+}
+
 # stdin -> executable POSIX shell script $1 (LF line ends, which /bin/sh needs).
 start_file() {
   cat >"$1"
@@ -140,7 +157,7 @@ dos_file ENGLISH.MSG <<'EOF'
 EOF
 
 dos_file ENGLISH.PRG <<'EOF'
-001 4
+001 5
 010 Star Chart
 011 Version 1.2
 012 NEW
@@ -171,6 +188,14 @@ dos_file ENGLISH.PRG <<'EOF'
 045 CHESS.TXT
 048 C:\DEMO\TARGET
 049 0
+050 DOS Greeting
+051 a DOS program
+052 DOSBOX
+053 HELLO.COM
+054 [HELLO]
+055 HELLO.TXT
+058 C:\DEMO\TARGET
+059 10000
 EOF
 
 dos_file ENGLISH.SEC <<'EOF'
@@ -180,7 +205,7 @@ Section file of the English set. Lines outside a section are comments.
 
   Welcome to the Vekshell demonstration disk.
 
-  This disk holds four small programs. The main menu lists them;
+  This disk holds five small programs. The main menu lists them;
   pick one with the arrow keys and <ENTER>, or type its first letter.
 
   For every program you can
@@ -270,6 +295,18 @@ Section file of the English set. Lines outside a section are comments.
   every lesson.
 
   It is not on this disk yet: the start action explains why.
+[ENDE]
+
+[HELLO]
+
+  DOS Greeting
+
+  A real DOS program: HELLO.COM runs in DOSBox with the drives of the
+  shell. It greets you in the DOSBox window, writes the file HELLO.LOG
+  into the directory it was started in, waits two seconds and ends.
+
+  Where DOSBox is not installed, its start reports that the program
+  could not be started.
 [ENDE]
 
 [STOP[CHESS]
@@ -390,7 +427,7 @@ dos_file DEUTSCH.MSG <<'EOF'
 EOF
 
 dos_file DEUTSCH.PRG <<'EOF'
-001 4
+001 5
 010 Sternkarte
 011 Version 1.2
 012 NEU
@@ -421,6 +458,14 @@ dos_file DEUTSCH.PRG <<'EOF'
 045 SCHACH.TXT
 048 C:\DEMO\TARGET
 049 0
+050 DOS-Gruß
+051 ein DOS-Programm
+052 DOSBOX
+053 HELLO.COM
+054 [HALLO]
+055 HALLO.TXT
+058 C:\DEMO\TARGET
+059 10000
 EOF
 
 dos_file DEUTSCH.SEC <<'EOF'
@@ -431,7 +476,7 @@ sind Kommentare.
 
   Willkommen auf der Vekshell-Demonstrationsdiskette.
 
-  Auf dieser Diskette sind vier kleine Programme; das Hauptmenü
+  Auf dieser Diskette sind fünf kleine Programme; das Hauptmenü
   zeigt sie an. Wählen Sie eines mit den Pfeiltasten und <ENTER>
   oder tippen Sie seinen Anfangsbuchstaben.
 
@@ -525,6 +570,19 @@ sind Kommentare.
   Es ist noch nicht auf dieser Diskette: Der Start erklärt, warum.
 [ENDE]
 
+[HALLO]
+
+  DOS-Gruß
+
+  Ein echtes DOS-Programm: HELLO.COM läuft in DOSBox mit den
+  Laufwerken der Oberfläche. Es grüßt im DOSBox-Fenster, schreibt die
+  Datei HELLO.LOG in sein Startverzeichnis, wartet zwei Sekunden und
+  endet.
+
+  Ist DOSBox nicht installiert, meldet der Start, dass das Programm
+  nicht gestartet werden konnte.
+[ENDE]
+
 [STOP[SCHACH]
 
   Das Lernprogramm Schach ist noch nicht erhältlich.
@@ -575,6 +633,44 @@ echo "Balance for this year: 0.00"
 echo "Ledger has finished."
 EOF
 
+# The one real DOS program: 8086 code loaded at 0100h, then its texts. It runs
+# in DOSBox (where DOSBox is installed) and needs no keys.
+dos_program HELLO.COM <<'EOF'
+b4 09       ; 0100  mov  ah, 09h       ; DOS: show the text up to "$"
+ba 3a 01    ; 0102  mov  dx, 013Ah     ; the greeting
+cd 21       ; 0105  int  21h
+b4 3c       ; 0107  mov  ah, 3Ch       ; DOS: create a file
+31 c9       ; 0109  xor  cx, cx        ; with no attributes
+ba 6c 01    ; 010B  mov  dx, 016Ch     ; named HELLO.LOG
+cd 21       ; 010E  int  21h
+72 10       ; 0110  jc   0122h         ; not created: on to the pause
+89 c3       ; 0112  mov  bx, ax        ; the file handle
+b4 40       ; 0114  mov  ah, 40h       ; DOS: write
+b9 15 00    ; 0116  mov  cx, 21        ; 21 bytes
+ba 76 01    ; 0119  mov  dx, 0176h     ; of the log line
+cd 21       ; 011C  int  21h
+b4 3e       ; 011E  mov  ah, 3Eh       ; DOS: close the file
+cd 21       ; 0120  int  21h
+b4 00       ; 0122  mov  ah, 00h       ; BIOS: clock ticks (18.2 a second)
+cd 1a       ; 0124  int  1Ah           ;   in CX:DX
+89 d3       ; 0126  mov  bx, dx        ; the start
+fb          ; 0128  sti
+f4          ; 0129  hlt                ; sleep until the next tick
+b4 00       ; 012A  mov  ah, 00h
+cd 1a       ; 012C  int  1Ah
+29 da       ; 012E  sub  dx, bx        ; ticks since the start
+83 fa 24    ; 0130  cmp  dx, 36        ; two seconds yet?
+72 f4       ; 0133  jb   0129h
+b8 00 4c    ; 0135  mov  ax, 4C00h     ; DOS: end with exit code 0
+cd 21       ; 0138  int  21h
+"Hello from DOS: HELLO.COM is running in DOSBox.
+0d 0a 24    ; 013A  the greeting (above), CR LF and "$"
+"HELLO.LOG
+00          ; 016C  the file name (above), ended by a zero byte
+"HELLO.COM was here.
+0d 0a       ; 0176  the log line (above) and CR LF
+EOF
+
 # ---------------------------------------------------------------- documents
 # Printable as they are: CR LF lines, a form feed to end the page.
 document() {
@@ -621,6 +717,14 @@ Chess Tutor comes with the next release of the demo disk.
 Lessons: the pieces, checkmate, the first openings.
 EOF
 
+document HELLO.TXT <<'EOF'
+DOS GREETING - QUICK REFERENCE
+
+HELLO.COM is a DOS program of 139 bytes. It runs in DOSBox, shows
+a greeting, writes HELLO.LOG into its directory and ends after two
+seconds. It needs no keys.
+EOF
+
 document STERNE.TXT <<'EOF'
 STERNKARTE 1.2 - KURZÜBERSICHT
 
@@ -652,6 +756,14 @@ J   Jahresübersicht   D   Monat drucken
 <ESC>  Programm beenden
 
 Benötigter Platz: 80 000 Bytes.
+EOF
+
+document HALLO.TXT <<'EOF'
+DOS-GRUSS - KURZÜBERSICHT
+
+HELLO.COM ist ein DOS-Programm von 139 Bytes. Es läuft in DOSBox,
+zeigt einen Gruß, schreibt HELLO.LOG in sein Verzeichnis und endet
+nach zwei Sekunden. Tasten braucht es keine.
 EOF
 
 document SCHACH.TXT <<'EOF'

@@ -105,5 +105,44 @@ TEST_F(StartProgramEndToEnd, AMissingTargetIsRefusedAndNothingRuns) {
   EXPECT_FALSE(fs::exists(base_ / "record"));
 }
 
+// The demo's DOS program, in a headless DOSBox and with no DOSBox at all.
+TEST_F(StartProgramEndToEnd, TheDemosDosProgramRunsInDosboxOrReportsThatItCouldNotStart) {
+  const struct {
+    const char* dosbox;
+    bool runs;
+  } cases[] = {{"", true}, {"no-such-dosbox", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dosbox);
+    const fs::path folder = MakeFolder("demo");
+    fs::create_directories(base_ / "home");
+    SessionOptions options = Options(folder);
+    options.environment.insert(options.environment.end(), {{"SDL_VIDEODRIVER", "dummy"},
+                                                           {"SDL_AUDIODRIVER", "dummy"},
+                                                           {"HOME", (base_ / "home").string()},
+                                                           {"VEKSHELL_DOSBOX", c.dosbox}});
+    TmuxSession session(options);
+    demo::MainMenu(session);
+    if (HasFatalFailure()) return;
+    session.Type("D");
+    ASSERT_TRUE(session.WaitForText("Program:  DOS Greeting")) << session.Screen();
+    session.Type("S");
+    ASSERT_TRUE(session.WaitForText("C:\\DEMO\\TARGET")) << session.Screen();
+    session.SendKey("Enter");
+    ASSERT_TRUE(session.WaitForText("Press any key to start")) << session.Screen();
+    session.SendKey("Enter");
+    ASSERT_TRUE(session.WaitForText("Press any key to continue.", demo::kPatience)) << session.Screen();
+    session.Type("x");
+    if (c.runs) {
+      ASSERT_TRUE(session.WaitForText("What's new")) << session.Screen();
+      std::ifstream log(folder / "DEMO/TARGET/HELLO.LOG", std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}), "HELLO.COM was here.\r\n");
+    } else {
+      ASSERT_TRUE(session.WaitForText("The program could not be started.")) << session.Screen();
+      EXPECT_FALSE(fs::exists(folder / "DEMO/TARGET/HELLO.LOG"));
+    }
+    EXPECT_TRUE(fs::is_empty(base_ / "home"));
+  }
+}
+
 }  // namespace
 }  // namespace vek::testing
