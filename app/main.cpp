@@ -1,10 +1,10 @@
 // vekshell: the menu shell on a Linux terminal. It reads no command line beyond
 // --help and --version; the drive and port tables come from VEKSHELL_DRIVES and
 // VEKSHELL_PORTS.
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +24,10 @@
 
 namespace {
 
+// Plain stdio: the stream library's start-up is the largest part of the shell's
+// memory and start-up time otherwise.
+void Say(const std::string& text) { std::fputs(vek::DiagnosticLine(text).c_str(), stderr); }
+
 std::string StartFolder() {
   std::error_code error;
   std::filesystem::path folder = std::filesystem::current_path(error);
@@ -42,7 +46,7 @@ void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServic
   // The console lines (the fatal start text) stay on the terminal after the end.
   terminal.Stop(kit.ConsoleLines());
   const std::string& note = shell.Context().state.EndNote;
-  if (!note.empty()) std::cerr << vek::DiagnosticLine(note);
+  if (!note.empty()) Say(note);
 }
 
 }  // namespace
@@ -55,21 +59,21 @@ int main(int argc, char** argv) {
     std::unique_ptr<vek::Dos> dos = vek::MakeHostDos(std::getenv("VEKSHELL_DRIVES"), StartFolder(), warnings);
     std::unique_ptr<vek::PortServices> ports = vek::MakeHostPorts(std::getenv("VEKSHELL_PORTS"), warnings);
     // Said before the screen is taken, so they are not lost behind it.
-    for (const std::string& warning : warnings) std::cerr << vek::DiagnosticLine(warning);
+    for (const std::string& warning : warnings) Say(warning);
 
     std::string error;
     terminal = vek::CursesTerminal::Start(error);
     if (!terminal) {
-      std::cerr << vek::DiagnosticLine("cannot use this terminal: " + error);
+      Say("cannot use this terminal: " + error);
       return 0;
     }
     RunOnTerminal(*terminal, *dos, *ports);
   } catch (const std::exception& failure) {
     if (terminal) terminal->Stop({});
-    std::cerr << vek::DiagnosticLine(failure.what());
+    Say(failure.what());
   } catch (...) {
     if (terminal) terminal->Stop({});
-    std::cerr << vek::DiagnosticLine("stopped by an unexpected error");
+    Say("stopped by an unexpected error");
   }
   return 0;
 }

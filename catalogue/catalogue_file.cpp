@@ -22,8 +22,7 @@ CatalogueFileOutcome ReadCatalogueFile(
     FileSource& files, const Text& file_name, CatalogueObserver* observer,
     const std::function<void(const CatalogueLine&)>& handle_line) {
   // An empty name (no set chosen, or a set naming no file) is never looked up.
-  std::unique_ptr<std::istream> stream =
-      file_name.empty() ? nullptr : files.OpenForReading(file_name);
+  std::unique_ptr<ByteStream> stream = file_name.empty() ? nullptr : files.OpenBytes(file_name);
   if (stream == nullptr) {
     ReportFileEvent(observer, file_name, CatalogueEventKind::kFileNotOpened);
     return CatalogueFileOutcome::kNotOpened;

@@ -5,20 +5,25 @@
 
 namespace vek {
 
-LineReader::LineReader(std::istream& in) : in_(in) { line_.reserve(kMaxLineLength); }
+LineReader::LineReader(ByteStream& in) : in_(in), buffer_(new char[kBufferSize]) { line_.reserve(kMaxLineLength); }
+
+LineReader::LineReader(std::istream& in)
+    : adapter_(std::make_unique<IstreamBytes>(in)), in_(*adapter_), buffer_(new char[kBufferSize]) {
+  line_.reserve(kMaxLineLength);
+}
 
 bool LineReader::Fill() {
   if (stream_done_) return false;
   pos_ = end_ = 0;
   try {
-    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    end_ = static_cast<std::size_t>(in_.gcount());
-    if (in_.bad()) {
+    const long count = in_.Read(buffer_.get(), kBufferSize);
+    if (count < 0) {
       read_error_ = true;
       stream_done_ = true;
       end_ = 0;  // bytes read together with a failure are not trusted
-    } else if (end_ < buffer_.size()) {
-      stream_done_ = true;
+    } else {
+      end_ = static_cast<std::size_t>(count);
+      if (end_ < kBufferSize) stream_done_ = true;
     }
   } catch (const std::exception&) {
     // A stream set to throw on failure reports its read error this way.
@@ -26,6 +31,8 @@ bool LineReader::Fill() {
     stream_done_ = true;
     end_ = 0;
   }
+  const void* ctrl_z = std::memchr(buffer_.get(), kCtrlZ, end_);
+  ctrl_z_ = ctrl_z != nullptr ? static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - buffer_.get()) : end_;
   return end_ > 0;
 }
 
@@ -63,10 +70,9 @@ bool LineReader::ReadLine() {
       return deliver;
     }
     // Take the bytes up to the next CR or Ctrl-Z in one piece.
-    const char* begin = buffer_.data() + pos_;
-    std::size_t span = end_ - pos_;
+    const char* begin = buffer_.get() + pos_;
+    std::size_t span = ctrl_z_ - pos_;
     if (const void* cr = std::memchr(begin, '\r', span)) span = static_cast<const char*>(cr) - begin;
-    if (const void* eof = std::memchr(begin, kCtrlZ, span)) span = static_cast<const char*>(eof) - begin;
     if (!bare_line_feed_ && std::memchr(begin, '\n', span) != nullptr) bare_line_feed_ = true;
     const std::size_t room = kMaxLineLength - line_.size();
     line_.append(begin, span < room ? span : room);

@@ -4,19 +4,23 @@
 // file. Only the first 255 characters of a line are kept; the rest is skipped, so
 // memory stays bounded whatever the file holds.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <memory>
 
+#include "platform/dos/byte_stream.h"
 #include "platform/kit/types.h"
 
 namespace vek {
 
 inline constexpr std::size_t kMaxLineLength = 255;
+// The reader asks its stream for this many bytes at a time.
+inline constexpr std::size_t kReadBlockSize = 128 * 1024;
 
 class LineReader {
  public:
+  explicit LineReader(ByteStream& in);
   explicit LineReader(std::istream& in);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -50,10 +54,16 @@ class LineReader {
   bool Fill();
   void Finish(bool at_ctrl_z, std::int64_t line_number);
 
-  std::istream& in_;
-  std::array<char, 4096> buffer_{};
+  // Large reads keep the cost per byte near that of the scanning itself; the
+  // buffer is all the memory a file of any size takes.
+  static constexpr std::size_t kBufferSize = kReadBlockSize;
+
+  std::unique_ptr<ByteStream> adapter_;  // for a std::istream
+  ByteStream& in_;
+  std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
+  std::size_t ctrl_z_ = 0;  // where the first Ctrl-Z from pos_ on stands; end_ when none
   bool stream_done_ = false;
 
   Text line_;

@@ -1,7 +1,6 @@
 #include "launch/print_document.h"
 
 #include <array>
-#include <istream>
 #include <optional>
 
 #include "platform/dos/dos.h"
@@ -41,7 +40,7 @@ void ShowNotReady(Ui& ui, const BiosPort& bios_port) {
 // any other source can only try to open it.
 bool DocumentFound(FileSource& files, const Text& document_file) {
   if (auto* dos = dynamic_cast<Dos*>(&files)) return dos->FindFirst(document_file, kAttrAny) == kDosOk;
-  return files.OpenForReading(document_file) != nullptr;
+  return files.OpenBytes(document_file) != nullptr;
 }
 
 bool PortReady(PortServices& ports, const BiosPort& bios_port) {
@@ -64,12 +63,12 @@ bool PrintsIntoItself(FileSource& files, PortServices& ports, const BiosPort& bi
 
 enum class SendResult { kSent, kReadFailed, kRefused };
 
-SendResult SendDocument(std::istream& document, PortServices& ports, const BiosPort& bios_port) {
+SendResult SendDocument(ByteStream& document, PortServices& ports, const BiosPort& bios_port) {
   std::array<char, kPrintBlockSize> block;
   for (;;) {
-    document.read(block.data(), kPrintBlockSize);
-    if (document.bad()) return SendResult::kReadFailed;
-    auto count = static_cast<std::size_t>(document.gcount());
+    const long read = document.Read(block.data(), kPrintBlockSize);
+    if (read < 0) return SendResult::kReadFailed;
+    auto count = static_cast<std::size_t>(read);
     // One print call per byte, in order, up to the first byte the port refuses.
     const auto* bytes = reinterpret_cast<const Byte*>(block.data());
     if (ports.SendBytes(bios_port.service, bios_port.dx, bytes, count) < count) return SendResult::kRefused;
@@ -80,7 +79,7 @@ SendResult SendDocument(std::istream& document, PortServices& ports, const BiosP
 void PrintToReadyPort(Ui& ui, FileSource& files, PortServices& ports, const BiosPort& bios_port,
                       const Text& document_file) {
   // Reading is all printing needs; a read-only document prints like any other.
-  std::unique_ptr<std::istream> document = files.OpenForReading(document_file);
+  std::unique_ptr<ByteStream> document = files.OpenBytes(document_file);
   if (!document) {
     ports.EndDocument(bios_port.service, bios_port.dx);
     ShowPair(ui, kDocumentUnreadable, kDocumentHint);

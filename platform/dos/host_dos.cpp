@@ -2,6 +2,9 @@
 // host names below its root, so ".." can never leave the root and names keep the
 // case they have on disk.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -17,6 +20,30 @@ namespace {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
+
+// A host file read with plain reads; closed with the stream.
+class HostFileBytes : public ByteStream {
+ public:
+  explicit HostFileBytes(int fd) : fd_(fd) {}
+  ~HostFileBytes() override { close(fd_); }
+  HostFileBytes(const HostFileBytes&) = delete;
+  HostFileBytes& operator=(const HostFileBytes&) = delete;
+  long Read(char* buffer, std::size_t size) override {
+    std::size_t got = 0;
+    // A short read is not the end; only 0 is.
+    while (got < size) {
+      ssize_t n = read(fd_, buffer + got, size - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return -1;
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(got);
+  }
+
+ private:
+  int fd_;
+};
 
 struct Drive {
   bool present = false;
@@ -229,6 +256,14 @@ class HostDos : public Dos {
     auto stream = std::make_unique<std::ifstream>(*host, std::ios::binary);
     if (!stream->is_open()) return nullptr;
     return stream;
+  }
+
+  std::unique_ptr<ByteStream> OpenBytes(const Text& dos_name) override {
+    auto host = HostPath(dos_name);
+    if (!host || !IsRegularFile(*host)) return nullptr;
+    const int fd = open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return nullptr;
+    return std::make_unique<HostFileBytes>(fd);
   }
 
   std::optional<FileIdentity> IdentityOf(const Text& dos_name) override {

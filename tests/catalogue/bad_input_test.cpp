@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "catalogue/line_reader.h"
 #include "catalogue/global_catalogue.h"
 #include "catalogue/messages.h"
 #include "catalogue/program_list.h"
@@ -149,7 +150,7 @@ TEST(BadInput, ReadErrorPartWayGivesFalseButKeepsTheValidLines) {
   AllReaders all;
   all.AddEverywhere([good] {
     return std::make_unique<MadeUpStream>(
-        std::make_unique<MadeUpBuffer>(good, 'z', 20000, "\r\n", 10000));
+        std::make_unique<MadeUpBuffer>(good, 'z', 3 * kReadBlockSize, "\r\n", kReadBlockSize + 5904));
   });
   all.LoadAll();
   EXPECT_FALSE(all.global_ok);

@@ -74,8 +74,8 @@ TEST(LineReader, KeepsTheFirst255CharactersAndReadsTheNextLineNormally) {
 }
 
 TEST(LineReader, CrLfSplitAcrossBufferRefillsIsOneLineEnd) {
-  // The reader fills 4096 bytes at a time; put the CR last in the first block.
-  const Text first = Text(4095, 'x');
+  // Put the CR last in the first block the reader asks for.
+  const Text first = Text(kReadBlockSize - 1, 'x');
   const auto lines = ReadAll(first + "\r\nB\r\n");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], Text(255, 'x'));
@@ -129,7 +129,7 @@ TEST(LineReader, CtrlZAtTheVeryEndIsNoTextAfterIt) {
 
 TEST(LineReader, ReadErrorEndsReadingAndDropsTheBrokenLine) {
   // The device fails in the middle of a long second line, after the first block.
-  MadeUpStream in(std::make_unique<MadeUpBuffer>("A\r\n", 'B', 9000, "\r\n", 6000));
+  MadeUpStream in(std::make_unique<MadeUpBuffer>("A\r\n", 'B', 2 * kReadBlockSize, "\r\n", kReadBlockSize + 1904));
   LineReader reader(in);
   ASSERT_TRUE(reader.ReadLine());
   EXPECT_EQ(reader.Line(), "A");
@@ -139,7 +139,7 @@ TEST(LineReader, ReadErrorEndsReadingAndDropsTheBrokenLine) {
 }
 
 TEST(LineReader, ReadErrorIsSeenWhenTheStreamThrowsToo) {
-  MadeUpStream in(std::make_unique<MadeUpBuffer>("A\r\n", 'B', 9000, "\r\n", 6000));
+  MadeUpStream in(std::make_unique<MadeUpBuffer>("A\r\n", 'B', 2 * kReadBlockSize, "\r\n", kReadBlockSize + 1904));
   in.exceptions(std::ios::badbit);
   LineReader reader(in);
   ASSERT_TRUE(reader.ReadLine());

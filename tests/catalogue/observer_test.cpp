@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/line_reader.h"
 #include "catalogue/global_catalogue.h"
 #include "catalogue/messages.h"
 #include "catalogue/program_list.h"
@@ -130,7 +131,7 @@ TEST(CatalogueObserver, ReadErrorNamesTheLineItStoppedIn) {
   FakeFileSource files;
   files.AddStream("SET.PRG", [] {
     return std::make_unique<MadeUpStream>(
-        std::make_unique<MadeUpBuffer>("001 1\r\n010 A\r\n", 'x', 20000, "\r\n", 9000));
+        std::make_unique<MadeUpBuffer>("001 1\r\n010 A\r\n", 'x', 3 * kReadBlockSize, "\r\n", kReadBlockSize + 4904));
   });
   RecordingObserver observer;
   ProgramList programs;

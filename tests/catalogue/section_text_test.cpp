@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/line_reader.h"
 #include "catalogue/section_text.h"
 #include "tests/catalogue/fake_files.h"
 
@@ -188,7 +189,7 @@ TEST(LoadSection, ReadErrorIsNotASectionAndClosesTheBox) {
   FakeFileSource files;
   files.AddStream("BAD.SEC", [] {
     return std::make_unique<MadeUpStream>(
-        std::make_unique<MadeUpBuffer>("[INTRO]\r\nA\r\n", 'x', 20000, "\r\n", 9000));
+        std::make_unique<MadeUpBuffer>("[INTRO]\r\nA\r\n", 'x', 3 * kReadBlockSize, "\r\n", kReadBlockSize + 4904));
   });
   FakeWaitBox box(true);
   SectionText section;

@@ -254,6 +254,14 @@ TEST_F(HostDosTest, HostPathAndOpenForReadingFollowTheDosName) {
   EXPECT_FALSE(dos->OpenForReading("NONE.BAT"));
 }
 
+// What the shell itself reads through: the same file, to its end, in blocks.
+std::string ReadBytes(ByteStream& bytes, std::size_t block) {
+  std::string text;
+  std::vector<char> buffer(block);
+  for (long n; (n = bytes.Read(buffer.data(), block)) > 0;) text.append(buffer.data(), static_cast<std::size_t>(n));
+  return text;
+}
+
 // Catalogue files, start files and documents: only what is a regular file once links
 // are followed opens; anything else would block, never end or read the keyboard.
 TEST_F(HostDosTest, OnlyRegularFilesOpenOrCountAsPlainFiles) {
@@ -274,6 +282,13 @@ TEST_F(HostDosTest, OnlyRegularFilesOpenOrCountAsPlainFiles) {
   for (const Case& c : cases) {
     EXPECT_EQ(dos->IsPlainFile(c.name), c.plain) << c.name;
     EXPECT_EQ(dos->OpenForReading(c.name) != nullptr, c.plain) << c.name;
+    EXPECT_EQ(dos->OpenBytes(c.name) != nullptr, c.plain) << c.name;
+  }
+  for (std::size_t block : {std::size_t{1}, std::size_t{4}, std::size_t{4096}}) {
+    auto bytes = dos->OpenBytes("LINK.BAT");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(ReadBytes(*bytes, block), "echo chess\n") << block;
+    EXPECT_EQ(bytes->Read(nullptr, 0), 0);
   }
   auto linked = dos->OpenForReading("LINK.BAT");
   ASSERT_TRUE(linked);
