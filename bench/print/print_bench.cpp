@@ -1,18 +1,27 @@
-// Printing a 10 MB document to a printer file against `cat` copying the same file:
-// one BIOS call per byte should cost at most twice what the plain copy costs.
+// Printing a 10 MB document to a printer file port against `cat` copying the same
+// file. Both run as whole processes, started and timed the same way: the print side
+// is this program started again with --print-child, which prints the document
+// through the shell's own printing code and host services, as the shell would. One
+// print call per byte should cost at most 1.2 times the plain copy. The copies are
+// compared byte for byte with the document after every run.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "bench/startup/pty_session.h"
 #include "launch/print_document.h"
+#include "platform/dos/dos.h"
 #include "platform/ports/ports.h"
 #include "platform/term/test_terminal.h"
 
@@ -24,85 +33,94 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kDocumentBytes = 10 * 1024 * 1024;
-constexpr int kRuns = 7;
+constexpr int kRuns = 21;
+constexpr double kTarget = 1.20;
 
-class FolderSource : public vek::FileSource {
- public:
-  explicit FolderSource(fs::path folder) : folder_(std::move(folder)) {}
-  std::unique_ptr<std::istream> OpenForReading(const vek::Text& name) override {
-    auto in = std::make_unique<std::ifstream>(folder_ / name, std::ios::binary);
-    if (!*in) return nullptr;
-    return in;
-  }
-
- private:
-  fs::path folder_;
-};
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-Clock::duration TimePrint(const fs::path& folder, const fs::path& out) {
-  fs::remove(out);
-  std::string env = "LPT1=" + out.string();
+// In the child: the document printed to LPT1 = out, with the shell's host services.
+int PrintChild(const char* folder, const char* out) {
+  std::string env = std::string("LPT1=") + out;
   std::vector<std::string> warnings;
+  auto dos = vek::MakeHostDos(nullptr, folder, warnings);
   auto ports = vek::MakeHostPorts(env.c_str(), warnings);
   vek::TestTerminal terminal;
   vek::TestClock clock;
   vek::Kit kit(terminal, clock);
   vek::MessageTable messages;
   vek::Ui ui{kit, vek::kColourScheme, messages, ""};
-  FolderSource files(folder);
-  auto start = Clock::now();
-  vek::PrintDocument(ui, files, *ports, 1, "BIG.DOC");
-  return Clock::now() - start;
+  vek::PrintDocument(ui, *dos, *ports, 1, "BIG.DOC");
+  return 0;  // whether it went through shows in the printed bytes
 }
 
-Clock::duration TimeCat(const fs::path& document, const fs::path& out) {
-  fs::remove(out);
+// Starts argv with standard output to `out` (when given) and waits; the time from
+// the start to the end, or a negative time when it failed.
+double RunProcess(std::vector<std::string> args, const fs::path& out) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::string path = document.string();
-  char cat[] = "cat";
-  char* argv[] = {cat, path.data(), nullptr};
+  if (!out.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
   auto start = Clock::now();
   pid_t pid = -1;
-  if (posix_spawnp(&pid, "cat", &actions, nullptr, argv, environ) != 0) {
-    std::perror("cat");
-    std::exit(1);
-  }
   int status = 0;
-  waitpid(pid, &status, 0);
-  auto elapsed = Clock::now() - start;
+  bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  if (started) waitpid(pid, &status, 0);
+  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   posix_spawn_file_actions_destroy(&actions);
-  return elapsed;
+  return started && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--print-child") == 0) return PrintChild(argv[2], argv[3]);
+
   char pattern[] = "/tmp/vek-bench-print-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
-  fs::path dir = pattern;
-  {
-    std::ofstream document(dir / "BIG.DOC", std::ios::binary);
-    std::string block(64 * 1024, '\0');
-    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 31 % 256);
-    for (std::size_t written = 0; written < kDocumentBytes; written += block.size()) document << block;
-  }
-  Clock::duration best_print = Clock::duration::max(), best_cat = Clock::duration::max();
-  for (int run = 0; run < kRuns; ++run) {
-    best_print = std::min(best_print, TimePrint(dir, dir / "print.out"));
-    best_cat = std::min(best_cat, TimeCat(dir / "BIG.DOC", dir / "cat.out"));
-  }
-  bool same = fs::file_size(dir / "print.out") == kDocumentBytes && fs::file_size(dir / "cat.out") == kDocumentBytes;
-  fs::remove_all(dir);
+  const fs::path dir = pattern;
+  std::string document(kDocumentBytes, '\0');
+  for (std::size_t i = 0; i < document.size(); ++i) document[i] = static_cast<char>(i * 31 % 251);
+  std::ofstream(dir / "BIG.DOC", std::ios::binary).write(document.data(), static_cast<std::streamsize>(document.size()));
 
-  double ratio = Seconds(best_print) / Seconds(best_cat);
-  std::printf("document: %zu bytes, best of %d runs\n", kDocumentBytes, kRuns);
-  std::printf("print to file port: %.2f ms\n", Seconds(best_print) * 1000);
-  std::printf("cat of the same file: %.2f ms\n", Seconds(best_cat) * 1000);
-  std::printf("ratio: %.2f (target: at most 2.00)\n", ratio);
-  if (!same) std::printf("FAILED: the copies are incomplete\n");
-  return same ? 0 : 1;
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  std::vector<double> print_ms, cat_ms;
+  std::string failure;
+  // One unmeasured run of each warms the page cache; then they take turns.
+  for (int run = -1; run < kRuns && failure.empty(); ++run) {
+    fs::remove(dir / "print.out");
+    double p = RunProcess({self.string(), "--print-child", dir.string(), (dir / "print.out").string()}, {});
+    double c = RunProcess({"cat", (dir / "BIG.DOC").string()}, dir / "cat.out");
+    if (p < 0 || c < 0) {
+      failure = p < 0 ? "the print did not complete" : "cat failed";
+    } else if (ReadFile(dir / "print.out") != document) {
+      failure = "the printed bytes differ from the document";
+    } else if (ReadFile(dir / "cat.out") != document) {
+      failure = "the bytes cat copied differ from the document";
+    } else if (run >= 0) {
+      print_ms.push_back(p);
+      cat_ms.push_back(c);
+    }
+  }
+  fs::remove_all(dir);
+  if (!failure.empty()) {
+    std::printf("FAILED: %s\n", failure.c_str());
+    return 1;
+  }
+  const double print = vek::bench::Median(print_ms);
+  const double cat = vek::bench::Median(cat_ms);
+  const double ratio = print / cat;
+  std::printf("document: %zu bytes; both sides whole processes from start to exit, median of %d runs each\n",
+              kDocumentBytes, kRuns);
+  std::printf("  measured: print to a file port (LPT1)  %7.2f ms, bytes equal to the document\n", print);
+  std::printf("  measured: cat of the same file         %7.2f ms, bytes equal to the document\n", cat);
+  std::printf("  computed: ratio print / cat %.2f (target: at most %.2f)%s\n", ratio, kTarget,
+              ratio <= kTarget ? "" : "  MISSED");
+  return ratio <= kTarget ? 0 : 1;
 }

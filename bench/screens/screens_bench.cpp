@@ -34,7 +34,7 @@ namespace {
 using vek::bench::PtySession;
 using vek::bench::StepReport;
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr int kStepLimitMs = 10000;
 // The child has written a step's output before it reports; this lets the last of
 // it pass through the pseudo-terminal.
@@ -194,18 +194,19 @@ double PerCell(long long bytes, std::int64_t cells) {
   return cells > 0 ? static_cast<double>(bytes) / static_cast<double>(cells) : 0.0;
 }
 
-void PrintHeadline(const char* label, const StepResult& step, double median_ms) {
-  std::printf("  %s: %lld bytes for %lld changed cells: %.2f bytes per cell (%lld cells differ between first and "
-              "last frame: %.2f); %.1f ms",
-              label, step.bytes, static_cast<long long>(step.report.frame_cells),
-              PerCell(step.bytes, step.report.frame_cells), static_cast<long long>(step.report.net_cells),
-              PerCell(step.bytes, step.report.net_cells), median_ms);
-  if (step.report.pause_ms > 0) {
-    std::printf(" against %d ms of pauses asked (ratio %.3f)", step.report.pause_ms,
-                median_ms / step.report.pause_ms);
-  }
-  std::printf("\n");
-}
+struct Target {
+  const char* label;
+  std::size_t step;
+  double bytes_per_cell;   // at most
+  double pause_ratio;      // time against the pauses asked, at most (0: none asked)
+};
+
+// The bytes per changed cell the curses-drawn screen took, and the pacing target.
+const Target kTargets[] = {
+    {"(a) title animation", kTitleStep, 3.00, 1.01},
+    {"(b) main menu drawn", kMenuStep, 2.49, 1.01},
+    {"(c) viewer page flip", kPageFlipStep, 0.81, 0},
+};
 
 }  // namespace
 
@@ -232,21 +233,47 @@ int main() {
     for (const auto& run : runs) times.push_back(Ms(run[step].report.elapsed_ns));
     return vek::bench::Median(times);
   };
+  auto median_bytes = [&](std::size_t step) {
+    std::vector<double> bytes;
+    for (const auto& run : runs) bytes.push_back(static_cast<double>(run[step].bytes));
+    return vek::bench::Median(bytes);
+  };
 
   const std::vector<StepResult>& first = runs.front();
   std::printf("screens on the real terminal back end (CursesTerminal), pty 80x25, TERM=xterm, UTF-8;\n");
-  std::printf("the demo shell driven by typed keys, %d runs (times are medians, bytes from the first run)\n", kRuns);
-  std::printf("  %-34s %9s %8s %8s %11s %9s %7s %10s\n", "step", "time ms", "pause ms", "presents", "frame cells",
+  std::printf("the demo shell driven by typed keys, %d runs, medians of each step's time and bytes\n", kRuns);
+  std::printf("  measured: time, pauses asked, presents and changed cells in the shell; bytes read from the pty\n");
+  std::printf("  computed: bytes per changed cell, time against the pauses asked\n");
+  std::printf("  %-38s %9s %8s %8s %11s %9s %8s %10s\n", "step", "time ms", "pause ms", "presents", "frame cells",
               "net cells", "bytes", "bytes/cell");
   for (std::size_t i = 0; i < first.size(); ++i) {
     const StepResult& step = first[i];
-    std::printf("  %-34s %9.1f %8d %8d %11lld %9lld %7lld %10.2f\n", kScript[i].name, median_ms(i),
+    std::printf("  %-38s %9.1f %8d %8d %11lld %9lld %8.0f %10.2f\n", kScript[i].name, median_ms(i),
                 step.report.pause_ms, step.report.presents, static_cast<long long>(step.report.frame_cells),
-                static_cast<long long>(step.report.net_cells), step.bytes,
-                PerCell(step.bytes, step.report.frame_cells));
+                static_cast<long long>(step.report.net_cells), median_bytes(i),
+                PerCell(static_cast<long long>(median_bytes(i)), step.report.frame_cells));
   }
-  PrintHeadline("(a) title animation", first[kTitleStep], median_ms(kTitleStep));
-  PrintHeadline("(b) main menu drawn", first[kMenuStep], median_ms(kMenuStep));
-  PrintHeadline("(c) viewer page flip", first[kPageFlipStep], median_ms(kPageFlipStep));
-  return 0;
+  bool met = true;
+  for (const Target& target : kTargets) {
+    const StepResult& step = first[target.step];
+    const double bytes = median_bytes(target.step);
+    const double per_cell = PerCell(static_cast<long long>(bytes), step.report.frame_cells);
+    const bool bytes_ok = per_cell <= target.bytes_per_cell;
+    std::printf("  %s: %.0f bytes for %lld changed cells: %.2f bytes per cell (target: at most %.2f)%s", target.label,
+                bytes, static_cast<long long>(step.report.frame_cells), per_cell, target.bytes_per_cell,
+                bytes_ok ? "" : " MISSED");
+    met = met && bytes_ok;
+    const double ms = median_ms(target.step);
+    if (target.pause_ratio > 0 && step.report.pause_ms > 0) {
+      const double ratio = ms / step.report.pause_ms;
+      const bool time_ok = ratio <= target.pause_ratio;
+      std::printf("; %.1f ms against %d ms of pauses asked: ratio %.3f (target: at most %.2f)%s", ms,
+                  step.report.pause_ms, ratio, target.pause_ratio, time_ok ? "" : " MISSED");
+      met = met && time_ok;
+    } else {
+      std::printf("; %.1f ms", ms);
+    }
+    std::printf("\n");
+  }
+  return met ? 0 : 1;
 }

@@ -1,86 +1,148 @@
-// LoadSection on a 200 MB section file against `grep -c` on the same file, and the
-// peak memory of the load (it streams, so memory must not follow the file's size).
-#include <sys/resource.h>
+// LoadSection on a 200 MB section file against `grep -c` on the same file. Both run
+// as whole processes, started and timed the same way: the LoadSection side is this
+// program started again with --load-child, which loads the section through the
+// shell's host file access. The child also measures its memory growth during the
+// load (VmHWM after it less VmRSS before it): it streams through a fixed buffer, so
+// the growth must not follow the file's size.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/startup/pty_session.h"
 #include "catalogue/section_text.h"
+#include "platform/dos/dos.h"
+
+extern char** environ;
 
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class HostFiles : public vek::FileSource {
- public:
-  explicit HostFiles(std::string path) : path_(std::move(path)) {}
-  std::unique_ptr<std::istream> OpenForReading(const vek::Text&) override {
-    auto stream = std::make_unique<std::ifstream>(path_, std::ios::binary);
-    if (!*stream) return nullptr;
-    return stream;
+constexpr long long kFileBytes = 200LL * 1000 * 1000;
+constexpr int kRuns = 9;
+constexpr double kTimeTarget = 1.00;
+constexpr double kGrowthTargetKib = 1024;
+
+double StatusKib(const char* name) {
+  std::FILE* file = std::fopen("/proc/self/status", "r");
+  if (file == nullptr) return -1;
+  char line[256];
+  double value = -1;
+  const std::size_t length = std::strlen(name);
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    if (std::strncmp(line, name, length) == 0 && line[length] == ':') value = std::strtod(line + length + 1, nullptr);
   }
+  std::fclose(file);
+  return value;
+}
 
- private:
-  std::string path_;
-};
+// In the child: loads the section and writes "<lines> <growth KiB>".
+int LoadChild(const char* folder) {
+  std::vector<std::string> warnings;
+  auto dos = vek::MakeHostDos(nullptr, folder, warnings);
+  vek::SectionText section;
+  const double before = StatusKib("VmRSS");
+  bool found = vek::LoadSection(*dos, "BENCH.SEC", "[WANTED]", section, nullptr);
+  const double growth = StatusKib("VmHWM") - before;
+  std::printf("%d %.0f\n", found ? section.SectionLineCount : 0, growth);
+  return found ? 0 : 1;
+}
 
-// Sections of 60 lines each; the one sought stands near the end, so the whole file is read.
-void WriteSectionFile(const std::string& path, long long target_bytes) {
+// Sections of 60 lines each; the one sought stands at the end, so the whole file is read.
+void WriteSectionFile(const fs::path& path) {
   std::ofstream out(path, std::ios::binary);
-  std::string line = "This is a line of text in a section that nobody asked for, padded out.  \r\n";
+  const std::string line = "This is a line of text in a section that nobody asked for, padded out.  \r\n";
   long long written = 0;
   int section = 0;
-  while (written < target_bytes) {
-    std::string header = "[S" + std::to_string(section++) + "]\r\n";
-    out << header;
-    written += static_cast<long long>(header.size());
-    for (int i = 0; i < 60; ++i) out << line;
-    out << "[ENDE]\r\n";
-    written += 60 * static_cast<long long>(line.size()) + 8;
+  std::string block;
+  while (written < kFileBytes) {
+    block = "[S" + std::to_string(section++) + "]\r\n";
+    for (int i = 0; i < 60; ++i) block += line;
+    block += "[ENDE]\r\n";
+    out << block;
+    written += static_cast<long long>(block.size());
   }
   out << "[WANTED]\r\nfound it\r\n[ENDE]\r\n";
 }
 
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-long PeakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+double RunProcess(std::vector<std::string> args, const fs::path& out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  auto start = Clock::now();
+  pid_t pid = -1;
+  int status = 0;
+  bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  if (started) waitpid(pid, &status, 0);
+  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  posix_spawn_file_actions_destroy(&actions);
+  return started && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
 
 }  // namespace
 
-int main() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string path = std::string(tmp ? tmp : "/tmp") + "/vekshell-bench-section.sec";
-  const long long size = 200LL * 1000 * 1000;
-  WriteSectionFile(path, size);
-  long memory_before = PeakKilobytes();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--load-child") == 0) return LoadChild(argv[2]);
 
-  HostFiles files(path);
-  vek::SectionText section;
-  auto start = Clock::now();
-  bool found = vek::LoadSection(files, "BENCH.SEC", "[WANTED]", section, nullptr);
-  double load_seconds = Seconds(start);
-  long memory_after = PeakKilobytes();
-
-  start = Clock::now();
-  std::string command = "grep -c WANTED '" + path + "' >/dev/null";
-  int grep_status = std::system(command.c_str());
-  double grep_seconds = Seconds(start);
-  std::remove(path.c_str());
-
-  std::printf("section file: %lld MB, section found: %s (%d lines)\n", size / 1000000, found ? "yes" : "no",
-              section.SectionLineCount);
-  std::printf("LoadSection: %.3f s\n", load_seconds);
-  std::printf("grep -c:     %.3f s%s\n", grep_seconds, grep_status == 0 ? "" : " (grep failed)");
-  std::printf("ratio LoadSection / grep -c: %.2f\n", load_seconds / grep_seconds);
-  std::printf("peak memory growth during the load: %ld KB (file: %lld KB)\n", memory_after - memory_before,
-              size / 1000);
-  return found ? 0 : 1;
+  char pattern[] = "/tmp/vek-bench-section-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return 1;
+  const fs::path dir = pattern;
+  WriteSectionFile(dir / "bench.sec");
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  std::vector<double> load_ms, grep_ms, growth_kib;
+  std::string failure;
+  int lines = 0;
+  // One unmeasured run of each; then they take turns.
+  for (int run = -1; run < kRuns && failure.empty(); ++run) {
+    double load = RunProcess({self.string(), "--load-child", dir.string()}, dir / "load.out");
+    double grep = RunProcess({"grep", "-c", "WANTED", (dir / "bench.sec").string()}, dir / "grep.out");
+    double growth = -1;
+    std::FILE* result = std::fopen((dir / "load.out").c_str(), "r");
+    if (result != nullptr) {
+      if (std::fscanf(result, "%d %lf", &lines, &growth) != 2) growth = -1;
+      std::fclose(result);
+    }
+    if (load < 0 || lines != 1 || growth < 0) {
+      failure = "LoadSection did not find the one-line section";
+    } else if (grep < 0) {
+      failure = "grep failed";
+    } else if (run >= 0) {
+      load_ms.push_back(load);
+      grep_ms.push_back(grep);
+      growth_kib.push_back(growth);
+    }
+  }
+  fs::remove_all(dir);
+  if (!failure.empty()) {
+    std::printf("FAILED: %s\n", failure.c_str());
+    return 1;
+  }
+  const double load = vek::bench::Median(load_ms);
+  const double grep = vek::bench::Median(grep_ms);
+  const double growth = vek::bench::Median(growth_kib);
+  const double ratio = load / grep;
+  std::printf("section file: %lld MB, the section sought at its end; both sides whole processes, median of %d runs\n",
+              kFileBytes / 1000000, kRuns);
+  std::printf("  measured: LoadSection   %7.1f ms (section found: %d line)\n", load, lines);
+  std::printf("  measured: grep -c       %7.1f ms\n", grep);
+  std::printf("  measured: memory growth during the load %.0f KiB (file: %lld KiB)\n", growth, kFileBytes / 1024);
+  std::printf("  computed: ratio LoadSection / grep -c %.2f (target: at most %.2f)%s\n", ratio, kTimeTarget,
+              ratio <= kTimeTarget ? "" : "  MISSED");
+  std::printf("  memory growth target: at most %.0f KiB%s\n", kGrowthTargetKib,
+              growth <= kGrowthTargetKib ? "" : "  MISSED");
+  return ratio <= kTimeTarget && growth <= kGrowthTargetKib ? 0 : 1;
 }

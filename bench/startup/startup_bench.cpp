@@ -3,10 +3,14 @@
 // size: a full 80 x 25 screen with the same title, texts and two items. Both run on
 // a pseudo-terminal of 80 x 25 with TERM=xterm. A frame counts as complete when the
 // output has been quiet for kQuietMs; its time is from the fork to the last byte
-// before the quiet.
+// before the quiet. Measured at that frame from /proc: peak memory (VmHWM), private
+// memory (RssAnon), and the time the process has been running or waiting for a CPU
+// (schedstat): the time it took beyond the pauses it sleeps in.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,18 +59,46 @@ struct Sample {
   double first_byte_ms = 0;
   double frame_ms = 0;
   double hwm_kib = 0;
+  double anon_kib = 0;
+  double busy_ms = 0;
   double maxrss_kib = 0;
 };
 
 struct Series {
-  std::vector<double> first_byte_ms, frame_ms, hwm_kib, maxrss_kib;
+  std::vector<double> first_byte_ms, frame_ms, hwm_kib, anon_kib, busy_ms, maxrss_kib;
   void Add(const Sample& s) {
     first_byte_ms.push_back(s.first_byte_ms);
     frame_ms.push_back(s.frame_ms);
     hwm_kib.push_back(s.hwm_kib);
+    anon_kib.push_back(s.anon_kib);
+    busy_ms.push_back(s.busy_ms);
     maxrss_kib.push_back(s.maxrss_kib);
   }
 };
+
+// A "Name:  value kB" line of /proc/<pid>/status, -1 when missing.
+double StatusKib(pid_t pid, const char* name) {
+  std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (file == nullptr) return -1;
+  char line[256];
+  double value = -1;
+  const std::size_t length = std::strlen(name);
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    if (std::strncmp(line, name, length) == 0 && line[length] == ':') value = std::strtod(line + length + 1, nullptr);
+  }
+  std::fclose(file);
+  return value;
+}
+
+// Time on a CPU plus time waiting for one, from /proc/<pid>/schedstat (ns), in ms.
+double BusyMs(pid_t pid) {
+  std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/schedstat").c_str(), "r");
+  if (file == nullptr) return -1;
+  unsigned long long on_cpu = 0, waiting = 0;
+  int got = std::fscanf(file, "%llu %llu", &on_cpu, &waiting);
+  std::fclose(file);
+  return got == 2 ? static_cast<double>(on_cpu + waiting) / 1e6 : -1;
+}
 
 enum class Outcome { kMeasured, kNoTerminal, kFailed };
 
@@ -83,7 +115,9 @@ Outcome MeasureOnce(const Subject& subject, Sample& sample, std::string& why) {
   }
   sample.first_byte_ms = vek::bench::Milliseconds(session->FirstByte() - session->Started());
   sample.frame_ms = vek::bench::Milliseconds(session->LastByte() - session->Started());
-  sample.hwm_kib = static_cast<double>(vek::bench::PeakResidentKib(session->Pid()));
+  sample.hwm_kib = StatusKib(session->Pid(), "VmHWM");
+  sample.anon_kib = StatusKib(session->Pid(), "RssAnon");
+  sample.busy_ms = BusyMs(session->Pid());
   session->Stop();
   sample.maxrss_kib = static_cast<double>(session->Usage().ru_maxrss);
   return Outcome::kMeasured;
@@ -129,10 +163,17 @@ std::string MibText(double kib) {
 }
 
 void PrintSeries(const char* label, const Series& series) {
-  std::printf("  %-26s first byte %6.1f ms, complete frame %6.1f ms, peak RSS %s (VmHWM), ru_maxrss %s\n", label,
-              vek::bench::Median(series.first_byte_ms), vek::bench::Median(series.frame_ms),
-              MibText(vek::bench::Median(series.hwm_kib)).c_str(),
-              MibText(vek::bench::Median(series.maxrss_kib)).c_str());
+  std::printf("  %-24s first byte %6.1f ms, complete frame %6.1f ms, busy %5.1f ms, VmHWM %s, RssAnon %s, ru_maxrss %s\n",
+              label, vek::bench::Median(series.first_byte_ms), vek::bench::Median(series.frame_ms),
+              vek::bench::Median(series.busy_ms), MibText(vek::bench::Median(series.hwm_kib)).c_str(),
+              MibText(vek::bench::Median(series.anon_kib)).c_str(), MibText(vek::bench::Median(series.maxrss_kib)).c_str());
+}
+
+bool Check(const char* what, double value, double limit, const char* unit, bool strictly_below) {
+  bool ok = strictly_below ? value < limit : value <= limit;
+  std::printf("  computed: %-46s %8.2f %-3s against %8.2f %-3s ratio %.2f (target: %s 1.00)%s\n", what, value, unit,
+              limit, unit, value / limit, strictly_below ? "below" : "at most", ok ? "" : "  MISSED");
+  return ok;
 }
 
 }  // namespace
@@ -169,19 +210,24 @@ int main() {
   }
 
   const double pauses_ms = static_cast<double>(PausesBeforeSetChoice());
+  std::printf("  measured: the time from the fork, the output, and /proc of the process at its complete frame\n");
   PrintSeries("vekshell (set choice):", series[0]);
-  std::printf("  %-26s of that, the explode pauses the shell asks for: %.0f ms\n", "", pauses_ms);
+  std::printf("  %-24s the explode pauses it asks for before that frame (test back end): %.0f ms\n", "", pauses_ms);
   if (!have_dialog) {
     std::printf("  dialog is not installed (Debian: apt-get install dialog); no comparison\n");
     return 0;
   }
   PrintSeries("dialog --menu (2 items):", series[1]);
-  const double shell_ms = vek::bench::Median(series[0].frame_ms);
-  const double dialog_ms = vek::bench::Median(series[1].frame_ms);
-  std::printf("  ratio vekshell / dialog: frame time %.2f (%.2f without the explode pauses), peak RSS %.2f (VmHWM), "
-              "%.2f (ru_maxrss)\n",
-              shell_ms / dialog_ms, (shell_ms - pauses_ms) / dialog_ms,
-              vek::bench::Median(series[0].hwm_kib) / vek::bench::Median(series[1].hwm_kib),
-              vek::bench::Median(series[0].maxrss_kib) / vek::bench::Median(series[1].maxrss_kib));
-  return 0;
+  const double shell_frame = vek::bench::Median(series[0].frame_ms);
+  const double dialog_frame = vek::bench::Median(series[1].frame_ms);
+  std::printf("  computed: frame time vekshell / dialog %.2f; vekshell's frame time less its pauses: %.1f ms\n",
+              shell_frame / dialog_frame, shell_frame - pauses_ms);
+  bool met = true;
+  met &= Check("vekshell busy (schedstat) / dialog's frame time", vek::bench::Median(series[0].busy_ms), dialog_frame,
+               "ms", false);
+  met &= Check("vekshell VmHWM / dialog's", vek::bench::Median(series[0].hwm_kib) / 1024.0,
+               vek::bench::Median(series[1].hwm_kib) / 1024.0, "MiB", true);
+  met &= Check("vekshell RssAnon / dialog's", vek::bench::Median(series[0].anon_kib) / 1024.0,
+               vek::bench::Median(series[1].anon_kib) / 1024.0, "MiB", true);
+  return met ? 0 : 1;
 }

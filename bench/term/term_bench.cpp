@@ -1,7 +1,9 @@
-// Measures what the curses back end sends to a terminal: bytes for a full redraw
-// of a framed screen and for a one-cell change, and the time one flush takes.
-// The back end runs on a pseudo-terminal (TERM=xterm); the bytes are read from the
-// master side. Not a test: prints figures only.
+// Measures what the terminal back end sends to a terminal: bytes for a full redraw
+// of a framed screen, after a child program, for every cell changed, for a one-cell
+// change and for a flush with nothing changed, and the time one flush takes. The
+// back end runs on a pseudo-terminal (TERM=xterm); the bytes are read from the
+// master side. The cells are those of the kit's grid that changed, counted by
+// comparing the grids; bytes per cell is computed from the two.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -38,6 +40,16 @@ long Drain(int master, std::string* bytes = nullptr) {
     total += n;
     if (bytes != nullptr) bytes->append(buffer, static_cast<std::size_t>(n));
   }
+}
+
+constexpr long kScreenCells = vek::kScreenRows * vek::kScreenColumns;
+
+long ChangedCells(const vek::Grid& a, const vek::Grid& b) {
+  long cells = 0;
+  for (int row = 1; row <= vek::kScreenRows; ++row) {
+    for (int column = 1; column <= vek::kScreenColumns; ++column) cells += a.At(row, column) != b.At(row, column);
+  }
+  return cells;
 }
 
 class NoClock : public vek::Clock {
@@ -102,11 +114,15 @@ int main() {
   long startup = Drain(master);
 
   vek::Window* window = nullptr;
+  vek::Grid before = kit.Screen();
   DrawFramedScreen(kit, window);
   kit.Flush();
   long full = Drain(master);
+  long full_cells = ChangedCells(before, kit.Screen());
 
+  before = kit.Screen();
   kit.WriteAt("X", 10, 40, 0x1F);
+  long one_cell_cells = ChangedCells(before, kit.Screen());
   kit.Flush();
   std::string one_cell_bytes;
   long one_cell = Drain(master, &one_cell_bytes);
@@ -131,25 +147,32 @@ int main() {
   FillAll(kit, 'A', 0x1F);
   kit.Flush();
   Drain(master);
+  before = kit.Screen();
   FillAll(kit, 'B', 0x4E);
+  long whole_cells = ChangedCells(before, kit.Screen());
   kit.Flush();
   long whole_change = Drain(master);
 
   terminal->Stop({});
   Drain(master);
-  constexpr int kCells = 80 * 25;
   Report("terminal: TERM=xterm on a pseudo-terminal, 80 x 25, UTF-8\n");
-  Report("start-up                          %7ld bytes\n", startup);
-  Report("full redraw of a framed screen    %7ld bytes  %5d cells  %5.2f bytes per cell\n", full, kCells,
-         static_cast<double>(full) / kCells);
-  Report("redraw after a child program      %7ld bytes  %5d cells  %5.2f bytes per cell\n", after_resume, kCells,
-         static_cast<double>(after_resume) / kCells);
-  Report("every cell changed (two colours)  %7ld bytes  %5d cells  %5.2f bytes per cell\n", whole_change, kCells,
-         static_cast<double>(whole_change) / kCells);
-  Report("one-cell change                   %7ld bytes  %5d cell   %5.2f times the minimum\n", one_cell, 1,
-         static_cast<double>(one_cell));
-  Report("flush with nothing changed        %7ld bytes\n", unchanged);
-  Report("time per flush, one cell changed  %9.1f us (mean of 2000)\n", one_cell_us);
-  Report("time per flush, every cell        %9.1f us (mean of 200)\n", whole_us);
-  return 0;
+  Report("measured: bytes read from the pseudo-terminal and cells of the grid that changed;\n");
+  Report("computed: bytes per changed cell; target: at most the figure of the curses-drawn screen\n");
+  Report("  %-34s %7s %6s %10s %8s\n", "flush", "bytes", "cells", "bytes/cell", "target");
+  bool met = true;
+  auto line = [&](const char* what, long bytes, long cells, double target) {
+    double per_cell = cells > 0 ? static_cast<double>(bytes) / static_cast<double>(cells) : 0.0;
+    bool ok = cells > 0 ? per_cell <= target : bytes <= target;
+    met = met && ok;
+    Report("  %-34s %7ld %6ld %10.2f %8.2f%s\n", what, bytes, cells, per_cell, target, ok ? "" : "  MISSED");
+  };
+  line("full redraw of a framed screen", full, full_cells, 2.14);
+  line("redraw after a child program", after_resume, kScreenCells, 2.15);
+  line("every cell changed (two colours)", whole_change, whole_cells, 0.92);
+  line("one-cell change", one_cell, one_cell_cells, 16.0);
+  line("flush with nothing changed", unchanged, 0, 0.0);
+  Report("  start-up (the terminal's set-up)   %7ld bytes\n", startup);
+  Report("  measured: time per flush, one cell changed %7.1f us (mean of 2000), every cell %7.1f us (mean of 200)\n",
+         one_cell_us, whole_us);
+  return met ? 0 : 1;
 }

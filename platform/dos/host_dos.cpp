@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -21,28 +22,56 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-// A host file read with plain reads; closed with the stream.
+// A host file read with plain reads; closed with the stream. Small reads (the print
+// block) are served from one read-ahead buffer, so a file costs few system calls
+// whatever block size its reader uses; large ones go straight to the caller.
 class HostFileBytes : public ByteStream {
  public:
   explicit HostFileBytes(int fd) : fd_(fd) {}
   ~HostFileBytes() override { close(fd_); }
   HostFileBytes(const HostFileBytes&) = delete;
   HostFileBytes& operator=(const HostFileBytes&) = delete;
+
   long Read(char* buffer, std::size_t size) override {
     std::size_t got = 0;
-    // A short read is not the end; only 0 is.
     while (got < size) {
-      ssize_t n = read(fd_, buffer + got, size - got);
-      if (n < 0 && errno == EINTR) continue;
+      if (next_ < end_) {
+        const std::size_t n = std::min(size - got, end_ - next_);
+        std::memcpy(buffer + got, ahead_.get() + next_, n);
+        next_ += n;
+        got += n;
+        continue;
+      }
+      const bool direct = size - got >= kReadAhead;
+      if (!direct && ahead_ == nullptr) ahead_ = std::make_unique<char[]>(kReadAhead);
+      const long n = ReadSome(direct ? buffer + got : ahead_.get(), direct ? size - got : kReadAhead);
       if (n < 0) return -1;
       if (n == 0) break;
-      got += static_cast<std::size_t>(n);
+      if (direct) {
+        got += static_cast<std::size_t>(n);
+      } else {
+        next_ = 0;
+        end_ = static_cast<std::size_t>(n);
+      }
     }
     return static_cast<long>(got);
   }
 
  private:
+  static constexpr std::size_t kReadAhead = 64 * 1024;
+
+  long ReadSome(char* buffer, std::size_t size) {
+    for (;;) {
+      ssize_t n = read(fd_, buffer, size);
+      if (n < 0 && errno == EINTR) continue;
+      return static_cast<long>(n);
+    }
+  }
+
   int fd_;
+  std::unique_ptr<char[]> ahead_;
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
 };
 
 struct Drive {
