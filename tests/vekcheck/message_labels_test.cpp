@@ -1,10 +1,9 @@
 // vekcheck names a missing message in the words of vekshell(1)'s table of messages,
 // and that table lists every message vekcheck knows the shell to show.
 
-#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -15,25 +14,36 @@
 namespace vek {
 namespace {
 
-// Message number to its "What it is" text, from the table's rows: "7, 8|T{\nthe box
-// ...\nT}|...", "2\(en4|T{..." for a range.
+// The first and last message of a row's number cell: "33", "7, 8", "2\\(en4".
+std::pair<int, int> MessageRange(const std::string& cell) {
+  const std::size_t separator = cell.find_first_not_of("0123456789");
+  const int first = std::stoi(cell);
+  if (separator == std::string::npos) return {first, first};
+  const std::size_t last = cell.find_first_of("0123456789", separator);
+  return {first, std::stoi(cell.substr(last))};
+}
+
+// Message number to its "What it is" text, from the table's rows, each a number
+// cell and a text block: "7, 8|T{", "the box ...", "T}|...".
 std::map<int, std::string> ManPageLabels() {
   std::ifstream in(VEKCHECK_MAN_PAGE);
-  std::stringstream page;
-  page << in.rdbuf();
-  const std::string text = page.str();
-  const std::size_t start = text.find("\n.TS\n");
-  const std::size_t end = text.find("\n.TE\n", start);
-  const std::string table = text.substr(start, end - start);
-
   std::map<int, std::string> labels;
-  const std::regex row(R"(\n(\d+)(?:(?:, |\\\(en)(\d+))?\|T\{\n([^]*?)\nT\})");
-  for (auto it = std::sregex_iterator(table.begin(), table.end(), row);
-       it != std::sregex_iterator(); ++it) {
-    const int first = std::stoi((*it)[1]);
-    const int last = (*it)[2].matched ? std::stoi((*it)[2]) : first;
-    std::string label = (*it)[3];
-    std::replace(label.begin(), label.end(), '\n', ' ');
+  std::string line;
+  bool in_table = false;
+  while (std::getline(in, line)) {
+    if (line == ".TS") in_table = true;
+    if (line == ".TE") break;
+    const std::size_t cell_end = line.find("|T{");
+    if (!in_table || line.empty() || !std::isdigit(static_cast<unsigned char>(line[0])) ||
+        cell_end == std::string::npos) {
+      continue;
+    }
+    std::string label;
+    std::string text;
+    while (std::getline(in, text) && text.rfind("T}", 0) != 0) {
+      label += (label.empty() ? "" : " ") + text;
+    }
+    const auto [first, last] = MessageRange(line.substr(0, cell_end));
     for (int n = first; n <= last; ++n) labels[n] = label;
   }
   return labels;
@@ -46,11 +56,16 @@ TEST(MessageLabelsTest, EveryMissingMessageIsNamedAsTheManPageNamesIt) {
   CatalogueFolder folder;
   // Two lines the shell never shows: every shown message is missing.
   folder.Write("TEST.MSG", {"017 not shown", "019 not shown"});
-  const std::regex missing(R"(^TEST\.MSG: message (\d+) \((.*)\) is not given )");
+  const std::string prefix = "TEST.MSG: message ";
+  const std::string suffix = ") is not given ";
   std::map<int, std::string> reported;
   for (const std::string& line : folder.Check().Lines()) {
-    std::smatch match;
-    if (std::regex_search(line, match, missing)) reported[std::stoi(match[1])] = match[2];
+    const std::size_t open = line.find(" (");
+    const std::size_t close = line.find(suffix);
+    if (line.rfind(prefix, 0) != 0 || open == std::string::npos || close == std::string::npos) {
+      continue;
+    }
+    reported[std::stoi(line.substr(prefix.size()))] = line.substr(open + 2, close - open - 2);
   }
   EXPECT_EQ(reported, labels);
 }
