@@ -111,5 +111,21 @@ TEST_F(PrintEndToEnd, APortThatCannotBeOpenedIsNotReady) {
   EXPECT_FALSE(fs::exists(base_ / "no"));
 }
 
+// A command that takes the document but fails afterwards has not printed it: the
+// wait box stays until the command has ended, then the printer is not ready.
+TEST_F(PrintEndToEnd, ACommandThatFailsAfterTheLastByteIsNotReady) {
+  const fs::path taken = base_ / "taken";
+  TmuxSession session(Options("LPT1=|cat > '" + taken.string() + "' && sleep 2 && exit 3"));
+  OpenActions(session);
+  OpenPortChoice(session);
+  session.SendKey("Enter");
+  ASSERT_TRUE(session.WaitFor([&] { return fs::exists(taken) && fs::file_size(taken) > 0; })) << session.Screen();
+  EXPECT_TRUE(session.WaitForText("Sending the document to the port, please wait")) << session.Screen();
+  EXPECT_FALSE(session.WaitForText("The printer is not ready.", 500ms)) << "still waiting for the command";
+  ASSERT_TRUE(session.WaitForText("The printer is not ready.")) << session.Screen();
+  session.SendKey("Enter");
+  EXPECT_TRUE(session.WaitForText("Print the document")) << session.Screen();
+}
+
 }  // namespace
 }  // namespace vek::testing
