@@ -186,20 +186,28 @@ TEST(SignalDuringARun, AnInterruptIgnoredByTheStarterStaysIgnored) {
   ExpectEndedCleanly(session);
 }
 
-// Ctrl-C typed during a run is the program's: it ends the program, not the shell.
-TEST(SignalDuringARun, CtrlCFromTheKeyboardEndsOnlyTheProgram) {
+// Ctrl-C and Ctrl-\\ typed during a run are the program's: they end the program,
+// not the shell; outside a run either ends the shell cleanly.
+class KeyboardSignalDuringARun : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KeyboardSignalDuringARun, EndsOnlyTheProgram) {
   demo::DemoCopy folder;
   TmuxSession session(folder.Options());
   demo::ProgramRun(session);
   if (HasFatalFailure()) return;
-  session.SendKey("C-c");
+  session.SendKey(GetParam());
   demo::Await(session, "Press any key to continue.");
   EXPECT_FALSE(session.ExitStatus().has_value());
   session.Type("x");
   demo::Await(session, "What's new");
-  session.SendKey("C-c");  // outside a run Ctrl-C ends the shell again
+  session.SendKey(GetParam());
   ExpectEndedCleanly(session);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardSignalDuringARun, ::testing::Values("C-c", "C-\\"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "C-c" ? "CtrlC" : "CtrlBackslash";
+                         });
 
 std::string Contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
