@@ -138,7 +138,8 @@ TEST(Mouse, TheWheelMovesTheBarAndTurnsTheViewersPages) {
 }
 
 // Reporting is on only while the shell shows its own screen: not during a program
-// run, not after the end, not after a signal ends it, never with VEKSHELL_MOUSE=0.
+// run, not while it is stopped, not after the end, not after a signal ends it,
+// never with VEKSHELL_MOUSE=0.
 TEST(Mouse, ReportingIsOffWheneverTheTerminalIsNotTheShells) {
   {
     demo::DemoCopy folder;
@@ -158,6 +159,23 @@ TEST(Mouse, ReportingIsOffWheneverTheTerminalIsNotTheShells) {
     kill(session.ProgramPid(), SIGTERM);
     ASSERT_TRUE(session.WaitForExit(kPatience)) << session.Screen();
     EXPECT_EQ(MouseFlags(session), "00");
+  }
+  {
+    demo::DemoCopy folder;
+    SessionOptions options = folder.Options();
+    // A user's shell with job control, which answers the stop with a line and fg.
+    options.arguments = {"-mc", "\"$0\"; echo JOB STOPPED; read answer; fg", options.program};
+    options.program = "/bin/sh";
+    TmuxSession session(options);
+    demo::MainMenu(session);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(MouseFlagsBecome(session, "11")) << MouseFlags(session);
+    session.SendKey("C-z");
+    Await(session, "JOB STOPPED");
+    EXPECT_EQ(MouseFlags(session), "00");
+    session.SendKey("Enter");
+    ASSERT_TRUE(session.WaitFor([&] { return session.AlternateScreen(); }, kPatience)) << session.Screen();
+    EXPECT_TRUE(MouseFlagsBecome(session, "11")) << MouseFlags(session);
   }
   {
     demo::DemoCopy folder;
