@@ -24,6 +24,7 @@ const char kHelp[] =
     "  VEKSHELL_PORTS   printer and serial ports, e.g. LPT1=/dev/usb/lp0;LPT2=|lp\n"
     "  VEKSHELL_MOUSE   0 leaves the mouse to the terminal (text selection)\n"
     "  COMSPEC          the command interpreter that starts programs\n"
+    "  VEKSHELL_DOSBOX  DOSBox for .COM, .EXE and .BAT without COMSPEC (dosbox)\n"
     "  NO_COLOR         set and not empty: the monochrome screen, no colours\n"
     "  ESCDELAY         milliseconds to wait for the rest of a key after Esc\n"
     "\n"

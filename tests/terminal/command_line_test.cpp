@@ -25,7 +25,7 @@ TEST(CommandLine, HelpAndVersionAnswerAndEndWithoutTheScreen) {
   const OptionCase cases[] = {
       {VEKSHELL_BINARY, "--help",
        {"Usage: vekshell", "GLOBAL.VEK", "VEKSHELL_DRIVES", "VEKSHELL_PORTS", "VEKSHELL_MOUSE", "NO_COLOR",
-        "COMSPEC", "vekshell(1)"}},
+        "COMSPEC", "VEKSHELL_DOSBOX", "vekshell(1)"}},
       {VEKSHELL_BINARY, "--version", {shell_version}},
       {VEKCHECK_BINARY, "--help", {"Usage: vekcheck [--screens OUT.html] [FOLDER]", "vekcheck(1)"}},
       {VEKCHECK_BINARY, "--version", {check_version}},
