@@ -2,8 +2,9 @@
 // grid's glyphs and colours, every text escaped, nothing fetched from elsewhere, and
 // each finding beside the screens that show what it is about.
 
+#include <cctype>
 #include <functional>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,29 +37,48 @@ struct HtmlCell {
   int attr;
 };
 
-// Reads the grid back from its HTML: rows of runs, each run's class and width.
+// The text between `open` and `close` after `at`, moving `at` past it; nothing when
+// the markers are not there. (No std::regex: GCC 12's <regex> breaks -Werror builds
+// with the sanitizers on.)
+std::optional<std::string> Between(const std::string& text, const std::string& open, const std::string& close,
+                                   std::size_t& at) {
+  const std::size_t begin = text.find(open, at);
+  if (begin == std::string::npos) return std::nullopt;
+  const std::size_t end = text.find(close, begin + open.size());
+  if (end == std::string::npos) return std::nullopt;
+  at = end + close.size();
+  return text.substr(begin + open.size(), end - begin - open.size());
+}
+
+// Reads the grid back from its HTML: rows of runs, each run's class and width, in
+// the form <span class="aXX" style="width:Nch">glyphs</span>.
 std::vector<std::vector<HtmlCell>> ReadGridHtml(const std::string& html) {
   std::vector<std::vector<HtmlCell>> rows;
-  const std::regex row_pattern("<div>(.*?)</div>");
-  const std::regex run_pattern("<span class=\"a([0-9A-F]{2})\" style=\"width:([0-9]+)ch\">([^<]*)</span>");
-  for (auto row = std::sregex_iterator(html.begin(), html.end(), row_pattern); row != std::sregex_iterator(); ++row) {
+  std::size_t at = 0;
+  while (const std::optional<std::string> runs = Between(html, "<div>", "</div>", at)) {
     std::vector<HtmlCell> cells;
-    const std::string runs = (*row)[1];
-    for (auto run = std::sregex_iterator(runs.begin(), runs.end(), run_pattern); run != std::sregex_iterator();
-         ++run) {
-      const int attr = std::stoi((*run)[1], nullptr, 16);
-      const int width = std::stoi((*run)[2]);
-      const std::string glyphs = Unescaped((*run)[3]);
-      std::size_t at = 0;
+    std::size_t in_row = 0;
+    while (const std::optional<std::string> run = Between(*runs, "<span class=\"a", "</span>", in_row)) {
+      const std::size_t width_at = run->find("\" style=\"width:");
+      const std::size_t text_at = run->find("ch\">");
+      if (width_at != 2 || text_at == std::string::npos) {
+        ADD_FAILURE() << "a run not in its form: " << *run;
+        break;
+      }
+      const int attr = std::stoi(run->substr(0, 2), nullptr, 16);
+      const int width = std::stoi(run->substr(width_at + 15, text_at - width_at - 15));
+      const std::string glyphs = Unescaped(run->substr(text_at + 4));
+      std::size_t glyph_at = 0;
       for (int k = 0; k < width; ++k) {
         std::size_t length = 1;
-        while (at + length < glyphs.size() && (static_cast<unsigned char>(glyphs[at + length]) & 0xC0) == 0x80) {
+        while (glyph_at + length < glyphs.size() &&
+               (static_cast<unsigned char>(glyphs[glyph_at + length]) & 0xC0) == 0x80) {
           ++length;
         }
-        cells.push_back({glyphs.substr(at, length), attr});
-        at += length;
+        cells.push_back({glyphs.substr(glyph_at, length), attr});
+        glyph_at += length;
       }
-      EXPECT_EQ(at, glyphs.size()) << "a run holds more glyphs than its width";
+      EXPECT_EQ(glyph_at, glyphs.size()) << "a run holds more glyphs than its width";
     }
     rows.push_back(cells);
   }
@@ -101,9 +121,9 @@ std::string DemoPage() {
 TEST(ScreenPage, EveryAttributeHasItsPcColours) {
   const std::string page = DemoPage();
   std::set<int> used;
-  const std::regex class_pattern("<span class=\"a([0-9A-F]{2})\"");
-  for (auto it = std::sregex_iterator(page.begin(), page.end(), class_pattern); it != std::sregex_iterator(); ++it) {
-    used.insert(std::stoi((*it)[1], nullptr, 16));
+  std::size_t at = 0;
+  while (const std::optional<std::string> attr = Between(page, "<span class=\"a", "\"", at)) {
+    used.insert(std::stoi(*attr, nullptr, 16));
   }
   ASSERT_TRUE(used.count(0x1F) && used.count(0x3E) && used.count(0x4F)) << "the demo's colour scheme";
   for (int attr : used) {
@@ -130,17 +150,19 @@ TEST(ScreenPage, IsSelfContained) {
 // Every element is closed where it was opened, so no screen runs into the next.
 TEST(ScreenPage, ElementsNestProperly) {
   const std::string page = DemoPage();
-  const std::regex tag_pattern("<(/?)([a-z0-9]+)[^>]*>");
   std::vector<std::string> open;
-  for (auto it = std::sregex_iterator(page.begin(), page.end(), tag_pattern); it != std::sregex_iterator(); ++it) {
-    const std::string name = (*it)[2];
-    if (name == "meta") continue;
-    if ((*it)[1] == "") {
+  for (std::size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
+    const bool closing = page.compare(at + 1, 1, "/") == 0;
+    std::size_t name_end = at + (closing ? 2 : 1);
+    while (name_end < page.size() && std::isalnum(static_cast<unsigned char>(page[name_end]))) ++name_end;
+    const std::string name = page.substr(at + (closing ? 2 : 1), name_end - at - (closing ? 2 : 1));
+    if (name.empty() || name == "meta") continue;  // <!DOCTYPE>, a void element
+    if (!closing) {
       open.push_back(name);
       continue;
     }
     ASSERT_FALSE(open.empty()) << "</" << name << "> closes nothing";
-    ASSERT_EQ(open.back(), name) << "at offset " << it->position();
+    ASSERT_EQ(open.back(), name) << "at offset " << at;
     open.pop_back();
   }
   EXPECT_TRUE(open.empty());
