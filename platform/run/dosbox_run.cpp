@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/run/dosbox_startup.h"
+#include "platform/run/private_folders.h"
 #include "platform/run/spawn.h"
 
 namespace vek {
@@ -20,8 +21,8 @@ namespace fs = std::filesystem;
 
 constexpr int kDosboxOwnDrive = 'Z' - 'A' + 1;
 
-// Made with mode 0700 and removed with all it holds; the links in it are removed,
-// never followed.
+// Made with mode 0700 and removed with all it holds, also when a signal ends the
+// shell during the run; the links in it are removed, never followed.
 class PrivateFolder {
  public:
   PrivateFolder() {
@@ -31,11 +32,13 @@ class PrivateFolder {
       return;
     }
     path_ = pattern;
+    private_folders::Remember(path_);
   }
   ~PrivateFolder() {
     if (path_.empty()) return;
     std::error_code ignored;
     fs::remove_all(path_, ignored);
+    private_folders::Forget();
   }
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "platform/run/private_folders.h"
+
 namespace vek::started_processes {
 namespace {
 
@@ -81,6 +83,8 @@ void EndAll() noexcept {
     EndGroup(leader);
     slot = 0;
   }
+  // Only now: until DOSBox has ended, its drives are mounted through the folder.
+  private_folders::RemoveAll();
   if (isatty(STDIN_FILENO) == 0) return;
   const pid_t own = getpgrp();
   if (tcgetpgrp(STDIN_FILENO) == own) return;

@@ -2,6 +2,7 @@
 // drivers), small DOS programs written here byte by byte. Each test's HOME and
 // TMPDIR are folders of its own, so what DOSBox or the shell leaves there shows.
 
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -44,6 +45,26 @@ const unsigned char kWriteCom[] = {
     'D', 'O', 'S', ' ', 'W', 'A', 'S', ' ', 'H', 'E', 'R', 'E', '\r', '\n',  // 0128
 };
 constexpr const char* kWritten = "DOS WAS HERE\r\n";
+
+// Never ends: sleeps from one timer tick to the next.
+const unsigned char kEndlessCom[] = {
+    0xFB,        // 0100  sti
+    0xF4,        // 0101  hlt
+    0xEB, 0xFD,  // 0102  jmp  0101h
+};
+
+// The processes whose command line holds the text.
+std::vector<int> ProcessesNaming(const std::string& text) {
+  std::vector<int> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    const std::string command_line(std::istreambuf_iterator<char>(in), {});
+    if (command_line.find(text) != std::string::npos) found.push_back(std::stoi(name));
+  }
+  return found;
+}
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -109,9 +130,8 @@ class DosboxEndToEnd : public ::testing::Test {
     return options;
   }
 
-  // From the title to the end of the run: the key after message 18 is sent, so the
-  // shell is back at the actions menu or shows the message box of a failed start.
-  static void StartAlpha(TmuxSession& session) {
+  // From the title to the run screen.
+  static void ToTheRunScreen(TmuxSession& session) {
     ASSERT_TRUE(session.WaitForText("Press a key", kPatience)) << session.Screen();
     session.SendKey("Enter");
     ASSERT_TRUE(session.WaitForText("Introduction", kPatience)) << session.Screen();
@@ -125,6 +145,11 @@ class DosboxEndToEnd : public ::testing::Test {
     ASSERT_TRUE(session.WaitForText("Press any key to start", kPatience)) << session.Screen();
     session.SendKey("Enter");
     ASSERT_TRUE(session.WaitForText("Running the program", kPatience)) << session.Screen();
+  }
+  // On to the end of the run, message 18 and its key wait.
+  static void StartAlpha(TmuxSession& session) {
+    ToTheRunScreen(session);
+    if (::testing::Test::HasFatalFailure()) return;
     // Message 18 comes only once DOSBox has ended.
     ASSERT_TRUE(session.WaitForText("Press any key to continue.", kPatience)) << session.Screen();
   }
@@ -247,6 +272,29 @@ TEST_F(DosboxEndToEnd, WithComspecSetTheComProgramGoesToComspec) {
   BackToTheMenu(session);
   EXPECT_EQ(Read(base_ / "record"), "/C\nC:\\WRITE.COM\n" + (shell / "WORK").string() + "\n");
   EXPECT_FALSE(fs::exists(shell / "WORK/OUT.TXT"));
+}
+
+TEST_F(DosboxEndToEnd, ASignalThatEndsTheShellDuringARunEndsDosboxAndRemovesItsFolder) {
+  const fs::path shell = Catalogue("shell", "ENDLESS.COM", "C:\\WORK");
+  std::ofstream(shell / "ENDLESS.COM", std::ios::binary)
+      .write(reinterpret_cast<const char*>(kEndlessCom), sizeof kEndlessCom);
+  fs::create_directories(shell / "WORK");
+  TmuxSession session(Options(shell));
+  ToTheRunScreen(session);
+  if (HasFatalFailure()) return;
+  std::string configuration;
+  ASSERT_TRUE(session.WaitFor([&] {
+    for (const auto& entry : fs::directory_iterator(base_ / "tmp")) {
+      configuration = (entry.path() / "dosbox.conf").string();
+    }
+    return !configuration.empty() && !ProcessesNaming(configuration).empty();
+  }, kPatience)) << "DOSBox never ran\n" << session.Screen();
+
+  ASSERT_EQ(kill(session.ProgramPid(), SIGTERM), 0);
+  ASSERT_TRUE(session.WaitForExit(kPatience)) << session.Screen();
+  EXPECT_TRUE(session.TerminalRestored());
+  EXPECT_TRUE(ProcessesNaming(configuration).empty()) << "DOSBox outlived the shell";
+  ExpectNothingLeftBehind();
 }
 
 }  // namespace
