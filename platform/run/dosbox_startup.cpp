@@ -21,7 +21,9 @@ std::string DriveName(int drive) { return {static_cast<char>('A' + drive - 1), '
 
 // Characters of DOS names that mean nothing else on DOSBox's command line: no blank,
 // separator, quote, redirection, or "%" (which starts a variable in the autoexec).
-bool IsNameCharacter(char c) { return IsAlphanumeric(c) || std::string_view("_-~!#$@(){}").find(c) != std::string_view::npos; }
+bool IsNameCharacter(char c) {
+  return IsAlphanumeric(c) || std::string_view("_-~!#$@(){}").find(c) != std::string_view::npos;
+}
 
 // A short DOS name, 1 to 8 characters and an optional extension of 1 to 3: DOSBox
 // shows such a host entry under that name (in capitals) and makes up no other.
@@ -88,6 +90,11 @@ std::optional<std::string> DosboxCommand(const Text& command_line, int current_d
   return DriveName(drive) + *directory + '\\' + name;
 }
 
+std::string NotMounted(int drive) {
+  if (drive == kDosboxOwnDrive) return "Z: is DOSBox's own drive";
+  return (drive >= 1 && drive < kDosboxOwnDrive ? DriveName(drive) : std::string("the drive")) + " is not mounted";
+}
+
 }  // namespace
 
 bool IsSafeMountFolder(const std::string& folder) {
@@ -137,17 +144,15 @@ DosboxStartup MakeDosboxStartup(const std::vector<DosboxDrive>& drives, int curr
     }
   }
 
-  const bool current_mounted = std::find(mounted.begin(), mounted.end(), current_drive) != mounted.end();
-  if (!current_mounted) {
-    const std::string letter = current_drive >= 1 && current_drive <= kDosboxOwnDrive ? DriveName(current_drive) : "?";
-    startup.warnings.push_back(Warning(letter + (current_drive == kDosboxOwnDrive ? " is DOSBox's own drive" : " is not mounted") +
-                                       "; the program is not started"));
+  if (std::find(mounted.begin(), mounted.end(), current_drive) == mounted.end()) {
+    startup.warnings.push_back(Warning(NotMounted(current_drive) + "; the program is not started"));
     return startup;
   }
   if (current_lines.empty()) return startup;  // its directory was warned about: never run outside the target
   const auto command = DosboxCommand(command_line, current_drive, mounted);
   if (!command) {
-    startup.warnings.push_back(Warning(Printable(command_line) + " cannot be named in DOSBox; the program is not started"));
+    startup.warnings.push_back(
+        Warning(Printable(command_line) + " cannot be named in DOSBox; the program is not started"));
     return startup;
   }
 
