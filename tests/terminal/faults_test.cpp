@@ -124,7 +124,12 @@ TEST_P(CrashSignalAtTheMenu, TerminalGivenBackThenTheSignalsOwnEnd) {
   ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, GetParam()), 0);
   ASSERT_TRUE(session.WaitForExit(kPatience)) << session.Screen();
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's own handlers take the faults over and end with their status.
+  EXPECT_NE(session.ExitStatus(), 0);
+#else
   EXPECT_EQ(session.ExitStatus(), 128 + GetParam());
+#endif
   EXPECT_TRUE(session.TerminalRestored()) << session.SttyBefore() << " / " << session.SttyAfter();
   EXPECT_FALSE(session.AlternateScreen());
   EXPECT_TRUE(session.Cursor().visible);
