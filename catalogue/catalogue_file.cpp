@@ -21,6 +21,13 @@ void ReportFileEvent(CatalogueObserver* observer, const Text& file_name,
 CatalogueFileOutcome ReadCatalogueFile(
     FileSource& files, const Text& file_name, CatalogueObserver* observer,
     const std::function<void(const CatalogueLine&)>& handle_line) {
+  return ReadCatalogueFile(files, file_name, observer, handle_line, [] { return '\0'; });
+}
+
+CatalogueFileOutcome ReadCatalogueFile(
+    FileSource& files, const Text& file_name, CatalogueObserver* observer,
+    const std::function<void(const CatalogueLine&)>& handle_line,
+    const std::function<char()>& wanted_start) {
   // An empty name (no set chosen, or a set naming no file) is never looked up.
   std::unique_ptr<ByteStream> stream = file_name.empty() ? nullptr : files.OpenBytes(file_name);
   if (stream == nullptr) {
@@ -29,7 +36,9 @@ CatalogueFileOutcome ReadCatalogueFile(
   }
 
   LineReader reader(*stream);
-  while (reader.ReadLine()) {
+  for (;;) {
+    if (const char first = wanted_start(); first != '\0') reader.SkipToLineStartingWith(first);
+    if (!reader.ReadLine()) break;
     const CatalogueLine line(reader.Line(), reader.LineNumber(), file_name, observer);
     if (reader.WasCut()) {
       line.Report(CatalogueEventKind::kLineCut, static_cast<std::int64_t>(reader.FullLength()));

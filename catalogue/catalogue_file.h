@@ -49,6 +49,14 @@ CatalogueFileOutcome ReadCatalogueFile(
     FileSource& files, const Text& file_name, CatalogueObserver* observer,
     const std::function<void(const CatalogueLine&)>& handle_line);
 
+// As above, but before each line `wanted_start` may name the first byte of the only
+// lines the reader cares about next (0: every line): the lines before the next such
+// one are passed over unread, without reports and without line numbers.
+CatalogueFileOutcome ReadCatalogueFile(
+    FileSource& files, const Text& file_name, CatalogueObserver* observer,
+    const std::function<void(const CatalogueLine&)>& handle_line,
+    const std::function<char()>& wanted_start);
+
 // Reports an event about the file as a whole (line 0).
 void ReportFileEvent(CatalogueObserver* observer, const Text& file_name,
                      CatalogueEventKind kind, std::int64_t amount = 0);

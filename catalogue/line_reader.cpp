@@ -14,6 +14,13 @@ LineReader::LineReader(std::istream& in)
 
 bool LineReader::Fill() {
   if (stream_done_) return false;
+  if (end_ >= 2) {
+    before_block_[0] = buffer_[end_ - 1];
+    before_block_[1] = buffer_[end_ - 2];
+  } else if (end_ == 1) {
+    before_block_[1] = before_block_[0];
+    before_block_[0] = buffer_[0];
+  }
   pos_ = end_ = 0;
   try {
     const long count = in_.Read(buffer_.get(), kBufferSize);
@@ -45,6 +52,38 @@ int LineReader::NextByte() {
   const int byte = PeekByte();
   if (byte != kEnd) ++pos_;
   return byte;
+}
+
+void LineReader::SkipToLineStartingWith(char first) {
+  if (finished_ || first == '\r' || first == '\n' || first == kCtrlZ) return;
+  // The current position begins a line; any other one does when a CR ends the line
+  // before it, with or without its LF.
+  if (pos_ == end_ && !Fill()) return;
+  std::size_t from = pos_;
+  if (pos_ < ctrl_z_ && buffer_[pos_] == first) return;
+  ++from;
+  for (;;) {
+    const char* data = buffer_.get();
+    while (from < ctrl_z_) {
+      const void* hit = std::memchr(data + from, first, ctrl_z_ - from);
+      if (hit == nullptr) break;
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+      const char one = at >= 1 ? data[at - 1] : before_block_[0];
+      const char two = at >= 2 ? data[at - 2] : at == 1 ? before_block_[0] : before_block_[1];
+      if (one == '\r' || (one == '\n' && two == '\r')) {
+        pos_ = at;
+        return;
+      }
+      from = at + 1;
+    }
+    if (ctrl_z_ < end_) {
+      pos_ = ctrl_z_;  // ReadLine ends the file there
+      return;
+    }
+    pos_ = end_;
+    if (!Fill()) return;
+    from = 0;
+  }
 }
 
 void LineReader::Finish(bool at_ctrl_z, std::int64_t line_number) {

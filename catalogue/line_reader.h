@@ -29,6 +29,13 @@ class LineReader {
   // (a line cut short by a read error is not delivered).
   bool ReadLine();
 
+  // Passes over whole lines, from the current one on, to the next line that begins
+  // with `first`, so that ReadLine delivers that one (or reports the end of the file
+  // as it would have). Passed-over lines are neither delivered nor counted, so
+  // LineNumber no longer holds after a skip. A CR, LF or Ctrl-Z as `first` skips
+  // nothing: no line can be recognised by such a first byte alone.
+  void SkipToLineStartingWith(char first);
+
   const Text& Line() const { return line_; }
   // 1-based number of the line last delivered.
   std::int64_t LineNumber() const { return line_number_; }
@@ -65,6 +72,9 @@ class LineReader {
   std::size_t end_ = 0;
   std::size_t ctrl_z_ = 0;  // where the first Ctrl-Z from pos_ on stands; end_ when none
   bool stream_done_ = false;
+  // The last two bytes of the block before this one, newest first: whether the start
+  // of a block begins a line depends on them.
+  char before_block_[2] = {'\r', '\0'};
 
   Text line_;
   std::int64_t line_number_ = 0;

@@ -36,6 +36,11 @@ bool LoadSection(FileSource& files, const Text& file_name, const Text& section_n
   const auto outcome = ReadCatalogueFile(files, file_name.substr(0, kFileNameLength), nullptr,
                                          [&](const CatalogueLine& line) {
                                            TakeSectionLine(line.text(), name, collecting, section);
+                                         },
+                                         [&] {
+                                           // Outside a section only its header matters,
+                                           // and it begins with the name's first byte.
+                                           return collecting || name.empty() ? '\0' : name[0];
                                          });
   // A file that fails part way is treated as unreadable: half a page shown as the
   // whole would hide the failure.

@@ -157,3 +157,88 @@ TEST(LineReader, ReadErrorBeforeAnyByte) {
 
 }  // namespace
 }  // namespace vek
+
+namespace vek {
+namespace {
+
+// Lines delivered when every line is read and only those beginning with `first` are kept:
+// what skipping must give.
+std::vector<Text> LinesBeginningWith(const Text& bytes, char first) {
+  std::vector<Text> kept;
+  for (const Text& line : ReadAll(bytes)) {
+    if (!line.empty() && line[0] == first) kept.push_back(line);
+  }
+  return kept;
+}
+
+struct SkipOutcome {
+  std::vector<Text> lines;
+  bool text_after_end = false;
+  bool read_error = false;
+};
+
+SkipOutcome ReadSkipping(const Text& bytes, char first) {
+  std::istringstream in(bytes);
+  LineReader reader(in);
+  SkipOutcome outcome;
+  for (;;) {
+    reader.SkipToLineStartingWith(first);
+    if (!reader.ReadLine()) break;
+    outcome.lines.push_back(reader.Line());
+  }
+  outcome.text_after_end = reader.TextAfterEnd();
+  outcome.read_error = reader.ReadError();
+  return outcome;
+}
+
+TEST(LineReader, SkippingFindsExactlyTheLinesThatBeginWithTheByte) {
+  const Text block_end(kReadBlockSize - 1, 'x');  // the next byte is the last of a block
+  const LineCase cases[] = {
+      {"first line", "[A]\r\nb\r\n[B]\r\n", {"[A]", "[B]"}},
+      {"after CR LF and after CR alone", "a\r\n[A]\rb\r[B]", {"[A]", "[B]"}},
+      {"after a bare LF is inside a line", "a\n[A]\r\n\n[B]\r\n", {}},
+      {"in mid-line", "a[A]\r\nb [B]\r\n[C]", {"[C]"}},
+      {"after an empty line", "\r\n\r\r\n[A]\r\n", {"[A]"}},
+      {"after CR CR LF", "a\r\r\n[A]", {"[A]"}},
+      {"after the 255th character of a long line", Text(300, 'a') + "[A]\r\n[B]", {"[B]"}},
+      {"none", "abc\r\ndef\r\n", {}},
+      {"Ctrl-Z before the line", "a\r\n\x1A[A]\r\n", {}},
+      {"Ctrl-Z inside the line", "a\r\n[A\x1A]\r\n[B]", {"[A"}},
+      {"CR last in a block", block_end + "\r[A]\r\n", {"[A]"}},
+      {"CR LF split by a block end", block_end + "\r\n[A]\r\n", {"[A]"}},
+      {"CR LF last in a block", Text(kReadBlockSize - 2, 'x') + "\r\n[A]\r\n", {"[A]"}},
+      {"bare LF last in a block", block_end + "\n[A]\r\n[B]", {"[B]"}},
+      {"byte last in a block", block_end + "[A]\r\n[B]", {"[B]"}},
+      {"line start last in a block", Text(kReadBlockSize - 3, 'x') + "\r\n[A]\r\n", {"[A]"}},
+      {"many blocks", Text(3 * kReadBlockSize, 'x') + "\r\n[A]\r\n", {"[A]"}},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LinesBeginningWith(c.bytes, '['), c.lines);  // the case itself is right
+    EXPECT_EQ(ReadSkipping(c.bytes, '[').lines, c.lines);
+  }
+}
+
+TEST(LineReader, SkippingEndsTheFileAsReadingDoes) {
+  const Text bytes = "a\r\nb\x1A" "after";
+  const SkipOutcome outcome = ReadSkipping(bytes, '[');
+  EXPECT_TRUE(outcome.lines.empty());
+  EXPECT_TRUE(outcome.text_after_end);
+  EXPECT_FALSE(outcome.read_error);
+
+  MadeUpStream in(std::make_unique<MadeUpBuffer>("A\r\n", 'B', 2 * kReadBlockSize, "\r\n", kReadBlockSize + 1904));
+  LineReader reader(in);
+  reader.SkipToLineStartingWith('[');
+  EXPECT_FALSE(reader.ReadLine());
+  EXPECT_TRUE(reader.ReadError());
+}
+
+TEST(LineReader, SkippingForALineEndByteSkipsNothing) {
+  const Text bytes = "a\r\n\nb\r\n\r\n";
+  for (const char first : {'\r', '\n', '\x1A'}) {
+    EXPECT_EQ(ReadSkipping(bytes, first).lines, ReadAll(bytes));
+  }
+}
+
+}  // namespace
+}  // namespace vek

@@ -75,6 +75,9 @@ TEST(LoadSection, CollectsTheSectionByTheThreeTests) {
       {"last line without line end", "[INTRO]\r\nA", true, {"A"}},
       {"Ctrl-Z ends the section", DosLines({"[INTRO]", "A"}) + "\x1A" + DosLines({"B"}), true, {"A"}},
       {"LF-only file has no header line", "[INTRO]\nA\n[ENDE]\n", false, {}},
+      {"header after a CR alone", "x\r[INTRO]\rA\r[ENDE]", true, {"A"}},
+      {"header text in mid-line is no header", DosLines({"x[INTRO]", "A", "[ENDE]"}), false, {}},
+      {"header after a bare LF is no header", DosLines({"x\n[INTRO]", "A", "[ENDE]"}), false, {}},
       {"lines cut to 80", DosLines({"[INTRO]", Text(100, 'w').c_str(), "[ENDE]"}), true,
        {Text(80, 'w')}},
   };
