@@ -16,7 +16,7 @@ namespace vek {
 
 inline constexpr std::size_t kMaxLineLength = 255;
 // The reader asks its stream for this many bytes at a time.
-inline constexpr std::size_t kReadBlockSize = 128 * 1024;
+inline constexpr std::size_t kReadBlockSize = 64 * 1024;
 
 class LineReader {
  public:
