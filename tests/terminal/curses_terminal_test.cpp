@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/terminal/ended_cleanly.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace vek::testing {
@@ -18,14 +19,6 @@ SessionOptions Demo(const std::string& mode, std::vector<std::pair<std::string, 
 
 // The demo window: columns 10-50, rows 5-12, window 1Fh, frame 1Eh, header 4Fh.
 constexpr int kLeft = 10, kTop = 5, kRight = 50, kBottom = 12;
-
-void ExpectEndedCleanly(TmuxSession& tmux) {
-  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
-  EXPECT_EQ(tmux.ExitStatus(), 0);
-  EXPECT_TRUE(tmux.TerminalRestored()) << tmux.SttyBefore() << " / " << tmux.SttyAfter();
-  EXPECT_FALSE(tmux.AlternateScreen());
-  EXPECT_TRUE(tmux.Cursor().visible);
-}
 
 TEST(CursesTerminal, FramedWindowWithHeaderInColours) {
   TmuxSession tmux(Demo("frame"));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/terminal/demo_walk.h"
+#include "tests/terminal/ended_cleanly.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace vek::testing {
@@ -21,14 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using demo::kPatience;
-
-void ExpectEndedCleanly(TmuxSession& session) {
-  ASSERT_TRUE(session.WaitForExit(kPatience)) << session.Screen();
-  EXPECT_EQ(session.ExitStatus(), 0);
-  EXPECT_TRUE(session.TerminalRestored()) << session.SttyBefore() << " / " << session.SttyAfter();
-  EXPECT_FALSE(session.AlternateScreen());
-  EXPECT_TRUE(session.Cursor().visible);
-}
 
 // ---------------------------------------------------------------------------------
 // Signals
@@ -103,7 +96,7 @@ TEST_P(SignalEndsTheShell, TerminalGivenBackAndStatusZero) {
   const int pid = session.ProgramPid(kPatience);
   ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, c.signal), 0);
-  ExpectEndedCleanly(session);
+  ExpectEndedCleanly(session, kPatience);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SignalEndsTheShell, ::testing::ValuesIn(kSignalCases),
@@ -148,7 +141,7 @@ TEST(QuitSignal, CtrlBackslashAtTheMenuEndsTheShellAsCtrlCDoes) {
   demo::MainMenu(session);
   if (HasFatalFailure()) return;
   session.SendKey("C-\\");
-  ExpectEndedCleanly(session);
+  ExpectEndedCleanly(session, kPatience);
   for (const auto& entry : fs::directory_iterator(folder.Base() / "demo")) {
     EXPECT_EQ(entry.path().filename().string().rfind("core", 0), std::string::npos) << entry.path();
   }
@@ -188,7 +181,7 @@ TEST(SignalDuringARun, AnInterruptIgnoredByTheStarterStaysIgnored) {
   ASSERT_TRUE(session.WaitFor([&] { return !SignalPending(pid, SIGINT); }, kPatience));
   EXPECT_FALSE(session.WaitForExit(kQuietTime)) << session.Screen();
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  ExpectEndedCleanly(session);
+  ExpectEndedCleanly(session, kPatience);
 }
 
 // Ctrl-C and Ctrl-\\ typed during a run are the program's: they end the program,
@@ -206,7 +199,7 @@ TEST_P(KeyboardSignalDuringARun, EndsOnlyTheProgram) {
   session.Type("x");
   demo::Await(session, "What's new");
   session.SendKey(GetParam());
-  ExpectEndedCleanly(session);
+  ExpectEndedCleanly(session, kPatience);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyboardSignalDuringARun, ::testing::Values("C-c", "C-\\"),
@@ -395,7 +388,7 @@ TEST(WithoutUtf8, FramesAndGermanTextStayReadable) {
   EXPECT_NE(session.Screen().find("um zum Menu zuruckzukehren."), std::string::npos) << session.Screen();
   EXPECT_EQ(Stranger(session), "") << session.Screen();
   ASSERT_EQ(kill(session.ProgramPid(kPatience), SIGTERM), 0);
-  ExpectEndedCleanly(session);
+  ExpectEndedCleanly(session, kPatience);
 }
 
 // A character the locale cannot decode is dropped alone: the keys after it arrive.
@@ -416,7 +409,7 @@ TEST(WithoutUtf8, KeysAfterACharacterOutsideTheLocaleStillArrive) {
   session.SendKey("Escape");
   ASSERT_TRUE(session.WaitForTextGone("C:\\DEMO", kPatience)) << session.Screen();
   ASSERT_EQ(kill(session.ProgramPid(kPatience), SIGTERM), 0);
-  ExpectEndedCleanly(session);
+  ExpectEndedCleanly(session, kPatience);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/terminal/demo_walk.h"
+#include "tests/terminal/ended_cleanly.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace vek::testing {
@@ -39,14 +40,6 @@ bool Alive(int pid) {
   if (text.empty()) return false;
   const auto after_name = text.rfind(')');
   return after_name == std::string::npos || text.substr(after_name + 2, 1) != "Z";
-}
-
-void ExpectEndedCleanly(TmuxSession& session) {
-  ASSERT_TRUE(session.WaitForExit(kPatience)) << session.Screen();
-  EXPECT_EQ(session.ExitStatus(), 0);
-  EXPECT_TRUE(session.TerminalRestored()) << session.SttyBefore() << " / " << session.SttyAfter();
-  EXPECT_FALSE(session.AlternateScreen());
-  EXPECT_TRUE(session.Cursor().visible);
 }
 
 void QuitFromActionsMenu(TmuxSession& session) {
@@ -99,7 +92,7 @@ TEST(RunScreen, EveryRunStartsOnAClearedScreenWithTheConsoleLinesAtTheTop) {
     Await(session, "What's new");
   }
   QuitFromActionsMenu(session);
-  ExpectEndedCleanly(session);
+  ExpectEndedCleanly(session, kPatience);
 }
 
 // Ctrl-Z stops the program and the shell as one job of the user's shell; after fg
@@ -138,7 +131,7 @@ TEST(RunSuspended, AfterFgTheProgramHasItsTerminalAsItHadIt) {
   ASSERT_TRUE(session.WaitFor([&] { return session.AlternateScreen(); }, kPatience)) << session.Screen();
   Await(session, "What's new");
   QuitFromActionsMenu(session);
-  ExpectEndedCleanly(session);
+  ExpectEndedCleanly(session, kPatience);
 }
 
 // After a program that leaves the terminal non-blocking the shell still waits for
@@ -163,7 +156,7 @@ TEST(RunLeavesNonBlocking, TheShellWaitsForItsKeyAndGoesOn) {
   if (HasFatalFailure()) return;
   EXPECT_FALSE(session.WaitForExit(500ms)) << session.Screen();
   QuitFromActionsMenu(session);
-  ExpectEndedCleanly(session);
+  ExpectEndedCleanly(session, kPatience);
 }
 
 // ---------------------------------------------------------------------------------
@@ -208,7 +201,7 @@ TEST_P(SignalDuringARunEnds, TheProgramsGroupThenTheShell) {
   EXPECT_FALSE(Alive(background));
   if (Alive(program)) kill(program, SIGKILL);
   if (Alive(background)) kill(background, SIGKILL);
-  ExpectEndedCleanly(session);
+  ExpectEndedCleanly(session, kPatience);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, SignalDuringARunEnds, ::testing::ValuesIn(kStubborn),
@@ -233,7 +226,7 @@ TEST(SignalDuringAPrint, TheCommandAndWhatItStartedEndWithTheShell) {
   EXPECT_FALSE(Alive(command));
   EXPECT_FALSE(Alive(background));
   if (Alive(background)) kill(background, SIGKILL);
-  ExpectEndedCleanly(session);
+  ExpectEndedCleanly(session, kPatience);
 }
 
 }  // namespace
