@@ -20,12 +20,11 @@
 #include <vector>
 
 #include "bench/startup/pty_session.h"
+#include "bench/startup/process_measures.h"
 #include "launch/print_document.h"
 #include "platform/dos/dos.h"
 #include "platform/ports/ports.h"
 #include "platform/term/test_terminal.h"
-
-extern char** environ;
 
 namespace {
 
@@ -51,27 +50,6 @@ int PrintChild(const char* folder, const char* out) {
   return 0;  // whether it went through shows in the printed bytes
 }
 
-// Starts argv with standard output to `out` (when given) and waits; the time from
-// the start to the end, or a negative time when it failed.
-double RunProcess(std::vector<std::string> args, const fs::path& out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!out.empty()) {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  }
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  auto start = Clock::now();
-  pid_t pid = -1;
-  int status = 0;
-  bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  if (started) waitpid(pid, &status, 0);
-  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&actions);
-  return started && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
-}
-
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -95,8 +73,8 @@ int main(int argc, char** argv) {
   // One unmeasured run of each warms the page cache; then they take turns.
   for (int run = -1; run < kRuns && failure.empty(); ++run) {
     fs::remove(dir / "print.out");
-    double p = RunProcess({self.string(), "--print-child", dir.string(), (dir / "print.out").string()}, {});
-    double c = RunProcess({"cat", (dir / "BIG.DOC").string()}, dir / "cat.out");
+    double p = vek::bench::RunProcess({self.string(), "--print-child", dir.string(), (dir / "print.out").string()}, {});
+    double c = vek::bench::RunProcess({"cat", (dir / "BIG.DOC").string()}, dir / "cat.out");
     if (p < 0 || c < 0) {
       failure = p < 0 ? "the print did not complete" : "cat failed";
     } else if (ReadFile(dir / "print.out") != document) {

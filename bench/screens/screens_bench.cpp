@@ -20,6 +20,7 @@
 
 #include "bench/screens/segment_meter.h"
 #include "bench/startup/pty_session.h"
+#include "bench/startup/process_measures.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 #include "platform/ports/ports.h"
@@ -101,18 +102,6 @@ struct StepResult {
   _exit(code);
 }
 
-bool ReadReport(int fd, StepReport& report) {
-  char* bytes = reinterpret_cast<char*>(&report);
-  std::size_t got = 0;
-  while (got < sizeof report) {
-    ssize_t n = read(fd, bytes + got, sizeof report - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 enum class Outcome { kMeasured, kNoTerminal, kFailed };
 
 Outcome RunScript(std::vector<StepResult>& results, std::string& why) {
@@ -151,7 +140,7 @@ Outcome RunScript(std::vector<StepResult>& results, std::string& why) {
     if (fds[0].revents != 0) session->ReadFor(0);
     if (fds[1].revents == 0) continue;
     StepResult result;
-    if (!ReadReport(report_pipe[0], result.report)) break;  // the shell has ended
+    if (!vek::bench::ReadExactly(report_pipe[0], &result.report, sizeof result.report)) break;  // the shell has ended
     session->ReadUntilQuiet(kDrainQuietMs, kStepLimitMs);
     result.bytes = static_cast<long long>(session->Output().size());
     session->ClearOutput();

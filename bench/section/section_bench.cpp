@@ -19,10 +19,9 @@
 #include <vector>
 
 #include "bench/startup/pty_session.h"
+#include "bench/startup/process_measures.h"
 #include "catalogue/section_text.h"
 #include "platform/dos/dos.h"
-
-extern char** environ;
 
 namespace {
 
@@ -34,27 +33,14 @@ constexpr int kRuns = 9;
 constexpr double kTimeTarget = 1.00;
 constexpr double kGrowthTargetKib = 1024;
 
-double StatusKib(const char* name) {
-  std::FILE* file = std::fopen("/proc/self/status", "r");
-  if (file == nullptr) return -1;
-  char line[256];
-  double value = -1;
-  const std::size_t length = std::strlen(name);
-  while (std::fgets(line, sizeof line, file) != nullptr) {
-    if (std::strncmp(line, name, length) == 0 && line[length] == ':') value = std::strtod(line + length + 1, nullptr);
-  }
-  std::fclose(file);
-  return value;
-}
-
 // In the child: loads the section and writes "<lines> <growth KiB>".
 int LoadChild(const char* folder) {
   std::vector<std::string> warnings;
   auto dos = vek::MakeHostDos(nullptr, folder, warnings);
   vek::SectionText section;
-  const double before = StatusKib("VmRSS");
+  const double before = vek::bench::StatusKib("/proc/self/status", "VmRSS");
   bool found = vek::LoadSection(*dos, "BENCH.SEC", "[WANTED]", section, nullptr);
-  const double growth = StatusKib("VmHWM") - before;
+  const double growth = vek::bench::StatusKib("/proc/self/status", "VmHWM") - before;
   std::printf("%d %.0f\n", found ? section.SectionLineCount : 0, growth);
   return found ? 0 : 1;
 }
@@ -76,23 +62,6 @@ void WriteSectionFile(const fs::path& path) {
   out << "[WANTED]\r\nfound it\r\n[ENDE]\r\n";
 }
 
-double RunProcess(std::vector<std::string> args, const fs::path& out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  auto start = Clock::now();
-  pid_t pid = -1;
-  int status = 0;
-  bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  if (started) waitpid(pid, &status, 0);
-  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&actions);
-  return started && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,8 +77,8 @@ int main(int argc, char** argv) {
   int lines = 0;
   // One unmeasured run of each; then they take turns.
   for (int run = -1; run < kRuns && failure.empty(); ++run) {
-    double load = RunProcess({self.string(), "--load-child", dir.string()}, dir / "load.out");
-    double grep = RunProcess({"grep", "-c", "WANTED", (dir / "bench.sec").string()}, dir / "grep.out");
+    double load = vek::bench::RunProcess({self.string(), "--load-child", dir.string()}, dir / "load.out");
+    double grep = vek::bench::RunProcess({"grep", "-c", "WANTED", (dir / "bench.sec").string()}, dir / "grep.out");
     double growth = -1;
     std::FILE* result = std::fopen((dir / "load.out").c_str(), "r");
     if (result != nullptr) {

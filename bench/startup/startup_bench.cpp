@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/startup/pty_session.h"
+#include "bench/startup/process_measures.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 #include "platform/ports/ports.h"
@@ -76,20 +77,6 @@ struct Series {
   }
 };
 
-// A "Name:  value kB" line of /proc/<pid>/status, -1 when missing.
-double StatusKib(pid_t pid, const char* name) {
-  std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-  if (file == nullptr) return -1;
-  char line[256];
-  double value = -1;
-  const std::size_t length = std::strlen(name);
-  while (std::fgets(line, sizeof line, file) != nullptr) {
-    if (std::strncmp(line, name, length) == 0 && line[length] == ':') value = std::strtod(line + length + 1, nullptr);
-  }
-  std::fclose(file);
-  return value;
-}
-
 // Time on a CPU plus time waiting for one, from /proc/<pid>/schedstat (ns), in ms.
 double BusyMs(pid_t pid) {
   std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/schedstat").c_str(), "r");
@@ -115,8 +102,8 @@ Outcome MeasureOnce(const Subject& subject, Sample& sample, std::string& why) {
   }
   sample.first_byte_ms = vek::bench::Milliseconds(session->FirstByte() - session->Started());
   sample.frame_ms = vek::bench::Milliseconds(session->LastByte() - session->Started());
-  sample.hwm_kib = StatusKib(session->Pid(), "VmHWM");
-  sample.anon_kib = StatusKib(session->Pid(), "RssAnon");
+  sample.hwm_kib = vek::bench::StatusKib(session->Pid(), "VmHWM");
+  sample.anon_kib = vek::bench::StatusKib(session->Pid(), "RssAnon");
   sample.busy_ms = BusyMs(session->Pid());
   session->Stop();
   sample.maxrss_kib = static_cast<double>(session->Usage().ru_maxrss);

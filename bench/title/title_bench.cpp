@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/startup/pty_session.h"
+#include "bench/startup/process_measures.h"
 #include "catalogue/tables.h"
 #include "platform/kit/kit.h"
 #include "platform/term/curses_terminal.h"
@@ -121,18 +122,6 @@ class CountingClock : public vek::Clock {
   _exit(0);
 }
 
-bool ReadReport(int fd, Report& report) {
-  char* bytes = reinterpret_cast<char*>(&report);
-  std::size_t got = 0;
-  while (got < sizeof report) {
-    ssize_t n = read(fd, bytes + got, sizeof report - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 bool PlayOnce(Report& report, long long& bytes, std::string& why) {
   int report_pipe[2];
   int ack_pipe[2];
@@ -161,7 +150,7 @@ bool PlayOnce(Report& report, long long& bytes, std::string& why) {
       }
       if (fds[0].revents != 0) session->ReadFor(0);
       if (fds[1].revents == 0) continue;
-      if (!ReadReport(report_pipe[0], report)) {
+      if (!vek::bench::ReadExactly(report_pipe[0], &report, sizeof report)) {
         why = "the child ended without a report";
         break;
       }
