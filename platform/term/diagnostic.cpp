@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/term/utf8_character.h"
+
 namespace vek {
 namespace {
 
@@ -14,19 +16,13 @@ void AppendEscaped(std::string& out, unsigned char byte) {
 // Length of the valid UTF-8 character at the start of text that is no C1 control;
 // 0 when there is none.
 std::size_t PrintableUtf8Length(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-  if (length == 0 || text.size() < length) return 0;
-  char32_t cp = length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
+  const auto character = LeadingUtf8Character(text);
+  if (!character || character->length < 2) return 0;
+  const char32_t cp = character->code_point;
   static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  if (cp < kSmallest[character->length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   if (cp < 0xA0) return 0;  // C1 controls, ESC's 8-bit twins among them
-  return length;
+  return character->length;
 }
 
 }  // namespace

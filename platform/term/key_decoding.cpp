@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/term/cp437.h"
+#include "platform/term/utf8_character.h"
 
 namespace vek {
 
@@ -183,25 +184,6 @@ std::optional<Key> WithAlt(Key key) {
   return std::nullopt;
 }
 
-namespace {
-
-// Decodes one UTF-8 character that fills the bytes exactly.
-std::optional<char32_t> DecodeUtf8(std::string_view bytes) {
-  auto lead = static_cast<unsigned char>(bytes[0]);
-  std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                                           : (lead & 0xF8) == 0xF0 ? 4 : 0;
-  if (length == 0 || bytes.size() != length) return std::nullopt;
-  char32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-  for (std::size_t i = 1; i < length; ++i) {
-    auto b = static_cast<unsigned char>(bytes[i]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  return cp;
-}
-
-}  // namespace
-
 std::optional<Key> DecodeTtyBytes(std::string_view bytes, bool utf8) {
   if (bytes.empty()) return std::nullopt;
   if (bytes[0] == 0x1B) {
@@ -217,9 +199,10 @@ std::optional<Key> DecodeTtyBytes(std::string_view bytes, bool utf8) {
     if (bytes.size() != 1 || b >= 0x80) return std::nullopt;
     return DecodeCharacter(b);
   }
-  auto cp = DecodeUtf8(bytes);
-  if (!cp) return std::nullopt;
-  return DecodeCharacter(*cp);
+  // One character that fills the bytes exactly.
+  auto character = LeadingUtf8Character(bytes);
+  if (!character || character->length != bytes.size()) return std::nullopt;
+  return DecodeCharacter(character->code_point);
 }
 
 }  // namespace vek
