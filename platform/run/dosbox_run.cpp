@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -63,7 +63,7 @@ std::string DosboxProgram() {
   return program != nullptr && *program != '\0' ? program : "dosbox";
 }
 
-void Warn(const std::string& warning) { std::cerr << "vekshell: " << warning << '\n'; }
+void Warn(const std::string& warning) { std::fprintf(stderr, "vekshell: %s\n", warning.c_str()); }
 
 // A link per drive in the private folder, so DOSBox mounts a name of our own making
 // whatever the drive's folder is called.
