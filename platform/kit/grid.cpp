@@ -1,6 +1,22 @@
 #include "platform/kit/grid.h"
 
+#include <algorithm>
+
 namespace vek {
+
+void Grid::CopySpan(const Grid& from, int row, int first, int last) {
+  first = std::max(first, 1);
+  last = std::min(last, kScreenColumns);
+  if (row < 1 || row > kScreenRows || first > last) return;
+  std::copy(from.cells_.begin() + Index(row, first), from.cells_.begin() + Index(row, last) + 1,
+            cells_.begin() + Index(row, first));
+}
+
+bool Grid::RowEquals(const Grid& other, int row) const {
+  if (row < 1 || row > kScreenRows) return true;
+  return std::equal(cells_.begin() + Index(row, 1), cells_.begin() + Index(row, kScreenColumns) + 1,
+                    other.cells_.begin() + Index(row, 1));
+}
 
 Text Grid::RowText(int row, int first, int last) const {
   Text text;

@@ -33,6 +33,10 @@ class Grid {
     if (OnScreen(row, column)) cells_[Index(row, column)].attr = attr;
   }
   void Fill(Cell cell) { cells_.fill(cell); }
+  // Cells first..last of a row taken from another grid; the part off the screen is
+  // left out.
+  void CopySpan(const Grid& from, int row, int first, int last);
+  bool RowEquals(const Grid& other, int row) const;
 
   // Characters of one row (columns first..last) as bytes, for tests and tools.
   Text RowText(int row, int first = 1, int last = kScreenColumns) const;

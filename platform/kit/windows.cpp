@@ -119,14 +119,15 @@ void Kit::DrawWindow(const Window& window) {
   }
 }
 
+// Row by row, the cells the window and its shadow cover (see Window::Covers).
 void Kit::RestoreBeneath(const Window& window) {
-  int last_row = window.bottom + (window.has_shadow ? 1 : 0);
-  int last_column = window.right + (window.has_shadow ? 2 : 0);
-  for (int row = std::max(1, window.top); row <= std::min(kScreenRows, last_row); ++row) {
-    for (int column = std::max(1, window.left); column <= std::min(kScreenColumns, last_column); ++column) {
-      if (window.Covers(row, column)) grid_.Set(row, column, window.beneath.At(row, column));
-    }
+  for (int row = window.top; row <= window.bottom; ++row) grid_.CopySpan(window.beneath, row, window.left, window.right);
+  if (!window.has_shadow) return;
+  const int band = std::max(window.left, window.right + 1);
+  for (int row = window.top + 1; row <= window.bottom + 1; ++row) {
+    grid_.CopySpan(window.beneath, row, band, window.right + 2);
   }
+  grid_.CopySpan(window.beneath, window.bottom + 1, window.left + 2, window.right + 2);
 }
 
 void Kit::CaptureContents(Window& window) {

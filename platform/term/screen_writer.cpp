@@ -22,6 +22,7 @@ int Digits(int value) { return value >= 100 ? 3 : value >= 10 ? 2 : 1; }
 
 ScreenWriter::ScreenWriter(const WriterCaps& caps) : caps_(caps) {
   for (int ch = 0; ch < 256; ++ch) glyphs_[static_cast<std::size_t>(ch)] = EncodeUtf8(Cp437ToUnicode(static_cast<Byte>(ch)));
+  for (int attr = 0; attr < 256; ++attr) styles_[static_cast<std::size_t>(attr)] = ComputeStyle(static_cast<Byte>(attr), caps_.colours);
 }
 
 void ScreenWriter::Forget() {
@@ -43,13 +44,13 @@ void ScreenWriter::HandBack(std::string& out) {
   handed_back_ = true;
 }
 
-ScreenWriter::Style ScreenWriter::StyleOf(Byte attr) const {
-  CellStyle cell = StyleForAttribute(attr, caps_.colours);
+ScreenWriter::Style ScreenWriter::ComputeStyle(Byte attr, const ColourCaps& colours) {
+  CellStyle cell = StyleForAttribute(attr, colours);
   Style style;
   style.bold = cell.bold;
   style.reverse = cell.reverse;
   // Without colours the terminal's own colours stay; only bold and reverse show.
-  if (caps_.colours.colours) {
+  if (colours.colours) {
     style.foreground = cell.foreground;
     style.background = cell.background;
   }
@@ -115,19 +116,18 @@ void ScreenWriter::MoveTo(const Grid& grid, int row, int column, std::string& ou
   position_known_ = true;
 }
 
-bool ScreenWriter::BlankToEnd(const Grid& grid, int row, int column) const {
-  Cell first = grid.At(row, column);
-  if (first.ch != ' ' && first.ch != 0) return false;
-  Style style = StyleOf(first.attr);
-  if (style.reverse) return false;
-  for (int c = column + 1; c <= kScreenColumns; ++c) {
-    Cell cell = grid.At(row, c);
-    if ((cell.ch != ' ' && cell.ch != 0) || StyleOf(cell.attr).background != style.background ||
-        StyleOf(cell.attr).reverse) {
-      return false;
-    }
+// The first column from which the row holds only blanks in one background, not in
+// reverse video, to its end: from there one erase paints the rest of the row.
+int ScreenWriter::BlankFrom(const Grid& grid, int row) const {
+  const int background = StyleOf(grid.At(row, kScreenColumns).attr).background;
+  int column = kScreenColumns + 1;
+  while (column > 1) {
+    const Cell cell = grid.At(row, column - 1);
+    const Style style = StyleOf(cell.attr);
+    if ((cell.ch != ' ' && cell.ch != 0) || style.reverse || style.background != background) break;
+    --column;
   }
-  return true;
+  return column;
 }
 
 void ScreenWriter::WriteRun(Cell cell, int count, std::string& out) {
@@ -148,6 +148,8 @@ void ScreenWriter::Frame(const Grid& grid, const CursorState& cursor, std::strin
   handed_back_ = false;
   rows = rows < 1 ? 1 : rows > kScreenRows ? kScreenRows : rows;
   for (int row = 1; row <= rows; ++row) {
+    if (shown_valid_ && grid.RowEquals(shown_, row)) continue;
+    const int blank_from = caps_.erase_fills_background ? BlankFrom(grid, row) : kScreenColumns + 1;
     int column = 1;
     while (column <= kScreenColumns) {
       if (!Changed(grid, row, column)) {
@@ -155,7 +157,7 @@ void ScreenWriter::Frame(const Grid& grid, const CursorState& cursor, std::strin
         continue;
       }
       const Cell cell = grid.At(row, column);
-      if (caps_.erase_fills_background && kScreenColumns - column >= 3 && BlankToEnd(grid, row, column)) {
+      if (column >= blank_from && kScreenColumns - column >= 3) {
         MoveTo(grid, row, column, out);
         SetStyle(StyleOf(cell.attr), out);
         out += "\033[K";

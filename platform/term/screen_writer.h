@@ -45,15 +45,17 @@ class ScreenWriter {
     bool operator==(const Style&) const = default;
   };
 
-  Style StyleOf(Byte attr) const;
+  Style StyleOf(Byte attr) const { return styles_[attr]; }
+  static Style ComputeStyle(Byte attr, const ColourCaps& colours);
+  int BlankFrom(const Grid& grid, int row) const;
   void SetStyle(const Style& style, std::string& out);
   void MoveTo(const Grid& grid, int row, int column, std::string& out);
   bool Changed(const Grid& grid, int row, int column) const;
-  bool BlankToEnd(const Grid& grid, int row, int column) const;
   void WriteRun(Cell cell, int count, std::string& out);
 
   WriterCaps caps_;
   std::array<std::string, 256> glyphs_;
+  std::array<Style, 256> styles_;  // every attribute byte's style, worked out once
   Grid shown_;
   bool shown_valid_ = false;
   Style style_;
