@@ -7,11 +7,6 @@ namespace vek {
 
 LineReader::LineReader(ByteStream& in) : in_(in), buffer_(new char[kBufferSize]) { line_.reserve(kMaxLineLength); }
 
-LineReader::LineReader(std::istream& in)
-    : adapter_(std::make_unique<IstreamBytes>(in)), in_(*adapter_), buffer_(new char[kBufferSize]) {
-  line_.reserve(kMaxLineLength);
-}
-
 bool LineReader::Fill() {
   if (stream_done_) return false;
   if (end_ >= 2) {
@@ -33,7 +28,7 @@ bool LineReader::Fill() {
       if (end_ < kBufferSize) stream_done_ = true;
     }
   } catch (const std::exception&) {
-    // A stream set to throw on failure reports its read error this way.
+    // A source that throws on failure reports its read error this way.
     read_error_ = true;
     stream_done_ = true;
     end_ = 0;

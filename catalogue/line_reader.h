@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <istream>
 #include <memory>
 
 #include "platform/dos/byte_stream.h"
@@ -21,7 +20,6 @@ inline constexpr std::size_t kReadBlockSize = 64 * 1024;
 class LineReader {
  public:
   explicit LineReader(ByteStream& in);
-  explicit LineReader(std::istream& in);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -65,7 +63,6 @@ class LineReader {
   // buffer is all the memory a file of any size takes.
   static constexpr std::size_t kBufferSize = kReadBlockSize;
 
-  std::unique_ptr<ByteStream> adapter_;  // for a std::istream
   ByteStream& in_;
   std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;

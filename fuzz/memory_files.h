@@ -1,7 +1,5 @@
 #pragma once
 // A file source holding one file in memory, for feeding fuzz input to the readers.
-#include <sstream>
-
 #include "platform/dos/file_source.h"
 
 namespace vek {
@@ -10,9 +8,9 @@ class MemoryFiles : public FileSource {
  public:
   MemoryFiles(const char* name, const std::uint8_t* data, std::size_t size)
       : name_(name), bytes_(reinterpret_cast<const char*>(data), size) {}
-  std::unique_ptr<std::istream> OpenForReading(const Text& dos_name) override {
+  std::unique_ptr<ByteStream> OpenBytes(const Text& dos_name) override {
     if (dos_name != name_) return nullptr;
-    return std::make_unique<std::istringstream>(bytes_);
+    return std::make_unique<MemoryBytes>(bytes_);
   }
 
  private:

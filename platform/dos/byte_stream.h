@@ -1,10 +1,10 @@
 #pragma once
-// Reading a file's bytes in blocks. The shell's own run path reads through this
-// rather than std::istream, so it never sets up the stream library's locale.
+// Reading a file's bytes in blocks. Every reader of the shell's own files reads
+// through this rather than std::istream, so the shell never sets up (or links) the
+// stream library and its locales.
 
 #include <cstddef>
-#include <istream>
-#include <memory>
+#include <string>
 
 namespace vek {
 
@@ -12,24 +12,35 @@ class ByteStream {
  public:
   virtual ~ByteStream() = default;
   // Up to `size` bytes into `buffer`: the count read, 0 at the end, -1 on a read error.
+  // Fewer than `size` only at the end of the file: readers take a short block as the last.
   virtual long Read(char* buffer, std::size_t size) = 0;
 };
 
-// A std::istream read as a ByteStream, for sources that hand out streams. A stream
-// set to throw on failure throws through Read.
-class IstreamBytes : public ByteStream {
+// Bytes held in memory, read as a file.
+class MemoryBytes : public ByteStream {
  public:
-  explicit IstreamBytes(std::istream& in) : in_(in) {}
-  explicit IstreamBytes(std::unique_ptr<std::istream> owned) : in_(*owned), owned_(std::move(owned)) {}
+  explicit MemoryBytes(std::string bytes) : bytes_(std::move(bytes)) {}
   long Read(char* buffer, std::size_t size) override {
-    in_.read(buffer, static_cast<std::streamsize>(size));
-    if (in_.bad()) return -1;
-    return static_cast<long>(in_.gcount());
+    const std::size_t count = bytes_.copy(buffer, size, next_);
+    next_ += count;
+    return static_cast<long>(count);
   }
 
  private:
-  std::istream& in_;
-  std::unique_ptr<std::istream> owned_;
+  std::string bytes_;
+  std::size_t next_ = 0;
 };
+
+// The whole rest of a stream appended to `bytes`; false on a read error, with the
+// bytes read before it kept.
+inline bool ReadAllBytes(ByteStream& in, std::string& bytes) {
+  char block[64 * 1024];
+  for (;;) {
+    const long count = in.Read(block, sizeof block);
+    if (count < 0) return false;
+    bytes.append(block, static_cast<std::size_t>(count));
+    if (static_cast<std::size_t>(count) < sizeof block) return true;
+  }
+}
 
 }  // namespace vek

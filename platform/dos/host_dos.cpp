@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_path.h"
@@ -277,14 +276,6 @@ class HostDos : public Dos {
       if (drives_[index].present) drives.push_back({index + 1, drives_[index].root.string(), drives_[index].current});
     }
     return drives;
-  }
-
-  std::unique_ptr<std::istream> OpenForReading(const Text& dos_name) override {
-    auto host = HostPath(dos_name);
-    if (!host || !IsRegularFile(*host)) return nullptr;
-    auto stream = std::make_unique<std::ifstream>(*host, std::ios::binary);
-    if (!stream->is_open()) return nullptr;
-    return stream;
   }
 
   std::unique_ptr<ByteStream> OpenBytes(const Text& dos_name) override {

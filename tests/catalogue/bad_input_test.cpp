@@ -14,8 +14,7 @@ namespace vek {
 namespace {
 
 using fakes::FakeFileSource;
-using fakes::MadeUpBuffer;
-using fakes::MadeUpStream;
+using fakes::MadeUpBytes;
 
 // Every catalogue file of one set under its own name, all with the same bytes.
 struct AllReaders {
@@ -32,7 +31,7 @@ struct AllReaders {
     }
   }
   void AddEverywhere(const Text& bytes) {
-    AddEverywhere([bytes] { return std::make_unique<std::istringstream>(bytes); });
+    AddEverywhere([bytes] { return std::make_unique<MemoryBytes>(bytes); });
   }
 
   void LoadAll() {
@@ -129,8 +128,8 @@ TEST(BadInput, VeryLongLineIsReadAsItsFirst255Characters) {
   static constexpr std::size_t kLength = 4u << 20;
   AllReaders all;
   all.AddEverywhere([] {
-    return std::make_unique<MadeUpStream>(std::make_unique<MadeUpBuffer>(
-        "001 ", 'v', kLength, "\r\n002 2\r\n010 x\r\n[INTRO]\r\nA\r\n"));
+    return std::make_unique<MadeUpBytes>(
+        "001 ", 'v', kLength, "\r\n002 2\r\n010 x\r\n[INTRO]\r\nA\r\n");
   });
   all.LoadAll();
   EXPECT_TRUE(all.global_ok);
@@ -149,8 +148,7 @@ TEST(BadInput, ReadErrorPartWayGivesFalseButKeepsTheValidLines) {
   const Text good = "001 T\r\n002 2\r\n010 x\r\n005 y\r\n";
   AllReaders all;
   all.AddEverywhere([good] {
-    return std::make_unique<MadeUpStream>(
-        std::make_unique<MadeUpBuffer>(good, 'z', 3 * kReadBlockSize, "\r\n", kReadBlockSize + 5904));
+    return std::make_unique<MadeUpBytes>(good, 'z', 3 * kReadBlockSize, "\r\n", kReadBlockSize + 5904);
   });
   all.LoadAll();
   EXPECT_FALSE(all.global_ok);
@@ -165,7 +163,7 @@ TEST(BadInput, ReadErrorPartWayGivesFalseButKeepsTheValidLines) {
 TEST(BadInput, StreamThatCannotBeReadAtAll) {
   AllReaders all;
   all.AddEverywhere([] {
-    return std::make_unique<MadeUpStream>(std::make_unique<MadeUpBuffer>("001 x", 'x', 0, "", 0));
+    return std::make_unique<MadeUpBytes>("001 x", 'x', 0, "", 0);
   });
   all.LoadAll();
   EXPECT_FALSE(all.global_ok);

@@ -1,18 +1,15 @@
 #pragma once
-// Test doubles for the catalogue readers: files held in memory, streams made up as
-// they are read (so a file of megabytes needs no memory), streams that fail part
+// Test doubles for the catalogue readers: files held in memory, files made up as
+// they are read (so a file of megabytes needs no memory), files that fail part
 // way, and an observer that records what it is told.
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -21,27 +18,28 @@
 
 namespace vek::fakes {
 
-// A stream of `head`, then `filler_count` copies of `filler`, then `tail`, produced
-// in small pieces as it is read. After `fail_after` bytes (when set) the next read
-// throws, as a file buffer does on a device error.
-class MadeUpBuffer : public std::streambuf {
+// A file of `head`, then `filler_count` copies of `filler`, then `tail`, made up as
+// it is read. A read that would reach past `fail_after` bytes (when set) fails, as a
+// device does: it returns a read error, or throws when told to.
+class MadeUpBytes : public ByteStream {
  public:
-  MadeUpBuffer(std::string head, char filler, std::size_t filler_count, std::string tail,
-               std::size_t fail_after = SIZE_MAX)
-      : head_(std::move(head)), filler_(filler), filler_count_(filler_count),
-        tail_(std::move(tail)), fail_after_(fail_after) {}
+  enum class Failure { kReadError, kThrow };
 
- protected:
-  int_type underflow() override {
+  MadeUpBytes(std::string head, char filler, std::size_t filler_count, std::string tail,
+              std::size_t fail_after = SIZE_MAX, Failure failure = Failure::kReadError)
+      : head_(std::move(head)), filler_(filler), filler_count_(filler_count),
+        tail_(std::move(tail)), fail_after_(fail_after), failure_(failure) {}
+
+  long Read(char* buffer, std::size_t size) override {
     const std::size_t total = head_.size() + filler_count_ + tail_.size();
-    if (produced_ >= fail_after_) throw std::runtime_error("device error");
-    if (produced_ >= total) return traits_type::eof();
-    std::size_t n = 0;
-    const std::size_t limit = std::min({piece_.size(), total - produced_, fail_after_ - produced_});
-    for (; n < limit; ++n) piece_[n] = ByteAt(produced_ + n);
-    produced_ += n;
-    setg(piece_.data(), piece_.data(), piece_.data() + n);
-    return traits_type::to_int_type(piece_[0]);
+    const std::size_t count = std::min(size, total - produced_);
+    if (produced_ >= fail_after_ || count > fail_after_ - produced_) {
+      if (failure_ == Failure::kThrow) throw std::runtime_error("device error");
+      return -1;
+    }
+    for (std::size_t n = 0; n < count; ++n) buffer[n] = ByteAt(produced_ + n);
+    produced_ += count;
+    return static_cast<long>(count);
   }
 
  private:
@@ -57,35 +55,25 @@ class MadeUpBuffer : public std::streambuf {
   std::size_t filler_count_;
   std::string tail_;
   std::size_t fail_after_;
+  Failure failure_;
   std::size_t produced_ = 0;
-  std::array<char, 1000> piece_{};
-};
-
-// An istream that owns its buffer.
-class MadeUpStream : public std::istream {
- public:
-  explicit MadeUpStream(std::unique_ptr<std::streambuf> buffer)
-      : std::istream(buffer.get()), buffer_(std::move(buffer)) {}
-
- private:
-  std::unique_ptr<std::streambuf> buffer_;
 };
 
 // Files by DOS name. Counts how many are open at once and which names were asked for.
 class FakeFileSource : public FileSource {
  public:
-  using StreamMaker = std::function<std::unique_ptr<std::istream>()>;
+  using StreamMaker = std::function<std::unique_ptr<ByteStream>()>;
 
   void Add(const Text& name, const Text& bytes) {
-    makers_[name] = [bytes] { return std::make_unique<std::istringstream>(bytes); };
+    makers_[name] = [bytes] { return std::make_unique<MemoryBytes>(bytes); };
   }
   void AddStream(const Text& name, StreamMaker maker) { makers_[name] = std::move(maker); }
 
-  std::unique_ptr<std::istream> OpenForReading(const Text& dos_name) override {
+  std::unique_ptr<ByteStream> OpenBytes(const Text& dos_name) override {
     requested_.push_back(dos_name);
     const auto found = makers_.find(dos_name);
     if (found == makers_.end()) return nullptr;
-    return std::make_unique<CountedStream>(found->second(), *this);
+    return std::make_unique<CountedBytes>(found->second(), *this);
   }
 
   const std::vector<Text>& requested() const { return requested_; }
@@ -93,18 +81,20 @@ class FakeFileSource : public FileSource {
   int open_now() const { return open_; }
 
  private:
-  // Wraps a stream so that its closing is seen.
-  class CountedStream : public std::istream {
+  // Wraps a file so that its closing is seen.
+  class CountedBytes : public ByteStream {
    public:
-    CountedStream(std::unique_ptr<std::istream> inner, FakeFileSource& owner)
-        : std::istream(inner->rdbuf()), inner_(std::move(inner)), owner_(owner) {
-      exceptions(inner_->exceptions());
+    CountedBytes(std::unique_ptr<ByteStream> inner, FakeFileSource& owner)
+        : inner_(std::move(inner)), owner_(owner) {
       owner_.most_open_ = std::max(owner_.most_open_, ++owner_.open_);
     }
-    ~CountedStream() override { --owner_.open_; }
+    ~CountedBytes() override { --owner_.open_; }
+    CountedBytes(const CountedBytes&) = delete;
+    CountedBytes& operator=(const CountedBytes&) = delete;
+    long Read(char* buffer, std::size_t size) override { return inner_->Read(buffer, size); }
 
    private:
-    std::unique_ptr<std::istream> inner_;
+    std::unique_ptr<ByteStream> inner_;
     FakeFileSource& owner_;
   };
 

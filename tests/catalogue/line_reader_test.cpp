@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,10 +9,9 @@
 namespace vek {
 namespace {
 
-using fakes::MadeUpBuffer;
-using fakes::MadeUpStream;
+using fakes::MadeUpBytes;
 
-std::vector<Text> ReadAll(std::istream& in) {
+std::vector<Text> ReadAll(ByteStream& in) {
   LineReader reader(in);
   std::vector<Text> lines;
   while (reader.ReadLine()) lines.push_back(reader.Line());
@@ -21,7 +19,7 @@ std::vector<Text> ReadAll(std::istream& in) {
 }
 
 std::vector<Text> ReadAll(const Text& bytes) {
-  std::istringstream in(bytes);
+  MemoryBytes in(bytes);
   return ReadAll(in);
 }
 
@@ -55,7 +53,7 @@ TEST(LineReader, SplitsLinesTheDosWay) {
 
 TEST(LineReader, KeepsTheFirst255CharactersAndReadsTheNextLineNormally) {
   const Text long_line = Text(255, 'a') + Text(45, 'b');
-  std::istringstream in(long_line + "\r\nnext\r\n" + Text(255, 'c') + "\r\n");
+  MemoryBytes in(long_line + "\r\nnext\r\n" + Text(255, 'c') + "\r\n");
   LineReader reader(in);
 
   ASSERT_TRUE(reader.ReadLine());
@@ -85,7 +83,7 @@ TEST(LineReader, CrLfSplitAcrossBufferRefillsIsOneLineEnd) {
 TEST(LineReader, LfOnlyFileIsOneLineOfItsFirst255Characters) {
   Text bytes;
   for (int i = 0; i < 100; ++i) bytes += "line " + std::to_string(i) + "\n";
-  std::istringstream in(bytes);
+  MemoryBytes in(bytes);
   LineReader reader(in);
   ASSERT_TRUE(reader.ReadLine());
   EXPECT_EQ(reader.Line(), bytes.substr(0, 255));
@@ -95,7 +93,7 @@ TEST(LineReader, LfOnlyFileIsOneLineOfItsFirst255Characters) {
 
 TEST(LineReader, ALineOfMegabytesIsNotHeldInMemory) {
   static constexpr std::size_t kLength = 8u << 20;
-  MadeUpStream in(std::make_unique<MadeUpBuffer>("", 'x', kLength, "\r\nafter\r\n"));
+  MadeUpBytes in("", 'x', kLength, "\r\nafter\r\n");
   LineReader reader(in);
   ASSERT_TRUE(reader.ReadLine());
   EXPECT_EQ(reader.Line(), Text(255, 'x'));
@@ -106,7 +104,7 @@ TEST(LineReader, ALineOfMegabytesIsNotHeldInMemory) {
 }
 
 TEST(LineReader, NumbersLinesAndNotesTextAfterCtrlZ) {
-  std::istringstream in("A\r\nB\r\n\x1Ajunk");
+  MemoryBytes in("A\r\nB\r\n\x1Ajunk");
   LineReader reader(in);
   ASSERT_TRUE(reader.ReadLine());
   EXPECT_EQ(reader.LineNumber(), 1);
@@ -120,7 +118,7 @@ TEST(LineReader, NumbersLinesAndNotesTextAfterCtrlZ) {
 }
 
 TEST(LineReader, CtrlZAtTheVeryEndIsNoTextAfterIt) {
-  std::istringstream in("A\r\n\x1A");
+  MemoryBytes in("A\r\n\x1A");
   LineReader reader(in);
   while (reader.ReadLine()) {
   }
@@ -129,7 +127,7 @@ TEST(LineReader, CtrlZAtTheVeryEndIsNoTextAfterIt) {
 
 TEST(LineReader, ReadErrorEndsReadingAndDropsTheBrokenLine) {
   // The device fails in the middle of a long second line, after the first block.
-  MadeUpStream in(std::make_unique<MadeUpBuffer>("A\r\n", 'B', 2 * kReadBlockSize, "\r\n", kReadBlockSize + 1904));
+  MadeUpBytes in("A\r\n", 'B', 2 * kReadBlockSize, "\r\n", kReadBlockSize + 1904);
   LineReader reader(in);
   ASSERT_TRUE(reader.ReadLine());
   EXPECT_EQ(reader.Line(), "A");
@@ -138,9 +136,8 @@ TEST(LineReader, ReadErrorEndsReadingAndDropsTheBrokenLine) {
   EXPECT_EQ(reader.EndLineNumber(), 2);
 }
 
-TEST(LineReader, ReadErrorIsSeenWhenTheStreamThrowsToo) {
-  MadeUpStream in(std::make_unique<MadeUpBuffer>("A\r\n", 'B', 2 * kReadBlockSize, "\r\n", kReadBlockSize + 1904));
-  in.exceptions(std::ios::badbit);
+TEST(LineReader, ReadErrorIsSeenWhenTheFileThrowsToo) {
+  MadeUpBytes in("A\r\n", 'B', 2 * kReadBlockSize, "\r\n", kReadBlockSize + 1904, MadeUpBytes::Failure::kThrow);
   LineReader reader(in);
   ASSERT_TRUE(reader.ReadLine());
   EXPECT_FALSE(reader.ReadLine());
@@ -148,7 +145,7 @@ TEST(LineReader, ReadErrorIsSeenWhenTheStreamThrowsToo) {
 }
 
 TEST(LineReader, ReadErrorBeforeAnyByte) {
-  MadeUpStream in(std::make_unique<MadeUpBuffer>("A\r\n", 'x', 0, "", 0));
+  MadeUpBytes in("A\r\n", 'x', 0, "", 0);
   LineReader reader(in);
   EXPECT_FALSE(reader.ReadLine());
   EXPECT_TRUE(reader.ReadError());
@@ -178,7 +175,7 @@ struct SkipOutcome {
 };
 
 SkipOutcome ReadSkipping(const Text& bytes, char first) {
-  std::istringstream in(bytes);
+  MemoryBytes in(bytes);
   LineReader reader(in);
   SkipOutcome outcome;
   for (;;) {
@@ -226,7 +223,7 @@ TEST(LineReader, SkippingEndsTheFileAsReadingDoes) {
   EXPECT_TRUE(outcome.text_after_end);
   EXPECT_FALSE(outcome.read_error);
 
-  MadeUpStream in(std::make_unique<MadeUpBuffer>("A\r\n", 'B', 2 * kReadBlockSize, "\r\n", kReadBlockSize + 1904));
+  MadeUpBytes in("A\r\n", 'B', 2 * kReadBlockSize, "\r\n", kReadBlockSize + 1904);
   LineReader reader(in);
   reader.SkipToLineStartingWith('[');
   EXPECT_FALSE(reader.ReadLine());

@@ -14,8 +14,7 @@ namespace {
 
 using fakes::DosLines;
 using fakes::FakeFileSource;
-using fakes::MadeUpBuffer;
-using fakes::MadeUpStream;
+using fakes::MadeUpBytes;
 using fakes::RecordingObserver;
 using Kind = CatalogueEventKind;
 
@@ -130,8 +129,7 @@ TEST(CatalogueObserver, ProgramFileProblems) {
 TEST(CatalogueObserver, ReadErrorNamesTheLineItStoppedIn) {
   FakeFileSource files;
   files.AddStream("SET.PRG", [] {
-    return std::make_unique<MadeUpStream>(
-        std::make_unique<MadeUpBuffer>("001 1\r\n010 A\r\n", 'x', 3 * kReadBlockSize, "\r\n", kReadBlockSize + 4904));
+    return std::make_unique<MadeUpBytes>("001 1\r\n010 A\r\n", 'x', 3 * kReadBlockSize, "\r\n", kReadBlockSize + 4904);
   });
   RecordingObserver observer;
   ProgramList programs;

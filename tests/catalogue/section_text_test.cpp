@@ -12,8 +12,7 @@ namespace {
 
 using fakes::DosLines;
 using fakes::FakeFileSource;
-using fakes::MadeUpBuffer;
-using fakes::MadeUpStream;
+using fakes::MadeUpBytes;
 
 std::vector<Text> Collected(const SectionText& section) {
   return {section.lines.begin(), section.lines.begin() + section.SectionLineCount};
@@ -180,8 +179,8 @@ TEST(LoadSection, HugeFileLoadsWithMemoryBoundedByTheSection) {
   static constexpr std::size_t kFiller = 6u << 20;
   FakeFileSource files;
   files.AddStream("BIG.SEC", [] {
-    return std::make_unique<MadeUpStream>(std::make_unique<MadeUpBuffer>(
-        "junk\r\n[INTRO]\r\n", 's', kFiller, "\r\nend\r\n[ENDE]\r\n" + Text(300, 'j')));
+    return std::make_unique<MadeUpBytes>(
+        "junk\r\n[INTRO]\r\n", 's', kFiller, "\r\nend\r\n[ENDE]\r\n" + Text(300, 'j'));
   });
   SectionText section;
   ASSERT_TRUE(LoadSection(files, "BIG.SEC", "[INTRO]", section, nullptr));
@@ -191,8 +190,7 @@ TEST(LoadSection, HugeFileLoadsWithMemoryBoundedByTheSection) {
 TEST(LoadSection, ReadErrorIsNotASectionAndClosesTheBox) {
   FakeFileSource files;
   files.AddStream("BAD.SEC", [] {
-    return std::make_unique<MadeUpStream>(
-        std::make_unique<MadeUpBuffer>("[INTRO]\r\nA\r\n", 'x', 3 * kReadBlockSize, "\r\n", kReadBlockSize + 4904));
+    return std::make_unique<MadeUpBytes>("[INTRO]\r\nA\r\n", 'x', 3 * kReadBlockSize, "\r\n", kReadBlockSize + 4904);
   });
   FakeWaitBox box(true);
   SectionText section;

@@ -240,26 +240,26 @@ TEST_F(HostDosTest, FreeSpaceForNamedDrivesOnly) {
   for (int drive : {0, 1, 17, 27, 35, 255}) EXPECT_EQ(dos->FreeSpace(drive), -1) << drive;
 }
 
-TEST_F(HostDosTest, HostPathAndOpenForReadingFollowTheDosName) {
-  auto dos = MakeStandard();
-  EXPECT_EQ(dos->HostPath("C:\\GAMES\\CHESS.BAT"), (fs::path(c_) / "Games" / "chess.bat").string());
-  EXPECT_EQ(dos->HostPath("D:\\SUB"), (fs::path(d_) / "Sub").string());
-  EXPECT_FALSE(dos->HostPath("C:\\GAMES\\NONE.BAT"));
-  EXPECT_FALSE(dos->HostPath("Q:\\X"));
-
-  auto stream = dos->OpenForReading("CHESS.BAT");
-  ASSERT_TRUE(stream);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*stream), {}), "echo chess\n");
-  EXPECT_FALSE(dos->OpenForReading("SUB"));
-  EXPECT_FALSE(dos->OpenForReading("NONE.BAT"));
-}
-
 // What the shell itself reads through: the same file, to its end, in blocks.
 std::string ReadBytes(ByteStream& bytes, std::size_t block) {
   std::string text;
   std::vector<char> buffer(block);
   for (long n; (n = bytes.Read(buffer.data(), block)) > 0;) text.append(buffer.data(), static_cast<std::size_t>(n));
   return text;
+}
+
+TEST_F(HostDosTest, HostPathAndOpenBytesFollowTheDosName) {
+  auto dos = MakeStandard();
+  EXPECT_EQ(dos->HostPath("C:\\GAMES\\CHESS.BAT"), (fs::path(c_) / "Games" / "chess.bat").string());
+  EXPECT_EQ(dos->HostPath("D:\\SUB"), (fs::path(d_) / "Sub").string());
+  EXPECT_FALSE(dos->HostPath("C:\\GAMES\\NONE.BAT"));
+  EXPECT_FALSE(dos->HostPath("Q:\\X"));
+
+  auto bytes = dos->OpenBytes("CHESS.BAT");
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(ReadBytes(*bytes, 4096), "echo chess\n");
+  EXPECT_FALSE(dos->OpenBytes("SUB"));
+  EXPECT_FALSE(dos->OpenBytes("NONE.BAT"));
 }
 
 // Catalogue files, start files and documents: only what is a regular file once links
@@ -281,7 +281,6 @@ TEST_F(HostDosTest, OnlyRegularFilesOpenOrCountAsPlainFiles) {
                         {"DANGLING.TXT", false}, {"Z:\\DEV\\ZERO", false}, {"Z:\\DEV\\NULL", false}};
   for (const Case& c : cases) {
     EXPECT_EQ(dos->IsPlainFile(c.name), c.plain) << c.name;
-    EXPECT_EQ(dos->OpenForReading(c.name) != nullptr, c.plain) << c.name;
     EXPECT_EQ(dos->OpenBytes(c.name) != nullptr, c.plain) << c.name;
   }
   for (std::size_t block : {std::size_t{1}, std::size_t{4}, std::size_t{4096}}) {
@@ -290,9 +289,6 @@ TEST_F(HostDosTest, OnlyRegularFilesOpenOrCountAsPlainFiles) {
     EXPECT_EQ(ReadBytes(*bytes, block), "echo chess\n") << block;
     EXPECT_EQ(bytes->Read(nullptr, 0), 0);
   }
-  auto linked = dos->OpenForReading("LINK.BAT");
-  ASSERT_TRUE(linked);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*linked), {}), "echo chess\n");
 }
 
 TEST_F(HostDosTest, IdentityFollowsLinksToTheSameFile) {
@@ -375,9 +371,9 @@ TEST_F(HostDosTest, ALongNameIsFoundByItsShortForm) {
   EXPECT_EQ(dos->FindFirst("C:\\DOWNLOAD\\README.FIX", kAttrAny), kDosFileNotFound);
   ASSERT_EQ(dos->ChangeDirectory("C:\\DOWNLOAD"), kDosOk);
   EXPECT_EQ(dos->CurrentDirectory(), "C:\\Downloads");
-  auto readme = dos->OpenForReading("readme.fir");
+  auto readme = dos->OpenBytes("readme.fir");
   ASSERT_TRUE(readme);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*readme), {}), "first\n");
+  EXPECT_EQ(ReadBytes(*readme, 4096), "first\n");
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 
 #include <map>
 #include <set>
-#include <stdexcept>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -16,39 +14,20 @@ namespace vek {
 namespace {
 
 // A document whose block reads are counted, and which can fail on a given read.
-class CountingBuffer : public std::streambuf {
+class DocumentBytes : public ByteStream {
  public:
-  CountingBuffer(std::string bytes, int& reads, int fail_on_read)
+  DocumentBytes(std::string bytes, int& reads, int fail_on_read)
       : bytes_(std::move(bytes)), reads_(reads), fail_on_read_(fail_on_read) {}
 
- protected:
-  std::streamsize xsgetn(char* out, std::streamsize count) override {
-    if (++reads_ == fail_on_read_) throw std::runtime_error("disk read error");
-    std::streamsize n = std::min<std::streamsize>(count, static_cast<std::streamsize>(bytes_.size() - at_));
-    bytes_.copy(out, static_cast<std::size_t>(n), at_);
-    at_ += static_cast<std::size_t>(n);
-    return n;
-  }
-  int_type underflow() override {
-    return at_ < bytes_.size() ? traits_type::to_int_type(bytes_[at_]) : traits_type::eof();
+  long Read(char* out, std::size_t count) override {
+    if (++reads_ == fail_on_read_) return -1;
+    return bytes_.Read(out, count);
   }
 
  private:
-  std::string bytes_;
-  std::size_t at_ = 0;
+  MemoryBytes bytes_;
   int& reads_;
   int fail_on_read_;
-};
-
-class DocumentStream : public std::istream {
- public:
-  DocumentStream(std::string bytes, int& reads, int fail_on_read)
-      : std::istream(nullptr), buffer_(std::move(bytes), reads, fail_on_read) {
-    rdbuf(&buffer_);
-  }
-
- private:
-  CountingBuffer buffer_;
 };
 
 // The current directory as the printing sees it.
@@ -64,11 +43,11 @@ class FakeDos : public Dos {
   std::int64_t FreeSpace(int) override { return 1 << 30; }
   std::optional<std::string> HostPath(const Text&) override { return std::nullopt; }
   bool IsPlainFile(const Text& path) override { return files.count(path) > 0; }
-  std::unique_ptr<std::istream> OpenForReading(const Text& name) override {
+  std::unique_ptr<ByteStream> OpenBytes(const Text& name) override {
     ++opens;
     auto found = files.find(name);
     if (found == files.end()) return nullptr;
-    return std::make_unique<DocumentStream>(found->second, reads, fail_on_read);
+    return std::make_unique<DocumentBytes>(found->second, reads, fail_on_read);
   }
 
   std::map<Text, std::string> files;
@@ -82,11 +61,11 @@ class FakeDos : public Dos {
 // A source without a directory search: finding the file is opening it.
 class PlainSource : public FileSource {
  public:
-  std::unique_ptr<std::istream> OpenForReading(const Text& name) override {
+  std::unique_ptr<ByteStream> OpenBytes(const Text& name) override {
     ++opens;
     auto found = files.find(name);
     if (found == files.end()) return nullptr;
-    return std::make_unique<DocumentStream>(found->second, reads, 0);
+    return std::make_unique<DocumentBytes>(found->second, reads, 0);
   }
   std::map<Text, std::string> files;
   int opens = 0;

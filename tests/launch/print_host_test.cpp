@@ -8,6 +8,7 @@
 
 #include "launch/print_document.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/whole_file.h"
 #include "platform/ports/host_ports.h"
 #include "platform/term/test_terminal.h"
 
@@ -19,10 +20,10 @@ namespace fs = std::filesystem;
 class FolderSource : public FileSource {
  public:
   explicit FolderSource(fs::path folder) : folder_(std::move(folder)) {}
-  std::unique_ptr<std::istream> OpenForReading(const Text& name) override {
-    auto in = std::make_unique<std::ifstream>(folder_ / name, std::ios::binary);
-    if (!*in) return nullptr;
-    return in;
+  std::unique_ptr<ByteStream> OpenBytes(const Text& name) override {
+    std::string bytes, error;
+    if (!ReadWholeFile((folder_ / name).string(), bytes, error)) return nullptr;
+    return std::make_unique<MemoryBytes>(std::move(bytes));
   }
 
  private:

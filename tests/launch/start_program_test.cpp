@@ -43,7 +43,7 @@ class FakeDos : public Dos {
   }
   std::optional<std::string> HostPath(const Text&) override { return std::nullopt; }
   bool IsPlainFile(const Text& path) override { return !not_plain.count(path); }
-  std::unique_ptr<std::istream> OpenForReading(const Text&) override { return nullptr; }
+  std::unique_ptr<ByteStream> OpenBytes(const Text&) override { return nullptr; }
 
   Text current = "C:\\SHELL";
   std::set<Text> not_plain;  // found by the search, but a FIFO or a device
@@ -450,7 +450,7 @@ TEST_F(StartProgramOnDisk, TheShellComesBackToAFolderWhoseNameHoldsABackslash) {
   EXPECT_EQ(host->HostPath(command_lines[0]), (odd / "chess.bat").string()) << "the start file is found to run";
   EXPECT_EQ(fs::current_path(), odd);
   EXPECT_EQ(host->CurrentDirectory(), "C:\\my\\shell");
-  EXPECT_TRUE(host->OpenForReading("CHESS.BAT")) << "the shell's own files are found";
+  EXPECT_TRUE(host->OpenBytes("CHESS.BAT")) << "the shell's own files are found";
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ bool CheckSetFile(CheckContext& context, int set, int digit, const Text& name,
   std::string problem;
   if (name.empty()) {
     problem = set_text + " names no " + what + " (field digit " + std::to_string(digit) + ")";
-  } else if (context.dos.OpenForReading(name) == nullptr) {
+  } else if (context.dos.OpenBytes(name) == nullptr) {
     problem = what + " " + Quoted(name) + " of " + set_text + " " + WhyNotOpened(context.dos, name);
   } else {
     return true;
@@ -157,7 +157,7 @@ void RunChecks(Dos& dos, CheckReport& report, ConvertedCatalogue* converted) {
     converted->NameCatalogueFile(kGlobalCatalogueFile, "the shell will not start");
   }
   CheckContext context{dos, report, {}, {}, {}};
-  if (dos.OpenForReading(kGlobalCatalogueFile) == nullptr) {
+  if (dos.OpenBytes(kGlobalCatalogueFile) == nullptr) {
     report.Error(kGlobalShown, 0, "the file " + WhyNotOpened(dos, kGlobalCatalogueFile), "the shell will not start");
     return;
   }

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <iterator>
 
 #include "tools/vekcheck/shown_text.h"
 #include "tools/vekconv/dos_conversion.h"
@@ -17,6 +16,22 @@ Text UpperCased(Text name) {
   return name;
 }
 
+// The converted text of a file; a read error of the file itself comes after the text
+// read before it, as the shell's readers would meet it.
+class ConvertedBytes : public ByteStream {
+ public:
+  ConvertedBytes(std::string text, bool read_whole) : text_(std::move(text)), read_whole_(read_whole) {}
+  long Read(char* buffer, std::size_t size) override {
+    const long count = text_.Read(buffer, size);
+    if (!read_whole_ && static_cast<std::size_t>(count) < size) return -1;
+    return count;
+  }
+
+ private:
+  MemoryBytes text_;
+  bool read_whole_;
+};
+
 }  // namespace
 
 void ConvertedCatalogue::NameCatalogueFile(const Text& dos_name, std::string refusal,
@@ -24,12 +39,13 @@ void ConvertedCatalogue::NameCatalogueFile(const Text& dos_name, std::string ref
   roles_.emplace(UpperCased(dos_name), Role{std::move(refusal), failures});
 }
 
-std::unique_ptr<std::istream> ConvertedCatalogue::OpenForReading(const Text& dos_name) {
-  std::unique_ptr<std::istream> stream = folder_.OpenForReading(dos_name);
+std::unique_ptr<ByteStream> ConvertedCatalogue::OpenBytes(const Text& dos_name) {
+  std::unique_ptr<ByteStream> stream = folder_.OpenBytes(dos_name);
   if (stream == nullptr || !roles_.contains(UpperCased(dos_name))) return stream;
-  const std::string bytes(std::istreambuf_iterator<char>(*stream), {});
+  std::string bytes;
+  const bool read_whole = ReadAllBytes(*stream, bytes);
   if (examined_.insert(UpperCased(dos_name)).second) ReportShape(dos_name, bytes);
-  return std::make_unique<std::istringstream>(DosTextForChecking(bytes));
+  return std::make_unique<ConvertedBytes>(DosTextForChecking(bytes), read_whole);
 }
 
 void ConvertedCatalogue::ReportShape(const Text& dos_name, const std::string& bytes) {

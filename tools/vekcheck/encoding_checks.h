@@ -7,7 +7,6 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -31,7 +30,7 @@ class ConvertedCatalogue : public Dos {
   void NameCatalogueFile(const Text& dos_name, std::string refusal,
                          Severity failures = Severity::kError);
 
-  std::unique_ptr<std::istream> OpenForReading(const Text& dos_name) override;
+  std::unique_ptr<ByteStream> OpenBytes(const Text& dos_name) override;
   int CurrentDrive() const override { return folder_.CurrentDrive(); }
   Text CurrentDirectory() const override { return folder_.CurrentDirectory(); }
   int ChangeDirectory(const Text& path) override { return folder_.ChangeDirectory(path); }

@@ -7,8 +7,7 @@ namespace vek {
 
 KeyLines KeyLines::Read(FileSource& files, const Text& file_name, std::size_t min_length) {
   KeyLines lines;
-  std::unique_ptr<std::istream> stream =
-      file_name.empty() ? nullptr : files.OpenForReading(file_name);
+  std::unique_ptr<ByteStream> stream = file_name.empty() ? nullptr : files.OpenBytes(file_name);
   if (stream == nullptr) return lines;
   LineReader reader(*stream);
   while (reader.ReadLine()) {

@@ -18,7 +18,7 @@ constexpr int kLastMenuField = 2;
 
 std::vector<Text> FileLines(FileSource& files, const Text& file_name) {
   std::vector<Text> lines;
-  std::unique_ptr<std::istream> stream = file_name.empty() ? nullptr : files.OpenForReading(file_name);
+  std::unique_ptr<ByteStream> stream = file_name.empty() ? nullptr : files.OpenBytes(file_name);
   if (stream == nullptr) return lines;
   LineReader reader(*stream);
   while (reader.ReadLine()) lines.push_back(reader.Line());

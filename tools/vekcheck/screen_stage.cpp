@@ -15,9 +15,9 @@ class StageDos : public Dos {
  public:
   StageDos(FileSource& folder, const StageAnswers& answers) : folder_(folder), answers_(answers) {}
 
-  std::unique_ptr<std::istream> OpenForReading(const Text& dos_name) override {
+  std::unique_ptr<ByteStream> OpenBytes(const Text& dos_name) override {
     if (refuse_opening) return nullptr;
-    return folder_.OpenForReading(dos_name);
+    return folder_.OpenBytes(dos_name);
   }
   int CurrentDrive() const override { return 3; }
   Text CurrentDirectory() const override { return "C:\\"; }

@@ -32,7 +32,7 @@ struct PageRequest {
 
 std::vector<Text> ReadLines(FileSource& files, const Text& file_name) {
   std::vector<Text> lines;
-  std::unique_ptr<std::istream> stream = files.OpenForReading(file_name);
+  std::unique_ptr<ByteStream> stream = files.OpenBytes(file_name);
   if (stream == nullptr) return lines;
   LineReader reader(*stream);
   while (reader.ReadLine()) lines.push_back(reader.Line());
