@@ -4,15 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/command_line.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/host_paths.h"
 #include "platform/kit/kit.h"
 #include "platform/ports/ports.h"
 #include "platform/run/run.h"
@@ -28,11 +27,7 @@ namespace {
 // memory and start-up time otherwise.
 void Say(const std::string& text) { std::fputs(vek::DiagnosticLine(text).c_str(), stderr); }
 
-std::string StartFolder() {
-  std::error_code error;
-  std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? std::string(".") : folder.string();
-}
+std::string StartFolder() { return vek::CurrentFolder().value_or("."); }
 
 // Everything between taking the terminal and giving it back.
 void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServices& ports) {

@@ -8,17 +8,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/drive_table.h"
 #include "platform/dos/host_folder.h"
+#include "platform/dos/host_paths.h"
 
 namespace vek {
 namespace {
 
-namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
 // A host file read with plain reads; closed with the stream. Small reads (the print
@@ -75,7 +74,7 @@ class HostFileBytes : public ByteStream {
 
 struct Drive {
   bool present = false;
-  fs::path root;
+  std::string root;
   Names current;  // host names below the root
 };
 
@@ -83,40 +82,31 @@ struct Drive {
 // (in byte order) that matches without regard to case, else, for a name DOS can
 // hold, the first whose DOS shortening it is ("DOWNLOAD" finds "Downloads"), as
 // the target dialog shortens every name it is given.
-std::optional<std::string> FindChild(const fs::path& folder, const Text& name) {
+std::optional<std::string> FindChild(const std::string& folder, const Text& name) {
   if (name.find('\0') != Text::npos) return std::nullopt;
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(folder / name, ec))) return name;
+  if (ExistsWithoutFollowing(JoinPath(folder, name))) return name;
   const bool short_name = IsShortName(name);
   std::optional<std::string> same_case, shortened;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
+  VisitFolder(folder, [&](const FolderEntry& found) {
+    const std::string& entry = found.name;
     if (SameNameIgnoringCase(entry, name)) {
       if (!same_case || entry < *same_case) same_case = entry;
     } else if (short_name && SameNameIgnoringCase(ShortenedName(entry), name)) {
       if (!shortened || entry < *shortened) shortened = entry;
     }
-  }
+    return true;
+  });
   return same_case ? same_case : shortened;
-}
-
-bool IsDirectory(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_directory(path, ec);
 }
 
 // The shell reads only plain files: a FIFO would block the read for ever, a device
 // (/dev/zero, /dev/tty) never ends or swallows the keys.
-bool IsRegularFile(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec);
-}
+bool IsRegularFile(const std::string& path) { return IsHostRegularFile(path); }
 
 // The attributes DOS would give a host entry; dot files count as hidden.
-Byte AttributesOf(const fs::directory_entry& entry) {
-  std::error_code ec;
-  Byte attributes = entry.is_directory(ec) ? kAttrDirectory : kAttrArchive;
-  if (entry.path().filename().string().starts_with('.')) attributes |= kAttrHidden;
+Byte AttributesOf(const FolderEntry& entry) {
+  Byte attributes = entry.directory ? kAttrDirectory : kAttrArchive;
+  if (entry.name.starts_with('.')) attributes |= kAttrHidden;
   return attributes;
 }
 
@@ -125,23 +115,23 @@ bool MaskAdmits(Byte attributes, Byte mask) {
   return (attributes & kSpecial & ~mask) == 0;
 }
 
-fs::path CanonicalFolder(const std::string& folder) {
-  std::error_code ec;
-  fs::path canonical = fs::weakly_canonical(folder, ec);
-  return ec ? fs::path(folder).lexically_normal() : canonical;
+std::string CanonicalFolder(const std::string& folder) {
+  return WeaklyCanonicalPath(folder).value_or(LexicallyNormal(folder));
 }
 
 // The names below root when path lies inside it.
-std::optional<Names> NamesBelow(const fs::path& root, const fs::path& path) {
-  auto r = root.begin();
-  auto p = path.begin();
-  for (; r != root.end(); ++r, ++p) {
+std::optional<Names> NamesBelow(const std::string& root, const std::string& path) {
+  const std::vector<std::string> root_elements = PathElements(root);
+  const std::vector<std::string> path_elements = PathElements(path);
+  auto r = root_elements.begin();
+  auto p = path_elements.begin();
+  for (; r != root_elements.end(); ++r, ++p) {
     if (r->empty()) continue;  // the empty last element of a root ending in "/"
-    if (p == path.end() || *r != *p) return std::nullopt;
+    if (p == path_elements.end() || *r != *p) return std::nullopt;
   }
   Names names;
-  for (; p != path.end(); ++p) {
-    if (!p->empty()) names.push_back(p->string());
+  for (; p != path_elements.end(); ++p) {
+    if (!p->empty()) names.push_back(*p);
   }
   return names;
 }
@@ -150,12 +140,12 @@ class HostDos : public Dos {
  public:
   explicit HostDos(std::array<Drive, kDriveCount> drives) : drives_(std::move(drives)) {}
 
-  bool Start(const fs::path& start, std::vector<std::string>& warnings) {
+  bool Start(const std::string& start, std::vector<std::string>& warnings) {
     std::size_t best_depth = 0;
     for (int index = 0; index < kDriveCount; ++index) {
       if (!drives_[index].present) continue;
       auto names = NamesBelow(drives_[index].root, start);
-      const std::size_t depth = std::distance(drives_[index].root.begin(), drives_[index].root.end());
+      const std::size_t depth = PathElements(drives_[index].root).size();
       if (names && (current_ == 0 || depth > best_depth)) {
         current_ = index + 1;
         best_depth = depth;
@@ -164,11 +154,11 @@ class HostDos : public Dos {
     }
     if (current_ == 0) {
       current_ = 'C' - 'A' + 1;
-      warnings.push_back("the start folder " + start.string() + " lies on no drive; starting at C:\\");
+      warnings.push_back("the start folder " + start + " lies on no drive; starting at C:\\");
     }
-    const int error = ChangeHostWorkingDirectory(HostFolder(current_).string());
+    const int error = ChangeHostWorkingDirectory(HostFolder(current_));
     if (error != 0) {
-      warnings.push_back("cannot enter " + HostFolder(current_).string());
+      warnings.push_back("cannot enter " + HostFolder(current_));
       return false;
     }
     return true;
@@ -189,8 +179,8 @@ class HostDos : public Dos {
     const int drive = DriveOf(parsed);
     if (drive == 0) return kDosInvalidDrive;
     auto names = Walk(drive, parsed, parsed.parts.size());
-    if (!names || !IsDirectory(HostFolder(drive, *names))) return kDosPathNotFound;
-    const int error = ChangeHostWorkingDirectory(HostFolder(drive, *names).string());
+    if (!names || !IsHostDirectory(HostFolder(drive, *names))) return kDosPathNotFound;
+    const int error = ChangeHostWorkingDirectory(HostFolder(drive, *names));
     if (error != 0) return error == EACCES ? kDosAccessDenied : kDosPathNotFound;
     drives_[drive - 1].current = std::move(*names);
     current_ = drive;
@@ -204,32 +194,29 @@ class HostDos : public Dos {
     const Text& pattern = parsed.parts.back();
     if (pattern == "." || pattern == "..") {
       auto names = Walk(drive, parsed, parsed.parts.size());
-      if (!names || !IsDirectory(HostFolder(drive, *names))) return kDosPathNotFound;
+      if (!names || !IsHostDirectory(HostFolder(drive, *names))) return kDosPathNotFound;
       return MaskAdmits(kAttrDirectory, mask) ? kDosOk : kDosFileNotFound;
     }
     auto names = Walk(drive, parsed, parsed.parts.size() - 1);
     if (!names) return kDosPathNotFound;
-    const fs::path folder = HostFolder(drive, *names);
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return ec == std::errc::permission_denied ? kDosAccessDenied : kDosPathNotFound;
     // A plain name finds what FindChild would: the name itself, then a long name
     // that DOS shows shortened to it.
     const bool by_short_name = !HasWildcards(pattern) && IsShortName(pattern);
-    bool shortened_found = false;
-    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-      const std::string entry = it->path().filename().string();
-      if (!MaskAdmits(AttributesOf(*it), mask)) continue;
-      if (MatchesWildcard(pattern, entry)) return kDosOk;
-      if (by_short_name && SameNameIgnoringCase(ShortenedName(entry), pattern)) shortened_found = true;
-    }
-    if (shortened_found) return kDosOk;
+    bool matched = false, shortened_found = false;
+    const int error = VisitFolder(HostFolder(drive, *names), [&](const FolderEntry& entry) {
+      if (!MaskAdmits(AttributesOf(entry), mask)) return true;
+      matched = MatchesWildcard(pattern, entry.name);
+      if (by_short_name && SameNameIgnoringCase(ShortenedName(entry.name), pattern)) shortened_found = true;
+      return !matched;
+    });
+    if (error != 0) return error == EACCES ? kDosAccessDenied : kDosPathNotFound;
+    if (matched || shortened_found) return kDosOk;
     return HasWildcards(pattern) ? kDosNoMoreFiles : kDosFileNotFound;
   }
 
   std::int64_t FreeSpace(int drive) override {
     if (drive < 1 || drive > kDriveCount || !drives_[drive - 1].present) return -1;
-    return HostFreeSpace(drives_[drive - 1].root.string());
+    return HostFreeSpace(drives_[drive - 1].root);
   }
 
   std::optional<std::string> HostPath(const Text& dos_path) override {
@@ -240,14 +227,14 @@ class HostDos : public Dos {
         parsed.parts.back() == "..") {
       auto names = Walk(drive, parsed, parsed.parts.size());
       if (!names) return std::nullopt;
-      return HostFolder(drive, *names).string();
+      return HostFolder(drive, *names);
     }
     auto names = Walk(drive, parsed, parsed.parts.size() - 1);
     if (!names) return std::nullopt;
-    const fs::path folder = HostFolder(drive, *names);
+    const std::string folder = HostFolder(drive, *names);
     auto child = FindChild(folder, parsed.parts.back());
     if (!child) return std::nullopt;
-    return (folder / *child).string();
+    return JoinPath(folder, *child);
   }
 
   bool IsPlainFile(const Text& dos_path) override {
@@ -261,9 +248,9 @@ class HostDos : public Dos {
 
   int ReturnToDirectory(const DirectoryMark& mark) override {
     if (mark.drive < 1 || mark.drive > kDriveCount || !drives_[mark.drive - 1].present) return kDosInvalidDrive;
-    const fs::path folder = HostFolder(mark.drive, mark.host_names);
-    if (!IsDirectory(folder)) return kDosPathNotFound;
-    const int error = ChangeHostWorkingDirectory(folder.string());
+    const std::string folder = HostFolder(mark.drive, mark.host_names);
+    if (!IsHostDirectory(folder)) return kDosPathNotFound;
+    const int error = ChangeHostWorkingDirectory(folder);
     if (error != 0) return error == EACCES ? kDosAccessDenied : kDosPathNotFound;
     drives_[mark.drive - 1].current = mark.host_names;
     current_ = mark.drive;
@@ -273,7 +260,7 @@ class HostDos : public Dos {
   std::vector<DriveState> Drives() const override {
     std::vector<DriveState> drives;
     for (int index = 0; index < kDriveCount; ++index) {
-      if (drives_[index].present) drives.push_back({index + 1, drives_[index].root.string(), drives_[index].current});
+      if (drives_[index].present) drives.push_back({index + 1, drives_[index].root, drives_[index].current});
     }
     return drives;
   }
@@ -300,12 +287,12 @@ class HostDos : public Dos {
     return drives_[drive - 1].present ? drive : 0;
   }
 
-  fs::path HostFolder(int drive, const Names& names) const {
-    fs::path folder = drives_[drive - 1].root;
-    for (const std::string& name : names) folder /= name;
+  std::string HostFolder(int drive, const Names& names) const {
+    std::string folder = drives_[drive - 1].root;
+    for (const std::string& name : names) folder = JoinPath(folder, name);
     return folder;
   }
-  fs::path HostFolder(int drive) const { return HostFolder(drive, drives_[drive - 1].current); }
+  std::string HostFolder(int drive) const { return HostFolder(drive, drives_[drive - 1].current); }
 
   // Follows the first count parts from the root or the drive's current directory;
   // every part followed must be a directory.
@@ -318,18 +305,18 @@ class HostDos : public Dos {
         if (!names.empty()) names.pop_back();
         continue;
       }
-      const fs::path folder = HostFolder(drive, names);
+      const std::string folder = HostFolder(drive, names);
       auto child = FindChild(folder, part);
       // A host folder may hold "\" in its name, and the shell's own texts (the
       // command line of a program start) spell it as several parts. Only a part
       // that leads nowhere is joined with the ones after it.
       Text joined = part;
-      for (std::size_t next = i + 1; (!child || !IsDirectory(folder / *child)) && next < count; ++next) {
+      for (std::size_t next = i + 1; (!child || !IsHostDirectory(JoinPath(folder, *child))) && next < count; ++next) {
         joined += "\\" + parsed.parts[next];
         child = FindChild(folder, joined);
-        if (child && IsDirectory(folder / *child)) i = next;
+        if (child && IsHostDirectory(JoinPath(folder, *child))) i = next;
       }
-      if (!child || !IsDirectory(folder / *child)) return std::nullopt;
+      if (!child || !IsHostDirectory(JoinPath(folder, *child))) return std::nullopt;
       names.push_back(*child);
     }
     return names;

@@ -1,5 +1,5 @@
 #pragma once
-// The few host calls the DOS layer needs beyond <filesystem>.
+// The few host calls the DOS layer needs beyond paths and folder listings.
 
 #include <cstdint>
 #include <optional>

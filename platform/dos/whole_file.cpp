@@ -8,7 +8,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+
+#include "platform/dos/host_paths.h"
 
 namespace vek {
 
@@ -48,11 +49,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 // The file a link leads to; the path itself when it is no link or leads nowhere yet.
-std::string LinkTarget(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path target = std::filesystem::canonical(path, error);
-  return error ? path : target.string();
-}
+std::string LinkTarget(const std::string& path) { return CanonicalPath(path).value_or(path); }
 
 }  // namespace
 
@@ -118,7 +115,7 @@ bool ReplaceWholeFile(const std::string& path, const std::string& bytes,
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail();
 
   // The rename itself reaches the disk with the folder.
-  const std::string folder = std::filesystem::path(target).parent_path().string();
+  const std::string folder = ParentFolder(target);
   Descriptor directory(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY));
   if (directory.get() >= 0) ::fsync(directory.get());
   return true;

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <filesystem>
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
@@ -14,13 +13,12 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/dos/host_paths.h"
 #include "platform/run/started_processes.h"
 
 extern char** environ;
 
 namespace vek {
-
-namespace fs = std::filesystem;
 
 struct HostPorts::Port {
   PortTarget target;
@@ -125,11 +123,10 @@ Byte BiosPrinterStatus(int raw, bool timeout) {
 // Under /dev only the system makes files: a device that is missing there (no
 // printer plugged in) must not turn into a plain file that swallows documents.
 bool UnderDev(const std::string& path) {
-  std::error_code ec;
-  fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  if (ec) resolved = fs::absolute(path, ec).lexically_normal();
-  auto part = resolved.begin();
-  return part != resolved.end() && ++part != resolved.end() && *part == "dev";
+  const std::string absolute = AbsolutePath(path);
+  const std::string resolved = WeaklyCanonicalPath(absolute).value_or(LexicallyNormal(absolute));
+  const std::vector<std::string> parts = PathElements(resolved);
+  return parts.size() >= 2 && parts[1] == "dev";
 }
 
 bool MayCreate(const PortTarget& target) { return target.may_create && !UnderDev(target.value); }

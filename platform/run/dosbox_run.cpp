@@ -6,18 +6,16 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/dos/host_paths.h"
 #include "platform/run/dosbox_startup.h"
 #include "platform/run/private_folders.h"
 #include "platform/run/spawn.h"
 
 namespace vek {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kDosboxOwnDrive = 'Z' - 'A' + 1;
 
@@ -36,8 +34,7 @@ class PrivateFolder {
   }
   ~PrivateFolder() {
     if (path_.empty()) return;
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    RemoveTree(path_);
     private_folders::Forget();
   }
   PrivateFolder(const PrivateFolder&) = delete;
@@ -72,8 +69,7 @@ std::vector<DosboxDrive> LinkDrives(const Dos& dos, const std::string& folder) {
   for (const DriveState& state : dos.Drives()) {
     if (state.drive < 1 || state.drive >= kDosboxOwnDrive) continue;
     const std::string letter(1, static_cast<char>('A' + state.drive - 1));
-    std::error_code ec;
-    if (!fs::is_directory(state.folder, ec)) {
+    if (!IsHostDirectory(state.folder)) {
       Warn("DOSBox: " + letter + ": is left out: its folder is missing");
       continue;
     }
