@@ -22,6 +22,7 @@
 #include "platform/term/screen_writer.h"
 #include "platform/term/screen_fit.h"
 #include "platform/term/terminal_restore.h"
+#include "platform/term/tty_input.h"
 
 namespace vek {
 
@@ -126,6 +127,63 @@ bool MouseWanted() {
   return value == nullptr || std::strcmp(value, "0") != 0;
 }
 
+// What the description says of colours, as curses would find it, for the terminal
+// that is written and read without curses.
+ColourCaps TerminfoColourCaps() {
+  ColourCaps caps;
+  const int colours = tigetnum(const_cast<char*>("colors"));
+  const int pairs = tigetnum(const_cast<char*>("pairs"));
+  caps.colours = !NoColourWanted() && colours >= 8 && pairs >= 16 && !TerminfoString("setaf").empty() &&
+                 !TerminfoString("setab").empty();
+  if (caps.colours) {
+    caps.colour_count = colours;
+    caps.pair_count = pairs;
+  }
+  return caps;
+}
+
+// The modes curses gives the tty for the shell (cbreak, noecho, nonl, no flush on
+// an interrupt): keys come one by one, unechoed, Enter as CR; Ctrl-C stays a signal.
+termios ProgramModes(const termios& found) {
+  termios modes = found;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  modes.c_lflag |= ISIG | NOFLSH;
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+// ESCDELAY as curses reads it: milliseconds; empty or unset is the shell's own.
+int EscapeDelayMs() {
+  const char* value = std::getenv("ESCDELAY");
+  if (value == nullptr || *value == '\0') return kEscapeDelayMs;
+  const long ms = std::strtol(value, nullptr, 10);
+  return ms < 0 ? 0 : ms > 10000 ? 10000 : static_cast<int>(ms);
+}
+
+// The function keys as the description names them, for the reader without curses.
+void LearnKeyStrings(TtyKeyReader& reader) {
+  struct KeyString {
+    const char* name;
+    int code;
+  };
+  static const KeyString kKeyStrings[] = {
+      {"kcuu1", KEY_UP},   {"kcud1", KEY_DOWN}, {"kcub1", KEY_LEFT},  {"kcuf1", KEY_RIGHT}, {"khome", KEY_HOME},
+      {"kend", KEY_END},   {"kpp", KEY_PPAGE},  {"knp", KEY_NPAGE},   {"kich1", KEY_IC},    {"kdch1", KEY_DC},
+      {"kent", KEY_ENTER}, {"ka1", KEY_A1},     {"ka3", KEY_A3},      {"kc1", KEY_C1},      {"kc3", KEY_C3},
+      {"kf1", KEY_F(1)},   {"kf2", KEY_F(2)},   {"kf3", KEY_F(3)},    {"kf4", KEY_F(4)},    {"kf5", KEY_F(5)},
+      {"kf6", KEY_F(6)},   {"kf7", KEY_F(7)},   {"kf8", KEY_F(8)},    {"kf9", KEY_F(9)},    {"kf10", KEY_F(10)},
+  };
+  for (const KeyString& k : kKeyStrings) reader.AddKeyString(TerminfoString(k.name), k.code);
+}
+
+std::string ClearSequence() {
+  const std::string wipe = TerminfoString("clear");
+  return wipe.empty() ? TerminfoString("home") + TerminfoString("ed") : wipe;
+}
+
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -140,6 +198,13 @@ struct CursesTerminal::Impl {
   };
 
   SCREEN* screen = nullptr;
+  // On terminals the writer can draw, curses is not started at all: the writer
+  // draws, the key reader reads and the tty modes are set here.
+  bool direct = false;
+  int size_rows = kScreenRows;  // the terminal's size, when direct
+  int size_columns = kScreenColumns;
+  termios program_modes{};  // the shell's own tty modes, when direct
+  std::optional<TtyKeyReader> reader;
   termios saved_modes{};
   bool utf8 = false;
   ColourCaps caps;
@@ -148,10 +213,8 @@ struct CursesTerminal::Impl {
   bool shown_valid = false;
   CursorState cursor_shown;
   int cursor_visibility = -1;  // as last set with curs_set; -1 unknown
-  // Set when the grid is written without curses; curses then only clears the
-  // screen, shows the size notice and hands the terminal over.
-  std::optional<ScreenWriter> writer;
-  bool curses_clear_pending = true;
+  std::optional<ScreenWriter> writer;  // when direct
+  bool clear_pending = true;  // when direct: the next frame starts from a cleared screen
   bool suspended = false;
   bool stopped = false;
   std::deque<RawKey> pending;
@@ -169,8 +232,15 @@ struct CursesTerminal::Impl {
   bool NextRaw(RawKey& key, int timeout_ms);
   void CountReadFailure();
   std::optional<Key> ReadEscape();
-  bool TooSmall(const Grid& grid) const { return COLS < kScreenColumns || LINES < RowsNeeded(grid); }
-  int RowsShown() const { return std::min(LINES, kScreenRows); }
+  int Lines() const { return direct ? size_rows : LINES; }
+  int Columns() const { return direct ? size_columns : COLS; }
+  bool TooSmall(const Grid& grid) const { return Columns() < kScreenColumns || Lines() < RowsNeeded(grid); }
+  int RowsShown() const { return std::min(Lines(), kScreenRows); }
+  void ShowNotice(const std::string& notice);
+  void WaitAtTheNotice();
+  void EnterDirect();
+  void LeaveDirect();
+  Key ReadDirectKey();
   void WaitUntilLargeEnough(const Grid& grid);
   void KeyAtTheNotice(const RawKey& key);
   void DrawCell(int row, int column, Cell cell);
@@ -179,7 +249,6 @@ struct CursesTerminal::Impl {
   void Present(const Grid& grid, const CursorState& cursor);
   void PresentDirect(const Grid& grid, const CursorState& cursor, int rows);
   void FollowSizeChange();
-  void HandBackToCurses();
   void RedrawAll();
   void TakeBackAfterStop();
   void MouseReporting(bool on) {
@@ -263,13 +332,12 @@ std::optional<Key> CursesTerminal::Impl::ReadEscape() {
 
 void CursesTerminal::Impl::WaitUntilLargeEnough(const Grid& grid) {
   if (!TooSmall(grid)) return;
-  HandBackToCurses();
   while (TooSmall(grid)) {
-    erase();
-    std::string notice = SizeNotice(COLS, LINES, RowsNeeded(grid));
-    mvaddstr(0, 0, notice.c_str());
-    SetCursorVisibility(0);
-    refresh();
+    ShowNotice(SizeNotice(Columns(), Lines(), RowsNeeded(grid)));
+    if (direct) {
+      WaitAtTheNotice();
+      continue;
+    }
     RawKey key;
     if (NextRaw(key, -1)) {
       read_failures = 0;
@@ -278,9 +346,44 @@ void CursesTerminal::Impl::WaitUntilLargeEnough(const Grid& grid) {
       CountReadFailure();
     }
   }
-  clear();
+  if (!direct) clear();
   shown_valid = false;
-  curses_clear_pending = true;
+  clear_pending = true;
+}
+
+void CursesTerminal::Impl::ShowNotice(const std::string& notice) {
+  if (direct) {
+    WriteAll(1, TerminfoString("sgr0") + ClearSequence() + notice);
+    writer->Forget();
+    SetCursorVisibility(0);
+    return;
+  }
+  erase();
+  mvaddstr(0, 0, notice.c_str());
+  SetCursorVisibility(0);
+  refresh();
+}
+
+// As at the notice under curses: Esc is kept, other keys are dropped; a resize
+// or a continue after a stop shows the notice again.
+void CursesTerminal::Impl::WaitAtTheNotice() {
+  std::optional<Key> key;
+  switch (reader->Read(key)) {
+    case TtyRead::kKey:
+      read_failures = 0;
+      if (*key == keys::Char(keys::kEsc)) deferred.push_back(*key);
+      break;
+    case TtyRead::kNoKey:
+      read_failures = 0;
+      break;
+    case TtyRead::kInterrupted:
+      if (terminal_restore::TakeContinued()) EnterDirect();
+      break;
+    case TtyRead::kFailed:
+      CountReadFailure();
+      break;
+  }
+  if (TakeResize()) FollowSizeChange();
 }
 
 // Other keys typed while the screen cannot be seen are dropped: a "y" at an unseen
@@ -317,7 +420,11 @@ void CursesTerminal::Impl::DrawCell(int row, int column, Cell cell) {
 
 void CursesTerminal::Impl::SetCursorVisibility(int visibility) {
   if (visibility == cursor_visibility) return;
-  curs_set(visibility);
+  if (direct) {
+    WriteAll(1, TerminfoString(visibility != 0 ? "cnorm" : "civis"));
+  } else {
+    curs_set(visibility);
+  }
   cursor_visibility = visibility;
 }
 
@@ -328,34 +435,23 @@ void CursesTerminal::Impl::PlaceCursor(const CursorState& cursor) {
   move(row - 1, column - 1);
 }
 
-// Curses believes the terminal to be as it last left it: default attributes and
-// the cursor at the top left; it is put so before curses writes again, and curses
-// is told to clear the screen first.
-void CursesTerminal::Impl::HandBackToCurses() {
-  if (!writer) return;
-  std::string bytes;
-  writer->HandBack(bytes);
-  WriteAll(1, bytes);
-  clearok(curscr, TRUE);
-}
-
-// Curses learns of a new size when it updates the screen; the screen written
-// without curses asks the terminal itself, so a resize in an animation is seen.
+// Curses learns of a new size when it updates the screen; the terminal written
+// without curses is asked itself before each frame, so a resize in an animation
+// is seen.
 void CursesTerminal::Impl::FollowSizeChange() {
   winsize size{};
   if (ioctl(1, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
-  if (size.ws_row == LINES && size.ws_col == COLS) return;
-  HandBackToCurses();
-  resizeterm(size.ws_row, size.ws_col);
-  curses_clear_pending = true;
+  if (size.ws_row == size_rows && size.ws_col == size_columns) return;
+  size_rows = size.ws_row;
+  size_columns = size.ws_col;
+  clear_pending = true;
 }
 
 void CursesTerminal::Impl::PresentDirect(const Grid& grid, const CursorState& cursor, int rows) {
-  if (curses_clear_pending) {
-    clearok(curscr, TRUE);
-    refresh();
+  if (clear_pending) {
+    WriteAll(1, TerminfoString("sgr0") + ClearSequence());
     writer->Forget();
-    curses_clear_pending = false;
+    clear_pending = false;
   }
   // Hidden before the cells are drawn, shown once the cursor stands in its place.
   if (!cursor.visible) SetCursorVisibility(0);
@@ -371,11 +467,11 @@ void CursesTerminal::Impl::PresentDirect(const Grid& grid, const CursorState& cu
 void CursesTerminal::Impl::Present(const Grid& grid, const CursorState& cursor) {
   if (stopped || suspended) return;
   TakeBackAfterStop();
-  if (writer) FollowSizeChange();
+  if (direct) FollowSizeChange();
   WaitUntilLargeEnough(grid);
   // On 80 x 24 row 25 holds nothing but lower edges (TooSmall says so).
   const int rows = RowsShown();
-  if (writer) {
+  if (direct) {
     PresentDirect(grid, cursor, rows);
     return;
   }
@@ -395,18 +491,77 @@ void CursesTerminal::Impl::Present(const Grid& grid, const CursorState& cursor) 
 // The stop gave the terminal back as it was found; take it again as at the start.
 void CursesTerminal::Impl::TakeBackAfterStop() {
   if (!terminal_restore::TakeContinued()) return;
-  reset_prog_mode();
-  WriteAll(1, TerminfoString("smcup") + TerminfoString("smkx"));
-  MouseReporting(true);
+  if (direct) {
+    EnterDirect();
+  } else {
+    reset_prog_mode();
+    WriteAll(1, TerminfoString("smcup") + TerminfoString("smkx"));
+    MouseReporting(true);
+  }
   cursor_visibility = -1;
   RedrawAll();
 }
 
-void CursesTerminal::Impl::RedrawAll() {
-  HandBackToCurses();
-  clear();
+// The shell's modes, the alternate screen, keypad keys and the mouse: what the
+// terminal is given when the shell takes it, at the start and after a run or a stop.
+void CursesTerminal::Impl::EnterDirect() {
+  tcsetattr(0, TCSADRAIN, &program_modes);
+  WriteAll(1, TerminfoString("smcup") + TerminfoString("smkx"));
+  MouseReporting(true);
+  cursor_visibility = -1;
+  clear_pending = true;
   shown_valid = false;
-  curses_clear_pending = true;
+}
+
+// As curses ends: attributes off, cursor shown, keypad and alternate screen left
+// (or the cursor on the last row without one), the tty as it was found.
+void CursesTerminal::Impl::LeaveDirect() {
+  MouseReporting(false);
+  std::string bytes = TerminfoString("sgr0") + TerminfoString("cnorm") + TerminfoString("rmkx");
+  if (alternate_screen) {
+    bytes += TerminfoString("rmcup");
+  } else {
+    bytes += Parameterised("cup", RowsShown() - 1, 0);
+  }
+  WriteAll(1, bytes);
+  writer->Forget();
+  tcsetattr(0, TCSADRAIN, &saved_modes);
+}
+
+Key CursesTerminal::Impl::ReadDirectKey() {
+  for (;;) {
+    if (!deferred.empty()) {
+      Key key = deferred.front();
+      deferred.pop_front();
+      return key;
+    }
+    if (TakeResize()) {
+      RedrawAll();
+      continue;
+    }
+    std::optional<Key> key;
+    switch (reader->Read(key)) {
+      case TtyRead::kKey:
+        read_failures = 0;
+        return *key;
+      case TtyRead::kNoKey:
+        read_failures = 0;
+        break;
+      case TtyRead::kInterrupted:
+        TakeBackAfterStop();
+        break;
+      case TtyRead::kFailed:
+        CountReadFailure();
+        TakeBackAfterStop();
+        break;
+    }
+  }
+}
+
+void CursesTerminal::Impl::RedrawAll() {
+  if (!direct) clear();
+  shown_valid = false;
+  clear_pending = true;
   Grid grid = shown;
   Present(grid, cursor_shown);
 }
@@ -470,15 +625,22 @@ void CursesTerminal::Impl::Stop(const std::vector<Text>& console_lines) {
   if (suspended) {
     terminal_restore::RestoreKeyboardSignals();
     if (!at_line_start) WriteAll(1, "\r\n");
+  } else if (direct) {
+    LeaveDirect();
+    if (!alternate_screen) WriteAll(1, "\r\n");
   } else {
-    HandBackToCurses();
-    MouseReporting(false);
+      MouseReporting(false);
     endwin();
     // Without an alternate screen the shell's screen stays, and curses leaves the
     // cursor on its last row.
     if (!alternate_screen) WriteAll(1, "\r\n");
   }
-  delscreen(screen);
+  if (direct) {
+    StopWatchingResizes();
+    del_curterm(cur_term);
+  } else {
+    delscreen(screen);
+  }
   screen = nullptr;
   tcsetattr(0, TCSADRAIN, &saved_modes);
   terminal_restore::RestoreFileFlags();
@@ -517,11 +679,17 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   // Without cursor addressing (TERM=dumb, a printing terminal) no screen can be
   // drawn, only scrolled garbage.
   bool addressable = !TerminfoString("cup").empty();
-  del_curterm(cur_term);
   if (!addressable) {
+    del_curterm(cur_term);
     error = std::string("the terminal type \"") + term + "\" (TERM) cannot place the cursor";
     return nullptr;
   }
+  impl->utf8 = LocaleIsUtf8();
+  if (auto direct = DirectWriterCaps(TerminfoColourCaps(), impl->utf8)) {
+    StartDirect(*impl, *direct);
+    return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(impl)));
+  }
+  del_curterm(cur_term);
   terminal_restore::Prepare();
   impl->screen = newterm(term, stdout, stdin);
   if (impl->screen == nullptr) {
@@ -529,7 +697,6 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
     return nullptr;
   }
   set_term(impl->screen);
-  impl->utf8 = LocaleIsUtf8();
   // An empty ESCDELAY is no setting; curses would make it a second.
   const char* escape_delay = std::getenv("ESCDELAY");
   if (escape_delay == nullptr || *escape_delay == '\0') set_escdelay(kEscapeDelayMs);
@@ -552,17 +719,44 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
     impl->caps.pair_count = COLOR_PAIRS;
     impl->pairs = PairTable(COLOR_PAIRS);
   }
-  if (auto direct = DirectWriterCaps(impl->caps, impl->utf8)) impl->writer.emplace(*direct);
-  impl->alternate_screen = !TerminfoString("rmcup").empty();
-  impl->mouse = MouseWanted();
-  std::string restore = std::string(impl->mouse ? kMouseOff : "") + TerminfoString("sgr0") + TerminfoString("cnorm") + TerminfoString("rmkx") +
-                        TerminfoString("rmcup");
-  terminal_restore::Arm(impl->saved_modes, restore);
-  terminal_restore::MakeBlocking();
-  impl->run_screen_clear = RunScreenClear(impl->caps);
+  ArmRestore(*impl);
   impl->MouseReporting(true);
   clear();
   return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(impl)));
+}
+
+// What an abnormal end writes, and the run screen's clear; both ways of starting.
+void CursesTerminal::ArmRestore(Impl& impl) {
+  impl.alternate_screen = !TerminfoString("rmcup").empty();
+  impl.mouse = MouseWanted();
+  std::string restore = std::string(impl.mouse ? kMouseOff : "") + TerminfoString("sgr0") + TerminfoString("cnorm") +
+                        TerminfoString("rmkx") + TerminfoString("rmcup");
+  terminal_restore::Arm(impl.saved_modes, restore);
+  terminal_restore::MakeBlocking();
+  impl.run_screen_clear = RunScreenClear(impl.caps);
+}
+
+// Without curses: its windows (three copies of the screen) and its set-up are the
+// larger part of the shell's memory and start-up time.
+void CursesTerminal::StartDirect(Impl& impl, const WriterCaps& caps) {
+  impl.direct = true;
+  impl.caps = caps.colours;
+  impl.writer.emplace(caps);
+  impl.program_modes = ProgramModes(impl.saved_modes);
+  winsize size{};
+  if (ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    impl.size_rows = size.ws_row;
+    impl.size_columns = size.ws_col;
+  } else {
+    impl.size_rows = std::max(tigetnum(const_cast<char*>("lines")), 1);
+    impl.size_columns = std::max(tigetnum(const_cast<char*>("cols")), 1);
+  }
+  impl.reader.emplace(impl.utf8, EscapeDelayMs());
+  LearnKeyStrings(*impl.reader);
+  terminal_restore::Prepare();
+  WatchResizes();
+  ArmRestore(impl);
+  impl.EnterDirect();
 }
 
 CursesTerminal::CursesTerminal(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -574,6 +768,7 @@ void CursesTerminal::Present(const Grid& grid, const CursorState& cursor) { impl
 Key CursesTerminal::ReadKey() {
   if (impl_->stopped) return keys::Char(keys::kEsc);
   if (impl_->suspended) return impl_->ReadTtyKey();
+  if (impl_->direct) return impl_->ReadDirectKey();
   for (;;) {
     // A resize handled below may have shown the notice, and an Esc typed there.
     if (!impl_->deferred.empty()) {
@@ -606,10 +801,13 @@ bool CursesTerminal::HasColours() const { return impl_->caps.colours; }
 
 void CursesTerminal::Suspend(const std::vector<Text>& console_lines) {
   if (impl_->stopped || impl_->suspended) return;
-  impl_->HandBackToCurses();
-  impl_->MouseReporting(false);
-  def_prog_mode();
-  endwin();
+  if (impl_->direct) {
+    impl_->LeaveDirect();
+  } else {
+    impl_->MouseReporting(false);
+    def_prog_mode();
+    endwin();
+  }
   impl_->suspended = true;
   terminal_restore::SetSuspended(true);
   terminal_restore::SwallowKeyboardSignals();
@@ -637,12 +835,16 @@ void CursesTerminal::Resume() {
   impl_->at_line_start = true;
   terminal_restore::RestoreKeyboardSignals();
   terminal_restore::SetSuspended(false);
-  reset_prog_mode();
-  impl_->MouseReporting(true);
-  clearok(curscr, TRUE);
+  if (impl_->direct) {
+    impl_->EnterDirect();
+  } else {
+    reset_prog_mode();
+    impl_->MouseReporting(true);
+    clearok(curscr, TRUE);
+  }
   impl_->suspended = false;
   impl_->shown_valid = false;
-  impl_->curses_clear_pending = true;
+  impl_->clear_pending = true;
   impl_->cursor_visibility = -1;
 }
 

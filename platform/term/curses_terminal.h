@@ -10,6 +10,8 @@
 
 namespace vek {
 
+struct WriterCaps;
+
 class CursesTerminal : public Terminal {
  public:
   // Takes over the terminal. On failure (no terminal, TERM unset or unknown) returns
@@ -34,6 +36,8 @@ class CursesTerminal : public Terminal {
  private:
   struct Impl;
   explicit CursesTerminal(std::unique_ptr<Impl> impl);
+  static void StartDirect(Impl& impl, const WriterCaps& caps);
+  static void ArmRestore(Impl& impl);
   std::unique_ptr<Impl> impl_;
 };
 
