@@ -5,7 +5,9 @@
 // output has been quiet for kQuietMs; its time is from the fork to the last byte
 // before the quiet. Measured at that frame from /proc: peak memory (VmHWM), private
 // memory (RssAnon), and the time the process has been running or waiting for a CPU
-// (schedstat): the time it took beyond the pauses it sleeps in.
+// (schedstat): the time it took beyond the pauses it sleeps in. Then vekshell is
+// taken on to its main menu by typed keys, and its memory is read there, against
+// dialog's at its menu.
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,10 +52,25 @@ const std::vector<std::string> kDialogArguments = {
     "Deutsch",
 };
 
+// A key typed at a complete frame and the text the next complete frame shows.
+struct Step {
+  std::string key;
+  std::string shown_text;
+};
+
 struct Subject {
   std::string name;
   std::function<void()> in_child;
   std::string shown_text;  // must be on the screen when the frame is complete
+  std::vector<Step> to_the_menu;  // from the first frame to the main menu
+};
+
+// The demo from its set choice to its main menu: English, the title, the
+// introduction.
+const std::vector<Step> kShellToTheMenu = {
+    {"\r", "Press any key to continue"},
+    {" ", "Welcome to the Vekshell"},
+    {" ", "Star Chart"},
 };
 
 struct Sample {
@@ -63,11 +80,15 @@ struct Sample {
   double anon_kib = 0;
   double busy_ms = 0;
   double maxrss_kib = 0;
+  double menu_hwm_kib = 0;  // in the main menu
+  double menu_anon_kib = 0;
 };
 
 struct Series {
-  std::vector<double> first_byte_ms, frame_ms, hwm_kib, anon_kib, busy_ms, maxrss_kib;
+  std::vector<double> first_byte_ms, frame_ms, hwm_kib, anon_kib, busy_ms, maxrss_kib, menu_hwm_kib, menu_anon_kib;
   void Add(const Sample& s) {
+    menu_hwm_kib.push_back(s.menu_hwm_kib);
+    menu_anon_kib.push_back(s.menu_anon_kib);
     first_byte_ms.push_back(s.first_byte_ms);
     frame_ms.push_back(s.frame_ms);
     hwm_kib.push_back(s.hwm_kib);
@@ -105,6 +126,21 @@ Outcome MeasureOnce(const Subject& subject, Sample& sample, std::string& why) {
   sample.hwm_kib = vek::bench::StatusKib(session->Pid(), "VmHWM");
   sample.anon_kib = vek::bench::StatusKib(session->Pid(), "RssAnon");
   sample.busy_ms = BusyMs(session->Pid());
+  sample.menu_hwm_kib = sample.hwm_kib;
+  sample.menu_anon_kib = sample.anon_kib;
+  for (const Step& step : subject.to_the_menu) {
+    session->ClearOutput();
+    session->Type(step.key);
+    quiet = session->ReadUntilQuiet(kQuietMs, kLimitMs);
+    shown = session->PlainText();
+    if (!quiet || shown.find(step.shown_text) == std::string::npos) {
+      why = subject.name + " did not show \"" + step.shown_text + "\" on the way to its menu; it wrote: " +
+            shown.substr(0, 300);
+      return Outcome::kFailed;
+    }
+    sample.menu_hwm_kib = vek::bench::StatusKib(session->Pid(), "VmHWM");
+    sample.menu_anon_kib = vek::bench::StatusKib(session->Pid(), "RssAnon");
+  }
   session->Stop();
   sample.maxrss_kib = static_cast<double>(session->Usage().ru_maxrss);
   return Outcome::kMeasured;
@@ -150,10 +186,17 @@ std::string MibText(double kib) {
 }
 
 void PrintSeries(const char* label, const Series& series) {
-  std::printf("  %-24s first byte %6.1f ms, complete frame %6.1f ms, busy %5.1f ms, VmHWM %s, RssAnon %s, ru_maxrss %s\n",
-              label, vek::bench::Median(series.first_byte_ms), vek::bench::Median(series.frame_ms),
+  std::printf("  %-24s first byte %6.1f ms, complete frame %6.1f ms, busy %5.1f ms, VmHWM %s, RssAnon %s\n", label,
+              vek::bench::Median(series.first_byte_ms), vek::bench::Median(series.frame_ms),
               vek::bench::Median(series.busy_ms), MibText(vek::bench::Median(series.hwm_kib)).c_str(),
-              MibText(vek::bench::Median(series.anon_kib)).c_str(), MibText(vek::bench::Median(series.maxrss_kib)).c_str());
+              MibText(vek::bench::Median(series.anon_kib)).c_str());
+}
+
+void PrintMenuMemory(const char* label, const Series& series) {
+  std::printf("  %-24s in its main menu: VmHWM %s, RssAnon %s; at the end: ru_maxrss %s\n", label,
+              MibText(vek::bench::Median(series.menu_hwm_kib)).c_str(),
+              MibText(vek::bench::Median(series.menu_anon_kib)).c_str(),
+              MibText(vek::bench::Median(series.maxrss_kib)).c_str());
 }
 
 bool Check(const char* what, double value, double limit, const char* unit, bool strictly_below) {
@@ -167,8 +210,8 @@ bool Check(const char* what, double value, double limit, const char* unit, bool 
 
 int main() {
   vek::bench::SetTerminalEnvironment();
-  Subject shell{"vekshell", vek::bench::ExecProgram({VEKSHELL_BINARY}), "Deutsch"};
-  Subject dialog{"dialog", vek::bench::ExecProgram(kDialogArguments), "Deutsch"};
+  Subject shell{"vekshell", vek::bench::ExecProgram({VEKSHELL_BINARY}), "Deutsch", kShellToTheMenu};
+  Subject dialog{"dialog", vek::bench::ExecProgram(kDialogArguments), "Deutsch", {}};
   bool have_dialog = OnPath("dialog");
 
   std::printf("start-up to the first complete frame, %d runs each (medians), pty 80x25, TERM=xterm\n", kRuns);
@@ -200,11 +243,13 @@ int main() {
   std::printf("  measured: the time from the fork, the output, and /proc of the process at its complete frame\n");
   PrintSeries("vekshell (set choice):", series[0]);
   std::printf("  %-24s the explode pauses it asks for before that frame (test back end): %.0f ms\n", "", pauses_ms);
+  PrintMenuMemory("", series[0]);
   if (!have_dialog) {
     std::printf("  dialog is not installed (Debian: apt-get install dialog); no comparison\n");
     return 0;
   }
   PrintSeries("dialog --menu (2 items):", series[1]);
+  PrintMenuMemory("", series[1]);
   const double shell_frame = vek::bench::Median(series[0].frame_ms);
   const double dialog_frame = vek::bench::Median(series[1].frame_ms);
   std::printf("  computed: frame time vekshell / dialog %.2f; vekshell's frame time less its pauses: %.1f ms\n",
@@ -212,9 +257,9 @@ int main() {
   bool met = true;
   met &= Check("vekshell busy (schedstat) / dialog's frame time", vek::bench::Median(series[0].busy_ms), dialog_frame,
                "ms", false);
-  met &= Check("vekshell VmHWM / dialog's", vek::bench::Median(series[0].hwm_kib) / 1024.0,
-               vek::bench::Median(series[1].hwm_kib) / 1024.0, "MiB", true);
-  met &= Check("vekshell RssAnon / dialog's", vek::bench::Median(series[0].anon_kib) / 1024.0,
-               vek::bench::Median(series[1].anon_kib) / 1024.0, "MiB", true);
+  met &= Check("vekshell VmHWM in the main menu / dialog's", vek::bench::Median(series[0].menu_hwm_kib) / 1024.0,
+               vek::bench::Median(series[1].menu_hwm_kib) / 1024.0, "MiB", true);
+  met &= Check("vekshell RssAnon in the main menu / dialog's", vek::bench::Median(series[0].menu_anon_kib) / 1024.0,
+               vek::bench::Median(series[1].menu_anon_kib) / 1024.0, "MiB", true);
   return met ? 0 : 1;
 }
