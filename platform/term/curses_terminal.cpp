@@ -18,6 +18,7 @@
 
 #include "platform/term/colour_map.h"
 #include "platform/term/cp437.h"
+#include "platform/term/idle_memory.h"
 #include "platform/term/key_decoding.h"
 #include "platform/term/screen_writer.h"
 #include "platform/term/screen_fit.h"
@@ -205,6 +206,10 @@ struct CursesTerminal::Impl {
   int size_columns = kScreenColumns;
   termios program_modes{};  // the shell's own tty modes, when direct
   std::optional<TtyKeyReader> reader;
+  int size_read_at = -1;  // the resize count when the size was last read
+  // Bytes for the terminal, sent together: one write wakes whoever reads the
+  // terminal once, not once for each part of a frame. Only when direct.
+  std::string queued;
   termios saved_modes{};
   bool utf8 = false;
   ColourCaps caps;
@@ -252,7 +257,19 @@ struct CursesTerminal::Impl {
   void RedrawAll();
   void TakeBackAfterStop();
   void MouseReporting(bool on) {
-    if (mouse) WriteAll(1, on ? kMouseOn : kMouseOff);
+    if (mouse) Emit(on ? kMouseOn : kMouseOff);
+  }
+  void Emit(const std::string& bytes) {
+    if (direct) {
+      queued += bytes;
+    } else {
+      WriteAll(1, bytes);
+    }
+  }
+  void Flush() {
+    if (queued.empty()) return;
+    WriteAll(1, queued);
+    queued.clear();
   }
   Key ReadTtyKey();
   void Stop(const std::vector<Text>& console_lines);
@@ -353,9 +370,10 @@ void CursesTerminal::Impl::WaitUntilLargeEnough(const Grid& grid) {
 
 void CursesTerminal::Impl::ShowNotice(const std::string& notice) {
   if (direct) {
-    WriteAll(1, TerminfoString("sgr0") + ClearSequence() + notice);
+    Emit(TerminfoString("sgr0") + ClearSequence() + notice);
     writer->Forget();
     SetCursorVisibility(0);
+    Flush();
     return;
   }
   erase();
@@ -367,6 +385,7 @@ void CursesTerminal::Impl::ShowNotice(const std::string& notice) {
 // As at the notice under curses: Esc is kept, other keys are dropped; a resize
 // or a continue after a stop shows the notice again.
 void CursesTerminal::Impl::WaitAtTheNotice() {
+  Flush();
   std::optional<Key> key;
   switch (reader->Read(key)) {
     case TtyRead::kKey:
@@ -421,7 +440,7 @@ void CursesTerminal::Impl::DrawCell(int row, int column, Cell cell) {
 void CursesTerminal::Impl::SetCursorVisibility(int visibility) {
   if (visibility == cursor_visibility) return;
   if (direct) {
-    WriteAll(1, TerminfoString(visibility != 0 ? "cnorm" : "civis"));
+    Emit(TerminfoString(visibility != 0 ? "cnorm" : "civis"));
   } else {
     curs_set(visibility);
   }
@@ -449,7 +468,7 @@ void CursesTerminal::Impl::FollowSizeChange() {
 
 void CursesTerminal::Impl::PresentDirect(const Grid& grid, const CursorState& cursor, int rows) {
   if (clear_pending) {
-    WriteAll(1, TerminfoString("sgr0") + ClearSequence());
+    Emit(TerminfoString("sgr0") + ClearSequence());
     writer->Forget();
     clear_pending = false;
   }
@@ -457,8 +476,9 @@ void CursesTerminal::Impl::PresentDirect(const Grid& grid, const CursorState& cu
   if (!cursor.visible) SetCursorVisibility(0);
   std::string bytes;
   writer->Frame(grid, cursor, bytes, rows);
-  WriteAll(1, bytes);
+  Emit(bytes);
   if (cursor.visible) SetCursorVisibility(1);
+  Flush();
   shown = grid;
   shown_valid = true;
   cursor_shown = cursor;
@@ -467,7 +487,10 @@ void CursesTerminal::Impl::PresentDirect(const Grid& grid, const CursorState& cu
 void CursesTerminal::Impl::Present(const Grid& grid, const CursorState& cursor) {
   if (stopped || suspended) return;
   TakeBackAfterStop();
-  if (direct) FollowSizeChange();
+  if (direct && size_read_at != ResizeCount()) {
+    size_read_at = ResizeCount();
+    FollowSizeChange();
+  }
   WaitUntilLargeEnough(grid);
   // On 80 x 24 row 25 holds nothing but lower edges (TooSmall says so).
   const int rows = RowsShown();
@@ -505,8 +528,11 @@ void CursesTerminal::Impl::TakeBackAfterStop() {
 // The shell's modes, the alternate screen, keypad keys and the mouse: what the
 // terminal is given when the shell takes it, at the start and after a run or a stop.
 void CursesTerminal::Impl::EnterDirect() {
+  // While another process group held the terminal, its resizes were signalled
+  // to that group, not to the shell.
+  size_read_at = -1;
   tcsetattr(0, TCSADRAIN, &program_modes);
-  WriteAll(1, TerminfoString("smcup") + TerminfoString("smkx"));
+  Emit(TerminfoString("smcup") + TerminfoString("smkx"));
   MouseReporting(true);
   cursor_visibility = -1;
   clear_pending = true;
@@ -523,7 +549,8 @@ void CursesTerminal::Impl::LeaveDirect() {
   } else {
     bytes += Parameterised("cup", RowsShown() - 1, 0);
   }
-  WriteAll(1, bytes);
+  Emit(bytes);
+  Flush();
   writer->Forget();
   tcsetattr(0, TCSADRAIN, &saved_modes);
 }
@@ -539,6 +566,7 @@ Key CursesTerminal::Impl::ReadDirectKey() {
       RedrawAll();
       continue;
     }
+    Flush();
     std::optional<Key> key;
     switch (reader->Read(key)) {
       case TtyRead::kKey:
@@ -767,6 +795,8 @@ void CursesTerminal::Present(const Grid& grid, const CursorState& cursor) { impl
 
 Key CursesTerminal::ReadKey() {
   if (impl_->stopped) return keys::Char(keys::kEsc);
+  // The user takes far longer than this; what the last screens freed goes back.
+  ReturnFreeMemory();
   if (impl_->suspended) return impl_->ReadTtyKey();
   if (impl_->direct) return impl_->ReadDirectKey();
   for (;;) {

@@ -19,6 +19,7 @@ constexpr int kSequenceByteWaitMs = 25;
 constexpr std::size_t kLongestSequence = 16;
 
 volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t resize_count = 0;
 struct sigaction before_watching {};
 bool watching = false;
 // The handler also writes a byte here, so a resize that comes just before the
@@ -28,6 +29,7 @@ int wake_pipe[2] = {-1, -1};
 extern "C" void OnResize(int) {
   const int saved_errno = errno;
   resized = 1;
+  resize_count = resize_count + 1;
   if (wake_pipe[1] >= 0) {
     const char byte = 0;
     [[maybe_unused]] ssize_t ignored = write(wake_pipe[1], &byte, 1);
@@ -178,6 +180,8 @@ void StopWatchingResizes() {
     fd = -1;
   }
 }
+
+int ResizeCount() { return resize_count; }
 
 bool TakeResize() {
   if (resized == 0) return false;

@@ -49,5 +49,8 @@ class TtyKeyReader {
 void WatchResizes();
 void StopWatchingResizes();
 bool TakeResize();
+// How many resizes came since watching started: a size read at one count holds
+// until the count changes.
+int ResizeCount();
 
 }  // namespace vek
