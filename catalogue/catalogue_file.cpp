@@ -21,13 +21,13 @@ void ReportFileEvent(CatalogueObserver* observer, const Text& file_name,
 CatalogueFileOutcome ReadCatalogueFile(
     FileSource& files, const Text& file_name, CatalogueObserver* observer,
     const std::function<void(const CatalogueLine&)>& handle_line) {
-  return ReadCatalogueFile(files, file_name, observer, handle_line, [] { return '\0'; });
+  return ReadCatalogueFile(files, file_name, observer, handle_line, [] { return std::string_view(); });
 }
 
 CatalogueFileOutcome ReadCatalogueFile(
     FileSource& files, const Text& file_name, CatalogueObserver* observer,
     const std::function<void(const CatalogueLine&)>& handle_line,
-    const std::function<char()>& wanted_start) {
+    const std::function<std::string_view()>& wanted_start) {
   // An empty name (no set chosen, or a set naming no file) is never looked up.
   std::unique_ptr<ByteStream> stream = file_name.empty() ? nullptr : files.OpenBytes(file_name);
   if (stream == nullptr) {
@@ -37,7 +37,7 @@ CatalogueFileOutcome ReadCatalogueFile(
 
   LineReader reader(*stream);
   for (;;) {
-    if (const char first = wanted_start(); first != '\0') reader.SkipToLineStartingWith(first);
+    if (const std::string_view start = wanted_start(); !start.empty()) reader.SkipToLineStartingWith(start);
     if (!reader.ReadLine()) break;
     const CatalogueLine line(reader.Line(), reader.LineNumber(), file_name, observer);
     if (reader.WasCut()) {

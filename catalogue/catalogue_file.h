@@ -49,13 +49,13 @@ CatalogueFileOutcome ReadCatalogueFile(
     FileSource& files, const Text& file_name, CatalogueObserver* observer,
     const std::function<void(const CatalogueLine&)>& handle_line);
 
-// As above, but before each line `wanted_start` may name the first byte of the only
-// lines the reader cares about next (0: every line): the lines before the next such
+// As above, but before each line `wanted_start` may name how the only lines the
+// reader cares about next begin (empty: every line): the lines before the next such
 // one are passed over unread, without reports and without line numbers.
 CatalogueFileOutcome ReadCatalogueFile(
     FileSource& files, const Text& file_name, CatalogueObserver* observer,
     const std::function<void(const CatalogueLine&)>& handle_line,
-    const std::function<char()>& wanted_start);
+    const std::function<std::string_view()>& wanted_start);
 
 // Reports an event about the file as a whole (line 0).
 void ReportFileEvent(CatalogueObserver* observer, const Text& file_name,

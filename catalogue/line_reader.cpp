@@ -49,13 +49,21 @@ int LineReader::NextByte() {
   return byte;
 }
 
-void LineReader::SkipToLineStartingWith(char first) {
+// The bytes of the prefix that the block holds before any Ctrl-Z are those at `at`.
+bool LineReader::MayBegin(std::size_t at, std::string_view prefix) const {
+  const std::size_t available = prefix.size() < ctrl_z_ - at ? prefix.size() : ctrl_z_ - at;
+  return std::memcmp(buffer_.get() + at, prefix.data(), available) == 0;
+}
+
+void LineReader::SkipToLineStartingWith(std::string_view prefix) {
+  if (prefix.empty()) return;
+  const char first = prefix[0];
   if (finished_ || first == '\r' || first == '\n' || first == kCtrlZ) return;
   // The current position begins a line; any other one does when a CR ends the line
   // before it, with or without its LF.
   if (pos_ == end_ && !Fill()) return;
   std::size_t from = pos_;
-  if (pos_ < ctrl_z_ && buffer_[pos_] == first) return;
+  if (pos_ < ctrl_z_ && buffer_[pos_] == first && MayBegin(pos_, prefix)) return;
   ++from;
   for (;;) {
     const char* data = buffer_.get();
@@ -65,7 +73,7 @@ void LineReader::SkipToLineStartingWith(char first) {
       const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
       const char one = at >= 1 ? data[at - 1] : before_block_[0];
       const char two = at >= 2 ? data[at - 2] : at == 1 ? before_block_[0] : before_block_[1];
-      if (one == '\r' || (one == '\n' && two == '\r')) {
+      if ((one == '\r' || (one == '\n' && two == '\r')) && MayBegin(at, prefix)) {
         pos_ = at;
         return;
       }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "platform/dos/byte_stream.h"
 #include "platform/kit/types.h"
@@ -28,11 +29,15 @@ class LineReader {
   bool ReadLine();
 
   // Passes over whole lines, from the current one on, to the next line that begins
-  // with `first`, so that ReadLine delivers that one (or reports the end of the file
+  // with `prefix`, so that ReadLine delivers that one (or reports the end of the file
   // as it would have). Passed-over lines are neither delivered nor counted, so
-  // LineNumber no longer holds after a skip. A CR, LF or Ctrl-Z as `first` skips
-  // nothing: no line can be recognised by such a first byte alone.
-  void SkipToLineStartingWith(char first);
+  // LineNumber no longer holds after a skip. A line that starts at the end of a
+  // block is judged by its first bytes only and may be delivered though the rest of
+  // the prefix does not follow: callers still compare what they get. An empty
+  // prefix, or one beginning with CR, LF or Ctrl-Z, skips nothing: no line can be
+  // recognised by such a first byte.
+  void SkipToLineStartingWith(std::string_view prefix);
+  void SkipToLineStartingWith(char first) { SkipToLineStartingWith(std::string_view(&first, 1)); }
 
   const Text& Line() const { return line_; }
   // 1-based number of the line last delivered.
@@ -57,6 +62,7 @@ class LineReader {
   int NextByte();  // kEnd at the end of the stream or on a read error
   int PeekByte();
   bool Fill();
+  bool MayBegin(std::size_t at, std::string_view prefix) const;
   void Finish(bool at_ctrl_z, std::int64_t line_number);
 
   // Large reads keep the cost per byte near that of the scanning itself; the

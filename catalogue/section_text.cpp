@@ -38,9 +38,9 @@ bool LoadSection(FileSource& files, const Text& file_name, const Text& section_n
                                            TakeSectionLine(line.text(), name, collecting, section);
                                          },
                                          [&] {
-                                           // Outside a section only its header matters,
-                                           // and it begins with the name's first byte.
-                                           return collecting || name.empty() ? '\0' : name[0];
+                                           // Outside a section only its header matters:
+                                           // a line that is the name.
+                                           return collecting ? std::string_view() : std::string_view(name);
                                          });
   // A file that fails part way is treated as unreadable: half a page shown as the
   // whole would hide the failure.

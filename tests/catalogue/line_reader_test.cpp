@@ -174,12 +174,12 @@ struct SkipOutcome {
   bool read_error = false;
 };
 
-SkipOutcome ReadSkipping(const Text& bytes, char first) {
+SkipOutcome ReadSkipping(const Text& bytes, std::string_view prefix) {
   MemoryBytes in(bytes);
   LineReader reader(in);
   SkipOutcome outcome;
   for (;;) {
-    reader.SkipToLineStartingWith(first);
+    reader.SkipToLineStartingWith(prefix);
     if (!reader.ReadLine()) break;
     outcome.lines.push_back(reader.Line());
   }
@@ -212,13 +212,13 @@ TEST(LineReader, SkippingFindsExactlyTheLinesThatBeginWithTheByte) {
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LinesBeginningWith(c.bytes, '['), c.lines);  // the case itself is right
-    EXPECT_EQ(ReadSkipping(c.bytes, '[').lines, c.lines);
+    EXPECT_EQ(ReadSkipping(c.bytes, "[").lines, c.lines);
   }
 }
 
 TEST(LineReader, SkippingEndsTheFileAsReadingDoes) {
   const Text bytes = "a\r\nb\x1A" "after";
-  const SkipOutcome outcome = ReadSkipping(bytes, '[');
+  const SkipOutcome outcome = ReadSkipping(bytes, "[");
   EXPECT_TRUE(outcome.lines.empty());
   EXPECT_TRUE(outcome.text_after_end);
   EXPECT_FALSE(outcome.read_error);
@@ -233,8 +233,35 @@ TEST(LineReader, SkippingEndsTheFileAsReadingDoes) {
 TEST(LineReader, SkippingForALineEndByteSkipsNothing) {
   const Text bytes = "a\r\n\nb\r\n\r\n";
   for (const char first : {'\r', '\n', '\x1A'}) {
-    EXPECT_EQ(ReadSkipping(bytes, first).lines, ReadAll(bytes));
+    EXPECT_EQ(ReadSkipping(bytes, std::string_view(&first, 1)).lines, ReadAll(bytes));
   }
+}
+
+// Skipping to a longer prefix delivers every line that begins with it, and besides
+// them only lines whose start a block end cut off from the rest of the prefix.
+TEST(LineReader, SkippingToAPrefixPassesOverLinesThatDifferLater) {
+  const Text prefix = "[WANTED]";
+  const Text block_end(kReadBlockSize - 3, 'x');
+  const LineCase cases[] = {
+      {"other headers", "[S1]\r\n[WANTED]\r\n[W]\r\n[WANTED]more\r\n", {"[WANTED]", "[WANTED]more"}},
+      {"first line", "[WANTED]\r\n[WANTE]\r\n", {"[WANTED]"}},
+      {"shorter than the prefix at the end", "a\r\n[WANT", {}},
+      {"Ctrl-Z inside the prefix", "a\r\n[WAN\x1ATED]\r\n", {}},
+      {"prefix across a block end", block_end + "\r[WANTED]\r\n", {"[WANTED]"}},
+      {"other line across a block end", block_end + "\r[WAXXXX]\r\n[WANTED]", {"[WANTED]"}},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Text> skipped = ReadSkipping(c.bytes, prefix).lines;
+    std::vector<Text> beginning_with_prefix;
+    for (const Text& line : skipped) {
+      EXPECT_EQ(line[0], prefix[0]) << line;
+      if (line.starts_with(prefix)) beginning_with_prefix.push_back(line);
+    }
+    EXPECT_EQ(beginning_with_prefix, c.lines);
+  }
+  // Lines that differ within the block are not delivered at all.
+  EXPECT_EQ(ReadSkipping("[S1]\r\n[WANTED]\r\n[W]\r\n", prefix).lines, std::vector<Text>{"[WANTED]"});
 }
 
 }  // namespace
