@@ -171,7 +171,9 @@ int main() {
   line("every cell changed (two colours)", whole_change, whole_cells, 0.92);
   line("one-cell change", one_cell, one_cell_cells, 16.0);
   line("flush with nothing changed", unchanged, 0, 0.0);
-  Report("  start-up (the terminal's set-up)   %7ld bytes\n", startup);
+  // Where the back end sends its set-up together with the first frame, nothing
+  // comes before it and the full redraw above holds it.
+  Report("  start-up (the terminal's set-up, before the first frame) %7ld bytes\n", startup);
   Report("  measured: time per flush, one cell changed %7.1f us (mean of 2000), every cell %7.1f us (mean of 200)\n",
          one_cell_us, whole_us);
   return met ? 0 : 1;
