@@ -29,19 +29,6 @@ void ScreenWriter::Forget() {
   shown_valid_ = false;
   style_known_ = false;
   position_known_ = false;
-  handed_back_ = false;
-}
-
-void ScreenWriter::HandBack(std::string& out) {
-  if (handed_back_) return;
-  out += caps_.reset;
-  out += "\033[H";
-  style_ = Style{};
-  style_known_ = true;
-  row_ = 1;
-  column_ = 1;
-  position_known_ = true;
-  handed_back_ = true;
 }
 
 ScreenWriter::Style ScreenWriter::ComputeStyle(Byte attr, const ColourCaps& colours) {
@@ -145,7 +132,6 @@ void ScreenWriter::WriteRun(Cell cell, int count, std::string& out) {
 }
 
 void ScreenWriter::Frame(const Grid& grid, const CursorState& cursor, std::string& out, int rows) {
-  handed_back_ = false;
   rows = rows < 1 ? 1 : rows > kScreenRows ? kScreenRows : rows;
   for (int row = 1; row <= rows; ++row) {
     if (shown_valid_ && grid.RowEquals(shown_, row)) continue;

@@ -32,9 +32,6 @@ class ScreenWriter {
   // The terminal was cleared to its default colours by someone else; cursor and
   // attributes are unknown. The next frame sends every cell.
   void Forget();
-  // Bytes that leave the terminal with its default attributes and the cursor at
-  // the top left, as curses takes it over; nothing when that is already so.
-  void HandBack(std::string& out);
 
  private:
   struct Style {
@@ -63,7 +60,6 @@ class ScreenWriter {
   int row_ = 1;  // where the cursor stands, when known
   int column_ = 1;
   bool position_known_ = false;
-  bool handed_back_ = true;
 };
 
 }  // namespace vek

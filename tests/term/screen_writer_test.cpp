@@ -237,8 +237,8 @@ TEST(ScreenWriter, EveryFrameLeavesTheGridOnTheTerminal) {
 }
 
 // Once the terminal has been cleared behind its back the writer sends every cell,
-// over whatever attributes it had set; handing back leaves defaults at the top left.
-TEST(ScreenWriter, AfterForgetTheWholeGridIsSentAndHandBackResets) {
+// over whatever attributes it had set.
+TEST(ScreenWriter, AfterForgetTheWholeGridIsSent) {
   for (const CapsCase& terminal : Terminals()) {
     SCOPED_TRACE(terminal.name);
     ScreenWriter writer(terminal.caps);
@@ -248,13 +248,6 @@ TEST(ScreenWriter, AfterForgetTheWholeGridIsSentAndHandBackResets) {
     std::string bytes;
     writer.Frame(grid, CursorState{5, 5, false}, bytes);
     model.Play(bytes);
-    bytes.clear();
-    writer.HandBack(bytes);
-    model.Play(bytes);
-    EXPECT_EQ(model.row, 0);
-    EXPECT_EQ(model.column, 0);
-    EXPECT_EQ(model.style.background, -1);
-    EXPECT_FALSE(model.style.bold);
     model.Clear();
     model.style.background = 3;  // a colour the writer cannot know about
     model.style.bold = true;
