@@ -454,9 +454,8 @@ void CursesTerminal::Impl::PlaceCursor(const CursorState& cursor) {
   move(row - 1, column - 1);
 }
 
-// Curses learns of a new size when it updates the screen; the terminal written
-// without curses is asked itself before each frame, so a resize in an animation
-// is seen.
+// Without curses the terminal is asked itself, before the first frame after a
+// resize was signalled, so a resize in an animation is seen at its next step.
 void CursesTerminal::Impl::FollowSizeChange() {
   winsize size{};
   if (ioctl(1, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;

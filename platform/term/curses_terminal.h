@@ -1,6 +1,7 @@
 #pragma once
-// The terminal back end: shows the kit's grid through ncursesw and reads keys.
-// Only this folder includes curses; callers see the Terminal interface.
+// The terminal back end: shows the kit's grid and reads keys, by itself on
+// terminals that speak the common ANSI sequences in UTF-8, through ncursesw on all
+// others. Only this folder includes curses; callers see the Terminal interface.
 
 #include <memory>
 #include <string>
