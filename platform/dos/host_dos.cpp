@@ -3,6 +3,7 @@
 // case they have on disk.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -268,8 +269,16 @@ class HostDos : public Dos {
   std::unique_ptr<ByteStream> OpenBytes(const Text& dos_name) override {
     auto host = HostPath(dos_name);
     if (!host || !IsRegularFile(*host)) return nullptr;
-    const int fd = open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Checked again on what was opened: a FIFO put in the file's place meanwhile
+    // must neither hold the open nor be read.
+    const int fd = open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return nullptr;
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      close(fd);
+      return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return std::make_unique<HostFileBytes>(fd);
   }
 
