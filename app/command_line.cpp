@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/term/diagnostic.h"
+#include "platform/kit/diagnostic.h"
 #include "version.h"
 
 namespace vek {

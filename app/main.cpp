@@ -16,7 +16,7 @@
 #include "platform/ports/ports.h"
 #include "platform/run/run.h"
 #include "platform/term/curses_terminal.h"
-#include "platform/term/diagnostic.h"
+#include "platform/kit/diagnostic.h"
 #include "platform/term/steady_clock.h"
 #include "shell/host_parts.h"
 #include "shell/shell.h"

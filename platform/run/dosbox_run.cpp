@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos/host_paths.h"
+#include "platform/kit/diagnostic.h"
 #include "platform/run/dosbox_startup.h"
 #include "platform/run/private_folders.h"
 #include "platform/run/spawn.h"
@@ -60,7 +61,8 @@ std::string DosboxProgram() {
   return program != nullptr && *program != '\0' ? program : "dosbox";
 }
 
-void Warn(const std::string& warning) { std::fprintf(stderr, "vekshell: %s\n", warning.c_str()); }
+// Folder and command names in a warning may hold control characters.
+void Warn(const std::string& warning) { std::fputs(DiagnosticLine(warning).c_str(), stderr); }
 
 // A link per drive in the private folder, so DOSBox mounts a name of our own making
 // whatever the drive's folder is called.

@@ -165,6 +165,18 @@ TEST_F(DosboxRunTest, ATargetDosboxCannotBeToldStartsNothing) {
   EXPECT_TRUE(IsEmptyFolder(base_ / "tmp"));
 }
 
+// A folder name is bytes: one that a terminal could take for a control (9Bh is CSI
+// to some) reaches standard error escaped.
+TEST_F(DosboxRunTest, AWarningShowsControlBytesEscaped) {
+  fs::create_directories(d_ / "my\x9Bwork");
+  EnterTarget("my\x9Bwork");
+  CapturedOutput output(base_ / "output");
+  EXPECT_NE(runner_->Run("C:\\START.COM"), 0);
+  const std::string said = output.Stop();
+  EXPECT_NE(said.find("D:\\my\\x9bwork cannot be named in DOSBox"), std::string::npos) << said;
+  EXPECT_EQ(said.find('\x9B'), std::string::npos) << said;
+}
+
 TEST_F(DosboxRunTest, DosboxIsTakenFromThePathUnlessVekshellDosboxNamesIt) {
   fs::copy_file(base_ / "bin/fake-dosbox", base_ / "bin/dosbox");
   setenv("PATH", (base_ / "bin").c_str(), 1);

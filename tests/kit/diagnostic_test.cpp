@@ -1,4 +1,4 @@
-#include "platform/term/diagnostic.h"
+#include "platform/kit/diagnostic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/term/diagnostic.h"
+#include "platform/kit/diagnostic.h"
 
 #include <cstdio>
 
-#include "platform/term/utf8_character.h"
+#include "platform/kit/utf8_character.h"
 
 namespace vek {
 namespace {
