@@ -678,7 +678,10 @@ void CursesTerminal::Impl::Stop(const std::vector<Text>& console_lines) {
 }
 
 std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
-  std::setlocale(LC_ALL, "");
+  // Only the character set (UTF-8 or not, upper case) and the language of the
+  // system's error texts matter to the shell; the other categories cost a file each.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   if (isatty(0) == 0) {
     error = "standard input must be a terminal";
     return nullptr;
