@@ -100,10 +100,6 @@ std::optional<std::string> FindChild(const std::string& folder, const Text& name
   return same_case ? same_case : shortened;
 }
 
-// The shell reads only plain files: a FIFO would block the read for ever, a device
-// (/dev/zero, /dev/tty) never ends or swallows the keys.
-bool IsRegularFile(const std::string& path) { return IsHostRegularFile(path); }
-
 // The attributes DOS would give a host entry; dot files count as hidden.
 Byte AttributesOf(const FolderEntry& entry) {
   Byte attributes = entry.directory ? kAttrDirectory : kAttrArchive;
@@ -240,7 +236,7 @@ class HostDos : public Dos {
 
   bool IsPlainFile(const Text& dos_path) override {
     auto host = HostPath(dos_path);
-    return host && IsRegularFile(*host);
+    return host && IsHostRegularFile(*host);
   }
 
   DirectoryMark MarkDirectory() const override {
@@ -268,7 +264,9 @@ class HostDos : public Dos {
 
   std::unique_ptr<ByteStream> OpenBytes(const Text& dos_name) override {
     auto host = HostPath(dos_name);
-    if (!host || !IsRegularFile(*host)) return nullptr;
+    // The shell reads only plain files: a FIFO would block the read for ever, a
+    // device (/dev/zero, /dev/tty) never ends or swallows the keys.
+    if (!host || !IsHostRegularFile(*host)) return nullptr;
     // Checked again on what was opened: a FIFO put in the file's place meanwhile
     // must neither hold the open nor be read.
     const int fd = open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

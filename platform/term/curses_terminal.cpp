@@ -3,7 +3,6 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <term.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -241,6 +240,13 @@ struct CursesTerminal::Impl {
   int Columns() const { return direct ? size_columns : COLS; }
   bool TooSmall(const Grid& grid) const { return Columns() < kScreenColumns || Lines() < RowsNeeded(grid); }
   int RowsShown() const { return std::min(Lines(), kScreenRows); }
+  bool SizeMayHaveChanged() const { return size_read_at != ResizeCount(); }
+  void ReadSizeNow() {
+    size_read_at = ResizeCount();
+    FollowSizeChange();
+  }
+  void StartDirect(const WriterCaps& caps);
+  void ArmRestore();
   void ShowNotice(const std::string& notice);
   void WaitAtTheNotice();
   void EnterDirect();
@@ -402,7 +408,7 @@ void CursesTerminal::Impl::WaitAtTheNotice() {
       CountReadFailure();
       break;
   }
-  if (TakeResize()) FollowSizeChange();
+  if (TakeResize()) ReadSizeNow();
 }
 
 // Other keys typed while the screen cannot be seen are dropped: a "y" at an unseen
@@ -486,10 +492,7 @@ void CursesTerminal::Impl::PresentDirect(const Grid& grid, const CursorState& cu
 void CursesTerminal::Impl::Present(const Grid& grid, const CursorState& cursor) {
   if (stopped || suspended) return;
   TakeBackAfterStop();
-  if (direct && size_read_at != ResizeCount()) {
-    size_read_at = ResizeCount();
-    FollowSizeChange();
-  }
+  if (direct && SizeMayHaveChanged()) ReadSizeNow();
   WaitUntilLargeEnough(grid);
   // On 80 x 24 row 25 holds nothing but lower edges (TooSmall says so).
   const int rows = RowsShown();
@@ -605,39 +608,14 @@ Key CursesTerminal::Impl::ReadTtyKey() {
     raw.c_cc[VTIME] = 0;
     tcsetattr(0, TCSANOW, &raw);
   }
-  auto read_byte = [](int timeout_ms, char& byte) {
-    if (timeout_ms >= 0) {
-      pollfd fd{0, POLLIN, 0};
-      if (poll(&fd, 1, timeout_ms) <= 0) return false;
-    }
-    for (;;) {
-      ssize_t n = read(0, &byte, 1);
-      if (n == 1) return true;
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        terminal_restore::MakeBlocking();
-        continue;
-      }
-      return false;
-    }
-  };
+  // A reader of its own: what it reads ahead belongs to this one key.
+  TtyKeyReader keys_of_the_tty(utf8, kEscapeDelayMs);
   Key key = keys::Char(keys::kEsc);  // what a lost tty answers
   for (;;) {
-    char byte = 0;
-    if (!read_byte(-1, byte)) break;
-    std::string bytes(1, byte);
-    auto lead = static_cast<unsigned char>(byte);
-    if (lead == 0x1B) {
-      // Swallow the rest of a sequence, so no letter of it stays behind.
-      while (bytes.size() < kLongestSequence && read_byte(kEscapeDelayMs, byte)) {
-        bytes += byte;
-        if (bytes.size() >= 2 && EscapeSequenceComplete(std::string_view(bytes).substr(1))) break;
-      }
-    } else if (utf8 && lead >= 0xC0) {
-      std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      while (bytes.size() < length && read_byte(kSequenceByteWaitMs, byte)) bytes += byte;
-    }
-    if (auto decoded = DecodeTtyBytes(bytes, utf8)) {
+    std::optional<Key> decoded;
+    const TtyRead got = keys_of_the_tty.Read(decoded);
+    if (got == TtyRead::kFailed) break;
+    if (got == TtyRead::kKey) {
       key = *decoded;
       break;
     }
@@ -656,7 +634,7 @@ void CursesTerminal::Impl::Stop(const std::vector<Text>& console_lines) {
     LeaveDirect();
     if (!alternate_screen) WriteAll(1, "\r\n");
   } else {
-      MouseReporting(false);
+    MouseReporting(false);
     endwin();
     // Without an alternate screen the shell's screen stays, and curses leaves the
     // cursor on its last row.
@@ -716,7 +694,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   }
   impl->utf8 = LocaleIsUtf8();
   if (auto direct = DirectWriterCaps(TerminfoColourCaps(), impl->utf8)) {
-    StartDirect(*impl, *direct);
+    impl->StartDirect(*direct);
     return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(impl)));
   }
   del_curterm(cur_term);
@@ -749,44 +727,40 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
     impl->caps.pair_count = COLOR_PAIRS;
     impl->pairs = PairTable(COLOR_PAIRS);
   }
-  ArmRestore(*impl);
+  impl->ArmRestore();
   impl->MouseReporting(true);
   clear();
   return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(impl)));
 }
 
 // What an abnormal end writes, and the run screen's clear; both ways of starting.
-void CursesTerminal::ArmRestore(Impl& impl) {
-  impl.alternate_screen = !TerminfoString("rmcup").empty();
-  impl.mouse = MouseWanted();
-  std::string restore = std::string(impl.mouse ? kMouseOff : "") + TerminfoString("sgr0") + TerminfoString("cnorm") +
+void CursesTerminal::Impl::ArmRestore() {
+  alternate_screen = !TerminfoString("rmcup").empty();
+  mouse = MouseWanted();
+  std::string restore = std::string(mouse ? kMouseOff : "") + TerminfoString("sgr0") + TerminfoString("cnorm") +
                         TerminfoString("rmkx") + TerminfoString("rmcup");
-  terminal_restore::Arm(impl.saved_modes, restore);
+  terminal_restore::Arm(saved_modes, restore);
   terminal_restore::MakeBlocking();
-  impl.run_screen_clear = RunScreenClear(impl.caps);
+  run_screen_clear = RunScreenClear(caps);
 }
 
 // Without curses: its windows (three copies of the screen) and its set-up are the
 // larger part of the shell's memory and start-up time.
-void CursesTerminal::StartDirect(Impl& impl, const WriterCaps& caps) {
-  impl.direct = true;
-  impl.caps = caps.colours;
-  impl.writer.emplace(caps);
-  impl.program_modes = ProgramModes(impl.saved_modes);
-  winsize size{};
-  if (ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    impl.size_rows = size.ws_row;
-    impl.size_columns = size.ws_col;
-  } else {
-    impl.size_rows = std::max(tigetnum(const_cast<char*>("lines")), 1);
-    impl.size_columns = std::max(tigetnum(const_cast<char*>("cols")), 1);
-  }
-  impl.reader.emplace(impl.utf8, EscapeDelayMs());
-  LearnKeyStrings(*impl.reader);
+void CursesTerminal::Impl::StartDirect(const WriterCaps& writer_caps) {
+  direct = true;
+  caps = writer_caps.colours;
+  writer.emplace(writer_caps);
+  program_modes = ProgramModes(saved_modes);
+  // The description's size holds where the terminal cannot tell its own.
+  size_rows = std::max(tigetnum(const_cast<char*>("lines")), 1);
+  size_columns = std::max(tigetnum(const_cast<char*>("cols")), 1);
+  reader.emplace(utf8, EscapeDelayMs());
+  LearnKeyStrings(*reader);
   terminal_restore::Prepare();
   WatchResizes();
-  ArmRestore(impl);
-  impl.EnterDirect();
+  ArmRestore();
+  EnterDirect();
+  ReadSizeNow();
 }
 
 CursesTerminal::CursesTerminal(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

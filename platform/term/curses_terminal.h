@@ -11,8 +11,6 @@
 
 namespace vek {
 
-struct WriterCaps;
-
 class CursesTerminal : public Terminal {
  public:
   // Takes over the terminal. On failure (no terminal, TERM unset or unknown) returns
@@ -37,8 +35,6 @@ class CursesTerminal : public Terminal {
  private:
   struct Impl;
   explicit CursesTerminal(std::unique_ptr<Impl> impl);
-  static void StartDirect(Impl& impl, const WriterCaps& caps);
-  static void ArmRestore(Impl& impl);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -69,15 +69,7 @@ class SetWalk {
     if (!title.TopIs(Kind::kTitle)) return;
     Keep(title, "Title screen", Sources(Range(1, 5)));
     const Keys intro = set_keys_ + kEnter;
-    const StageStop intro_stop = Stop(intro);
-    if (intro_stop.TopIs(Kind::kTextPages)) {
-      Pages(intro, intro_stop, "Introduction", {6});
-      Box(intro, {"[INTRO]"}, "Message box 7 and 8, when the introduction cannot be loaded", {7, 8});
-    } else if (intro_stop.TopIs(Kind::kMessageBox)) {
-      Keep(intro_stop, "Message box 7 and 8: the introduction cannot be loaded", Sources(Join({7, 8}, kBoxFrame)));
-    } else {
-      return;
-    }
+    if (!SectionPages(intro, "Introduction", {6}, "[INTRO]", "the introduction", {7, 8})) return;
     menu_ = intro + kEnter;
     StageStop menu = Stop(menu_);
     if (!menu.waiting || !menu.calls.empty()) return;
@@ -126,6 +118,23 @@ class SetWalk {
       sources.last_line = std::min(page * pages.page_size, pages.line_count);
       Keep(stop, what + ", page " + std::to_string(page) + " of " + std::to_string(count), sources);
     }
+  }
+
+  // The pages of a section that `keys` show, and the box that stands instead when
+  // the section cannot be loaded: made to fail where the pages stand. False when
+  // neither stands.
+  bool SectionPages(const Keys& keys, const std::string& what, std::vector<int> messages, const Text& section,
+                    const std::string& failing, std::vector<int> pair) {
+    const StageStop stop = Stop(keys);
+    const std::string box = "Message box " + std::to_string(pair[0]) + " and " + std::to_string(pair[1]);
+    if (stop.TopIs(Kind::kTextPages)) {
+      Pages(keys, stop, what, std::move(messages));
+      Box(keys, {section}, box + ", when " + failing + " cannot be loaded", std::move(pair));
+      return true;
+    }
+    if (!stop.TopIs(Kind::kMessageBox)) return false;
+    Keep(stop, box + ": " + failing + " cannot be loaded", Sources(Join(pair, kBoxFrame)));
+    return true;
   }
 
   // A message box that only a failure shows, reached with the stage's answers.
@@ -257,14 +266,7 @@ class SetWalk {
 
   void Upgrade() {
     if (programs_.UsableProgramCount() < 1) return;
-    const Keys keys = Action(1, kUpgradeItem);
-    const StageStop stop = Stop(keys);
-    if (stop.TopIs(Kind::kTextPages)) {
-      Pages(keys, stop, "Upgrade page", {123});
-      Box(keys, {"[UPGRADE]"}, "Message box 98 and 99, when the upgrade page cannot be loaded", {98, 99});
-    } else if (stop.TopIs(Kind::kMessageBox)) {
-      Keep(stop, "Message box 98 and 99: the upgrade page cannot be loaded", Sources(Join({98, 99}, kBoxFrame)));
-    }
+    SectionPages(Action(1, kUpgradeItem), "Upgrade page", {123}, "[UPGRADE]", "the upgrade page", {98, 99});
   }
 
   FileSource& folder_;
