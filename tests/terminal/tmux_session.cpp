@@ -333,18 +333,26 @@ bool TmuxSession::WaitFor(const std::function<bool()>& condition, std::chrono::m
 }
 
 bool TmuxSession::WaitForText(const std::string& text, std::chrono::milliseconds timeout) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  if (!WaitFor([&] { return Screen().find(text) != std::string::npos; }, timeout)) return false;
-  // A text can show while the rest of its screen is still being drawn (a window
-  // growing, the next window opening); wait until the pane stops changing.
-  std::string before = Capture(true);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(kSettleInterval);
-    std::string now = Capture(true);
-    if (now == before) break;
-    before = now;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  auto left = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  };
+  for (;;) {
+    if (!WaitFor([&] { return Screen().find(text) != std::string::npos; }, left())) return false;
+    // A text can show while the rest of its screen is still being drawn (a window
+    // growing, the next window opening); wait until the pane stops changing.
+    std::string before = Capture(true);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(kSettleInterval);
+      std::string now = Capture(true);
+      if (now == before) break;
+      before = now;
+    }
+    if (Screen().find(text) != std::string::npos) return true;
+    // It showed only in passing (a menu between two windows), or the pane stood
+    // still inside an animation on a loaded machine: wait for it again.
+    if (left().count() <= 0) return false;
   }
-  return Screen().find(text) != std::string::npos;
 }
 
 bool TmuxSession::WaitForTextGone(const std::string& text, std::chrono::milliseconds timeout) {
