@@ -1,6 +1,6 @@
-// vekshell: the menu shell on a Linux terminal. It reads no command line beyond
-// --help and --version; the drive and port tables come from VEKSHELL_DRIVES and
-// VEKSHELL_PORTS.
+// vekshell: the menu shell on a Linux terminal. Its command line holds only
+// --help, --version and the folder to start in; the drive and port tables come from
+// VEKSHELL_DRIVES and VEKSHELL_PORTS.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
