@@ -20,15 +20,15 @@ constexpr int kLoadingSectionText = 48;
 }  // namespace
 
 bool HostShellParts::LoadGlobalCatalogue(GlobalCatalogue& catalogue) {
-  return vek::LoadGlobalCatalogue(dos_, catalogue);
+  return vek::LoadGlobalCatalogue(dos_, catalogue, observer_);
 }
 
 bool HostShellParts::LoadMessages(const GlobalCatalogue& catalogue, MessageTable& messages) {
-  return vek::LoadMessages(dos_, catalogue, messages);
+  return vek::LoadMessages(dos_, catalogue, messages, observer_);
 }
 
 bool HostShellParts::LoadProgramList(const GlobalCatalogue& catalogue, ProgramList& programs) {
-  return vek::LoadProgramList(dos_, catalogue, programs);
+  return vek::LoadProgramList(dos_, catalogue, programs, observer_);
 }
 
 bool HostShellParts::LoadSection(Ui& ui, const Text& file_name, const Text& section_name, SectionText& section) {

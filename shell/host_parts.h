@@ -12,6 +12,7 @@ class HostShellParts : public ShellParts {
  public:
   HostShellParts(Dos& dos, PortServices& ports) : dos_(dos), ports_(ports) {}
 
+  void ObserveCatalogue(CatalogueObserver* observer) override { observer_ = observer; }
   bool LoadGlobalCatalogue(GlobalCatalogue& catalogue) override;
   bool LoadMessages(const GlobalCatalogue& catalogue, MessageTable& messages) override;
   bool LoadProgramList(const GlobalCatalogue& catalogue, ProgramList& programs) override;
@@ -30,6 +31,7 @@ class HostShellParts : public ShellParts {
  private:
   Dos& dos_;
   PortServices& ports_;
+  CatalogueObserver* observer_ = nullptr;
 };
 
 }  // namespace vek

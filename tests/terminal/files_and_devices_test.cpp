@@ -283,10 +283,9 @@ TEST_F(CatalogueEndToEnd, ACatalogueWithoutASetSaysWhyAfterTheTerminalIsBack) {
   EXPECT_EQ(session.ExitStatus(), 0);
   EXPECT_TRUE(session.TerminalRestored());
   const std::string line = Contents(errors);
-  EXPECT_EQ(line,
-            "vekshell: GLOBAL.VEK: no catalogue set to choose (the set count, key 002, is 0); run vekcheck in this "
-            "folder for the details\n");
-  EXPECT_TRUE(session.WaitForText("run vekcheck in this")) << session.Screen();
+  EXPECT_EQ(line, "vekshell: GLOBAL.VEK: no set count (key 002); run vekcheck in " +
+                      fs::canonical(folder_.Path()).string() + " for the whole list\n");
+  EXPECT_TRUE(session.WaitForText("for the whole list")) << session.Screen();
 }
 
 // A message box line longer than the box can grow stops at its frame, like the prompt.
