@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shipped_demo.h"
 #include "tests/terminal/catalogue_folder.h"
 #include "tests/terminal/demo_walk.h"
 #include "tests/terminal/tmux_session.h"
@@ -40,7 +41,7 @@ class DemoFolder {
     fs::remove_all(base_);
     folder_ = base_ / folder_name;
     fs::create_directories(folder_);
-    fs::copy(fs::path(VEKSHELL_SOURCE_DIR) / "examples/demo", folder_, fs::copy_options::recursive);
+    CopyShippedDemo(folder_);
   }
   ~DemoFolder() {
     std::error_code ignored;
