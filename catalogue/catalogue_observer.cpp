@@ -38,7 +38,7 @@ Text DescribeCatalogueEvent(const CatalogueEvent& event) {
   const std::string field(event.field);
   switch (event.kind) {
     case CatalogueEventKind::kFileNotOpened:
-      return "the file cannot be opened";
+      return event.amount == kNotARegularFile ? "the file is not a regular file" : "the file cannot be opened";
     case CatalogueEventKind::kReadError:
       return "the file cannot be read past this line";
     case CatalogueEventKind::kBadCount:

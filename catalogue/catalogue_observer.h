@@ -15,7 +15,8 @@ namespace vek {
 
 enum class CatalogueEventKind {
   // The result becomes false.
-  kFileNotOpened,        // line 0
+  kFileNotOpened,        // line 0; amount = kNotARegularFile when the caller knows the
+                         // name stands for a FIFO, a device or a folder
   kReadError,            // reading ended at this line
   kBadCount,             // 002 (set count) or 001 (program count) value does not convert;
                          // field = the count's name
@@ -38,6 +39,8 @@ enum class CatalogueEventKind {
   kBareLineFeed,           // a LF without CR: the writer's lines were read as one
   kTextAfterEnd,           // bytes after Ctrl-Z are not read
 };
+
+inline constexpr std::int64_t kNotARegularFile = 1;
 
 struct CatalogueEvent {
   CatalogueEventKind kind;

@@ -232,7 +232,8 @@ class CatalogueEndToEnd : public ::testing::Test {
 };
 
 // A catalogue file that is a FIFO or a device is a file that cannot be opened: the
-// fatal start text names it, and the shell ends at once with status 0.
+// fatal start text names it, standard error says what it is, and the shell ends at
+// once with status 0.
 TEST_F(CatalogueEndToEnd, ACatalogueFileThatIsNoRegularFileCannotBeOpened) {
   struct Case {
     const char* name;
@@ -252,6 +253,10 @@ TEST_F(CatalogueEndToEnd, ACatalogueFileThatIsNoRegularFileCannotBeOpened) {
     EXPECT_EQ(session.ExitStatus(), 0);
     const std::string second = std::string("File ") + c.name + " not found or file corrupted!";
     EXPECT_EQ(session.TextAt(2, 1, static_cast<int>(second.size())), second) << session.Screen();
+    // Below it, on standard error, the cause as vekcheck gives it.
+    EXPECT_TRUE(session.WaitForText(std::string("vekshell: ") + c.name +
+                                    ": the file is not a regular file; run vekcheck in "))
+        << session.Screen();
     EXPECT_TRUE(session.TerminalRestored());
   }
 }

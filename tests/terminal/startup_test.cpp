@@ -2,6 +2,7 @@
 // and the quiet ends at the title prompt, each with exit status 0 and the terminal
 // given back.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -108,6 +109,7 @@ TEST_F(StartupEndToEnd, FatalStartNamesItsCausesInTheCheckersWords) {
     const char* what;
     std::vector<std::string> global, messages, programs;
     std::vector<std::string> causes;
+    bool global_a_fifo = false;
   };
   const std::vector<std::string> global = {"001 Fixture", "002 1", "010 One", "011 One", "014 ONE.SEC",
                                            "015 ONE.MSG", "016 ONE.PRG"};
@@ -115,6 +117,7 @@ TEST_F(StartupEndToEnd, FatalStartNamesItsCausesInTheCheckersWords) {
   const std::vector<std::string> programs = {"001 1", "010 Alpha", "011 first"};
   const Case cases[] = {
       {"no GLOBAL.VEK", {}, messages, programs, {"GLOBAL.VEK: the file cannot be opened"}},
+      {"GLOBAL.VEK a FIFO", {}, messages, programs, {"GLOBAL.VEK: the file is not a regular file"}, true},
       {"a set count that is no number, in code page 437",
        {"001 Fixture", "002 zw\x94lf", "010 One", "015 ONE.MSG", "016 ONE.PRG"}, messages, programs,
        {"GLOBAL.VEK:2: set count \"zwölf\" is not a number"}},
@@ -129,6 +132,9 @@ TEST_F(StartupEndToEnd, FatalStartNamesItsCausesInTheCheckersWords) {
     SCOPED_TRACE(c.what);
     for (const auto& entry : fs::directory_iterator(folder_.Path())) fs::remove_all(entry.path());
     if (!c.global.empty()) WriteDosFile(folder_ / "GLOBAL.VEK", c.global);
+    if (c.global_a_fifo) {
+      ASSERT_EQ(::mkfifo((folder_ / "GLOBAL.VEK").c_str(), 0600), 0);
+    }
     WriteDosFile(folder_ / "ONE.MSG", c.messages);
     WriteDosFile(folder_ / "ONE.PRG", c.programs);
 
