@@ -1,6 +1,6 @@
 # The Debian package of a built tree, made by cpack as `make deb` makes it but into
 # a folder of this test (WORK), so it never meets a package being made meanwhile;
-# cpack only installs, it builds nothing (see package/CMakeLists.txt). The test
+# cpack only installs, it builds nothing (see the top CMakeLists.txt). The test
 # reads the control fields and file list with dpkg-deb, unpacks the package into
 # WORK/root and runs the unpacked programs. Every command has a deadline.
 #
