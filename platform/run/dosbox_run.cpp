@@ -11,6 +11,7 @@
 
 #include "platform/dos/host_paths.h"
 #include "platform/kit/diagnostic.h"
+#include "platform/run/dosbox_files.h"
 #include "platform/run/dosbox_startup.h"
 #include "platform/run/private_folders.h"
 #include "platform/run/spawn.h"
@@ -105,13 +106,22 @@ int WriteNewFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-int RunInDosbox(const Dos& dos, const Text& command_line) {
+int RunInDosbox(Dos& dos, const DisplayProbe& display, const Text& catalogue_folder, const Text& command_line) {
+  if (!DosboxCanBeSeen(display)) {
+    // A line of the run screen, not a diagnostic: it tells the user what to do.
+    std::fputs((std::string(kNoDisplayForDosbox) + "\n").c_str(), stderr);
+    return ENXIO;
+  }
+  std::vector<std::string> file_warnings;
+  const DosboxSettings settings = CatalogueDosboxSettings(dos, catalogue_folder, command_line, file_warnings);
+  for (const std::string& warning : file_warnings) Warn(warning);
+
   PrivateFolder folder;
   if (folder.Path().empty()) {
     Warn("DOSBox: no temporary folder for its configuration");
     return folder.Error();
   }
-  const DosboxStartup startup = MakeDosboxStartup(LinkDrives(dos, folder.Path()), dos.CurrentDrive(), command_line);
+  const DosboxStartup startup = MakeDosboxStartup(LinkDrives(dos, folder.Path()), dos.CurrentDrive(), command_line, settings);
   for (const std::string& warning : startup.warnings) Warn(warning);
   if (!startup.ready) return EINVAL;
 

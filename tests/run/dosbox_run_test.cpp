@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/run/run.h"
+#include "tests/run/fake_display.h"
 
 namespace vek {
 namespace {
@@ -88,7 +89,8 @@ class DosboxRunTest : public ::testing::Test {
 
     std::vector<std::string> warnings;
     dos_ = MakeHostDos(("D=" + d_.string()).c_str(), c_.string(), warnings);
-    runner_ = MakeCommandRunner(*dos_);
+    display_.variables["SDL_VIDEODRIVER"] = "dummy";
+    runner_ = MakeCommandRunner(*dos_, display_, dos_->CurrentDirectory());
   }
   void TearDown() override {
     for (const auto& [name, value] : saved_env_) {
@@ -126,6 +128,7 @@ class DosboxRunTest : public ::testing::Test {
 
   std::map<std::string, std::optional<std::string>> saved_env_;
   fs::path saved_cwd_, base_, c_, d_;
+  FakeDisplay display_;
   std::unique_ptr<Dos> dos_;
   std::unique_ptr<CommandRunner> runner_;
 };
