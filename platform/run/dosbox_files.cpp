@@ -33,7 +33,7 @@ std::optional<std::string> ReadCapped(ByteStream& in, std::string& problem) {
 
 std::string Warning(const Text& dos_path, const DosboxSettingsFault& fault) {
   const std::string where = fault.line == 0 ? dos_path : dos_path + " line " + std::to_string(fault.line);
-  return "DOSBox: " + where + " " + fault.problem + ": not used";
+  return where + " " + fault.problem + ": not used";
 }
 
 }  // namespace

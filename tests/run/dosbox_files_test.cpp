@@ -72,7 +72,7 @@ TEST_F(DosboxFilesTest, AFileThatIsNoSuchTextIsLeftOutWithAWarningNamingItAndIts
   Write("DOSBOX.DBX", "[cpu]\ncycles=max\n");
   Write("MARK.DBX", "[cpu]\ncycles=3000\nimgmount D C:\\GAME.ISO\n");
   EXPECT_EQ(DosboxSettingsText(Catalogue("C:\\MARK.COM")), "[cpu]\ncycles=max\n");
-  EXPECT_EQ(warnings_, std::vector<std::string>{"DOSBox: C:\\MARK.DBX line 3 is no section, setting or comment: "
+  EXPECT_EQ(warnings_, std::vector<std::string>{"C:\\MARK.DBX line 3 is no section, setting or comment: "
                                                 "not used"});
 }
 

@@ -186,7 +186,7 @@ TEST_F(DosboxRunTest, TheCataloguesSettingsReachDosboxAndABrokenFileIsLeftOutWit
 
   CapturedOutput output(base_ / "output");
   ASSERT_EQ(runner_->Run("C:\\OTHER.COM"), 0);
-  EXPECT_EQ(output.Stop(), "vekshell: DOSBox: C:\\OTHER.DBX line 2 is no section, setting or comment: not used\n");
+  EXPECT_EQ(output.Stop(), "vekshell: C:\\OTHER.DBX line 2 is no section, setting or comment: not used\n");
   EXPECT_NE(Read(base_ / "record.conf").find("[cpu]\ncycles=max\n[autoexec]\n"), std::string::npos)
       << "the collection's settings stay";
   EXPECT_TRUE(IsEmptyFolder(base_ / "tmp"));
