@@ -121,7 +121,8 @@ int RunInDosbox(Dos& dos, const DisplayProbe& display, const Text& catalogue_fol
     Warn("DOSBox: no temporary folder for its configuration");
     return folder.Error();
   }
-  const DosboxStartup startup = MakeDosboxStartup(LinkDrives(dos, folder.Path()), dos.CurrentDrive(), command_line, settings);
+  const DosboxStartup startup =
+      MakeDosboxStartup(LinkDrives(dos, folder.Path()), dos.CurrentDrive(), command_line, settings);
   for (const std::string& warning : startup.warnings) Warn(warning);
   if (!startup.ready) return EINVAL;
 

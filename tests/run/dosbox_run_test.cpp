@@ -182,7 +182,8 @@ TEST_F(DosboxRunTest, TheCataloguesSettingsReachDosboxAndABrokenFileIsLeftOutWit
   const std::size_t mounts_end = configuration.find("/D > NUL\n");
   ASSERT_NE(mounts_end, std::string::npos) << configuration;
   EXPECT_EQ(configuration.substr(0, configuration.find("mount C ")), "[cpu]\ncycles=3000\n[autoexec]\n@echo off\n");
-  EXPECT_EQ(configuration.substr(mounts_end + 9), "echo COLLECTION\necho PROGRAM\nD:\ncd \\WORK\nC:\\START.COM\nexit\n");
+  EXPECT_EQ(configuration.substr(mounts_end + 9),
+            "echo COLLECTION\necho PROGRAM\nD:\ncd \\WORK\nC:\\START.COM\nexit\n");
 
   CapturedOutput output(base_ / "output");
   ASSERT_EQ(runner_->Run("C:\\OTHER.COM"), 0);
