@@ -86,20 +86,25 @@ std::vector<DosboxDrive> LinkDrives(const Dos& dos, const std::string& folder) {
   return drives;
 }
 
-// Written whole or not at all; 0 or the errno value.
-int WriteNewFile(const std::string& path, const std::string& text) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return errno ? errno : EIO;
+// 0 or the errno value.
+int WriteAll(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
     if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      const int error = wrote < 0 && errno ? errno : EIO;
-      close(fd);
-      return error;
-    }
+    if (wrote <= 0) return wrote < 0 && errno ? errno : EIO;
     done += static_cast<std::size_t>(wrote);
+  }
+  return 0;
+}
+
+// Written whole or not at all; 0 or the errno value.
+int WriteNewFile(const std::string& path, const std::string& text) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno ? errno : EIO;
+  if (const int error = WriteAll(fd, text); error != 0) {
+    close(fd);
+    return error;
   }
   return close(fd) == 0 ? 0 : (errno ? errno : EIO);
 }
@@ -108,8 +113,9 @@ int WriteNewFile(const std::string& path, const std::string& text) {
 
 int RunInDosbox(Dos& dos, const DisplayProbe& display, const Text& catalogue_folder, const Text& command_line) {
   if (!DosboxCanBeSeen(display)) {
-    // A line of the run screen, not a diagnostic: it tells the user what to do.
-    std::fputs((std::string(kNoDisplayForDosbox) + "\n").c_str(), stderr);
+    // A line of the run screen, where the console lines stand, not a diagnostic:
+    // it tells the user what to do, also when standard error goes elsewhere.
+    WriteAll(STDOUT_FILENO, std::string(kNoDisplayForDosbox) + "\n");
     return ENXIO;
   }
   std::vector<std::string> file_warnings;
