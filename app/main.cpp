@@ -41,7 +41,10 @@ void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServic
                    const std::string& folder) {
   vek::SteadyClock clock;
   vek::Kit kit(terminal, clock);
-  std::unique_ptr<vek::CommandRunner> runner = vek::MakeCommandRunner(dos);
+  // Made before anything changes the directory: the catalogue is read from there.
+  const vek::Text catalogue_folder = dos.CurrentDirectory();
+  const std::unique_ptr<vek::DisplayProbe> display = vek::MakeHostDisplayProbe();
+  std::unique_ptr<vek::CommandRunner> runner = vek::MakeCommandRunner(dos, *display, catalogue_folder);
   kit.SetCommandRunner(runner.get());
   vek::HostShellParts parts(dos, ports);
   vek::Shell shell(kit, parts);
