@@ -27,6 +27,12 @@ struct RunSetup {
   std::size_t file_size = 0;           // a limit of the files it writes in bytes; 0: none
 };
 
+inline RunSetup InDirectory(std::string directory) {
+  RunSetup setup;
+  setup.directory = std::move(directory);
+  return setup;
+}
+
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const RunSetup& setup = {},
                       std::chrono::seconds deadline = std::chrono::seconds(60));
