@@ -202,7 +202,7 @@ void RunMainMenu(ShellContext& context) {
       RunActionsLoop(context);
     } else if (command == kPickHelp) {
       // F1 has no help page here.
-    } else if (ConfirmQuit(ui, context.messages(33), Text(), 10, 10)) {
+    } else if (ConfirmQuit(ui, context.messages(kQuitQuestion), Text(), kQuitColumn, kQuitRow)) {
       state.QuitRequested = true;
     }
   }
