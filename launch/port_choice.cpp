@@ -44,6 +44,8 @@ int PortInteriorWidth(const MessageTable& messages) {
 
 int PortNameColumn(const MessageTable& messages) { return Length(messages(kCurrentPortLabel)) + 4; }
 
+int PortListRight(const MessageTable& messages) { return Length(messages(kFirstPortItem)) + 10; }
+
 Text PortItemText(const MessageTable& messages, int item) { return messages(100 + item); }
 
 bool ChoosePort(Ui& ui, Byte& PortChoice) {
@@ -68,8 +70,8 @@ bool ChoosePort(Ui& ui, Byte& PortChoice) {
   kit.pick.letter_selection = LetterSelection::kPickAtOnce;
 
   int choice = 1;
-  bool picked = kit.PickInWindow([&m](int item) { return PortItemText(m, item); }, kPortCount, 7, 11,
-                                 Length(m(kFirstPortItem)) + 10, 16, false, c.Pick(), Text(), choice) &&
+  bool picked = kit.PickInWindow([&m](int item) { return PortItemText(m, item); }, kPortCount, kPortListLeft, 11,
+                                 PortListRight(m), 16, false, c.Pick(), Text(), choice) &&
                 kit.PickCommand() == kPickSelect && choice >= 1 && choice <= kPortCount;
   if (picked) PortChoice = static_cast<Byte>(choice);
 

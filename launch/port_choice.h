@@ -18,6 +18,9 @@ int PortWindowRight(const MessageTable& messages);
 // Inner columns of the window that stand on the screen.
 int PortInteriorWidth(const MessageTable& messages);
 int PortNameColumn(const MessageTable& messages);
+// The pick list of the ports, from column 7, as wide as message 101 plus 4.
+inline constexpr int kPortListLeft = 7;
+int PortListRight(const MessageTable& messages);
 
 // Item text of port `item` (1-5): message 100 + item.
 Text PortItemText(const MessageTable& messages, int item);

@@ -21,6 +21,8 @@ int ActionsWindowRight(const MessageTable& messages) {
   return std::min(kLeft + longest + 6, kScreenColumns);
 }
 
+int ActionsListRight(const MessageTable& messages) { return ActionsWindowRight(messages) - 2; }
+
 Text ActionItemText(const MessageTable& messages, int n) { return messages(79 + n); }
 
 bool ChooseAction(Ui& ui, const ProgramList& programs, int n, int& action) {
@@ -54,7 +56,8 @@ bool ChooseAction(Ui& ui, const ProgramList& programs, int n, int& action) {
   kit.WriteAt(CutToColumn(messages(85), 2, last_inner), 5, 2, colours.DialogText);
 
   kit.pick.letter_selection = LetterSelection::kPickAtOnce;
-  if (!kit.PickInWindow([&messages](int item) { return ActionItemText(messages, item); }, 4, 7, 12, right - 2, 17,
+  if (!kit.PickInWindow([&messages](int item) { return ActionItemText(messages, item); }, 4, kActionsListLeft, 12,
+                        ActionsListRight(messages), 17,
                         false, colours.Pick(), Text(), action)) {
     action = 0;
   } else {

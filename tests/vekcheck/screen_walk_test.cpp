@@ -10,7 +10,9 @@
 
 #include "catalogue/global_catalogue.h"
 #include "catalogue/program_list.h"
+#include "platform/term/cp437.h"
 #include "screen_catalogue.h"
+#include "shell/startup.h"
 #include "tools/vekcheck/screen_walk.h"
 #include "tools/vekcheck/shown_text.h"
 
@@ -158,6 +160,51 @@ TEST(ScreenWalk, DemoShowsEveryProgramOfEverySet) {
       wanted.push_back(Shown(programs.Program(p).Name) + ": actions menu");
     }
     for (const std::string& title : wanted) ScreenTitled(atlas, set.set, title);
+  }
+}
+
+// What vekcheck says the shell cuts is what the shell's own screens show: the top
+// line of each window holds the header less the characters reported as lost.
+TEST(WindowFits, TheCutsReportedAreTheCutsTheScreensShow) {
+  ScreenCatalogue catalogue;
+  // Short instruction lines make the actions and port windows narrower than the key
+  // hint; a long header of the message box is cut in the narrowest box.
+  catalogue.Append("TEST.MSG", "084 Pick one:");
+  catalogue.Append("TEST.MSG", "085 Then Enter.");
+  catalogue.Append("TEST.MSG", "009 Something is wrong");
+  MessageTable messages;
+  for (int n : {12, 13, 14}) messages.Set(n, "M" + std::to_string(n));
+  const Text hint = BuildKeyHint(messages);
+
+  const std::vector<std::string> lines = catalogue.Check().Lines();
+  // The characters the report says are lost from the header of `where`.
+  const auto lost = [&](const std::string& what, const std::string& where) {
+    for (const std::string& line : lines) {
+      const std::size_t at = line.find(" too many for " + where);
+      if (line.find(what) == std::string::npos || at == std::string::npos) continue;
+      const std::size_t comma = line.rfind(", ", at);
+      return std::stoi(line.substr(comma + 2, at - comma - 2));
+    }
+    ADD_FAILURE() << "no finding about " << what << " in " << where << ":\n" << testing::PrintToString(lines);
+    return 0;
+  };
+  const ScreenAtlas atlas = catalogue.Walk();
+  struct Case {
+    const char* screen;
+    int top_row;
+    Text header;
+    int lost;
+  };
+  for (const Case& c :
+       {Case{"Chess: actions menu", 4, hint, lost("key hint", "the header of the actions window")},
+        Case{"Port choice", 4, hint, lost("key hint", "the header of the port choice")},
+        Case{"Message box 7 and 8, when the introduction cannot be loaded", 4, "Something is wrong",
+             lost("message 9 ", "the header of the message box of messages 7 and 8")}}) {
+    ASSERT_GT(c.lost, 0) << c.screen;
+    const std::string top = Cp437ToUtf8(ScreenTitled(atlas, 1, c.screen).grid.RowText(c.top_row));
+    const std::size_t kept = c.header.size() - static_cast<std::size_t>(c.lost);
+    EXPECT_NE(top.find(Cp437ToUtf8(c.header.substr(0, kept))), std::string::npos) << c.screen << ": " << top;
+    EXPECT_EQ(top.find(Cp437ToUtf8(c.header.substr(0, kept + 1))), std::string::npos) << c.screen << ": " << top;
   }
 }
 

@@ -1,8 +1,13 @@
 // Every message the shell shows is given, and fits where it is shown.
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
+#include "launch/port_choice.h"
+#include "shell/actions_menu.h"
+#include "shell/quit.h"
+#include "shell/startup.h"
 #include "tools/vekcheck/check_context.h"
 
 namespace vek {
@@ -87,8 +92,7 @@ struct WidthRule {
 constexpr WidthRule kWidthRules[] = {
     {1, 4, 75, "the title screen"},
     {5, 5, 71, "the title screen's prompt line"},
-    {7, 9, 68, "the message box"},
-    {18, 18, 68, "the message box"},
+    {7, 8, 68, "the message box"},
     {10, 11, 7, "the quit question's answers"},
     {22, 22, 27, "the target directory dialog before the program's name"},
     {26, 26, 13, "the target directory prompt (the path is rewritten at column 16)"},
@@ -109,13 +113,20 @@ constexpr WidthRule kWidthRules[] = {
     {120, 120, 32, "the start window before the target"},
 };
 
-// The actions window and the port choice open at column 5 and must end by column 80.
-constexpr std::size_t kActionsRoom = 69;
-constexpr std::size_t kPortTextRoom = 71;
-// The key-hint line adds 27 characters of its own to messages 12 to 14.
-constexpr std::size_t kHintOwnCharacters = 27;
-// The quit question opens at column 10; its window is the text width plus 4.
-constexpr std::size_t kQuitRoom = 66;
+// The longest text that keeps a window inside the screen, by the window's own rule:
+// `right` gives the window's right column for a text; from that length on it
+// reaches the screen's last column, and a longer text would push it past.
+std::size_t LongestInside(const std::function<int(const Text&)>& right) {
+  std::size_t length = 0;
+  while (length < 255 && right(Text(length, 'x')) < kScreenColumns) ++length;
+  return length;
+}
+
+int WithMessage(int n, const Text& text, int (*right)(const MessageTable&)) {
+  MessageTable messages;
+  messages.Set(n, text);
+  return right(messages);
+}
 // The page-key hint starts at column 2 of a full-screen page's 78 columns.
 constexpr std::size_t kPageHintRoom = 77;
 
@@ -175,28 +186,32 @@ class MessageChecker {
   void CheckActionsWindow() {
     const int wider = Length(85) > Length(84) ? 85 : 84;
     const std::size_t width = Length(wider);
-    if (width > kActionsRoom) {
-      TooWide(wider, width, kActionsRoom, "the screen allows for the actions window",
+    const std::size_t room =
+        LongestInside([](const Text& t) { return WithMessage(84, t, ActionsWindowRight); });
+    if (width > room) {
+      TooWide(wider, width, room, "the screen allows for the actions window",
               "the window would pass column 80; the shell cuts it at the screen's edge");
     }
+    const std::size_t list = ActionsListRight(set_.messages) - kActionsListLeft + 1;
     for (int n = 80; n <= 83; ++n) {
-      if (Length(n) > width + 3) {
-        TooWide(n, Length(n), width + 3, "the actions list (messages 84 and 85 plus 3)");
-      }
+      if (Length(n) > list) TooWide(n, Length(n), list, "the actions list (messages 84 and 85 plus 3)");
     }
   }
 
   void CheckQuitWindow() {
-    const std::size_t hint = Length(12) + Length(13) + Length(14) + kHintOwnCharacters;
-    if (hint + 3 > kQuitRoom) {
+    const std::size_t hint = BuildKeyHint(set_.messages).size();
+    const auto right_for_hint = [](const Text& t) { return QuitWindowRight(t, {}, {}, kQuitColumn); };
+    if (hint > LongestInside(right_for_hint)) {
       context_.report.Warning(file_, Line(12),
                               "the key-hint line (messages 12 to 14) is " + Number(hint) +
                                   " characters, too long for the quit question's window",
                               "the window would pass column 80; the shell cuts it at the "
                               "screen's edge");
     }
-    if (Length(33) > kQuitRoom) {
-      TooWide(33, Length(33), kQuitRoom, "the quit question's window",
+    const std::size_t room =
+        LongestInside([](const Text& t) { return QuitWindowRight({}, t, {}, kQuitColumn); });
+    if (Length(kQuitQuestion) > room) {
+      TooWide(kQuitQuestion, Length(kQuitQuestion), room, "the quit question's window",
               "the window would pass column 80; the shell cuts it at the screen's edge");
     }
   }
@@ -206,17 +221,19 @@ class MessageChecker {
   void CheckPortChoice() {
     const int wider = Length(84) > Length(113) ? 84 : 113;
     const std::size_t width = Length(wider);
-    if (width > kPortTextRoom) {
-      TooWide(wider, width, kPortTextRoom, "the screen allows for the port choice",
+    const std::size_t room =
+        LongestInside([](const Text& t) { return WithMessage(113, t, PortWindowRight); });
+    if (width > room) {
+      TooWide(wider, width, room, "the screen allows for the port choice",
               "the window would pass column 80; the shell cuts it at the screen's edge");
     }
+    const std::size_t line = PortInteriorWidth(set_.messages) - kPortTextColumn + 1;
     for (int n = 114; n <= 118; ++n) {
-      if (Length(n) > width + 2) TooWide(n, Length(n), width + 2, "the port choice window");
+      if (Length(n) > line) TooWide(n, Length(n), line, "the port choice window");
     }
+    const std::size_t list = PortListRight(set_.messages) - kPortListLeft + 1;
     for (int n = 102; n <= 105; ++n) {
-      if (Length(n) > Length(101) + 4) {
-        TooWide(n, Length(n), Length(101) + 4, "the port list (message 101 plus 4)");
-      }
+      if (Length(n) > list) TooWide(n, Length(n), list, "the port list (message 101 plus 4)");
     }
   }
 
