@@ -86,14 +86,17 @@ void BlockConversion::Body(std::string_view bytes) {
     bytes.remove_prefix(std::min<std::size_t>(kUtf8ByteOrderMark.size() - consumed_, bytes.size()));
   }
   const std::string data = carry_ + std::string(bytes);
-  const std::size_t whole = WholeSequencesLength(data);
-  const Utf8Decoding decoded = DecodeUtf8(std::string_view(data).substr(0, whole));
+  const std::string_view now = std::string_view(data).substr(0, WholeSequencesLength(data));
+  // Decoding is slow and ASCII is its own code points: only the rest is decoded.
+  const std::size_t ascii = AsciiLength(now);
+  const Utf8Decoding decoded = ascii == now.size() ? Utf8Decoding{true, {}, 0} : DecodeUtf8(now.substr(ascii));
   if (!decoded.valid) {
     FileChanged();
     return;
   }
-  carry_ = data.substr(whole);
+  for (const char ch : now.substr(0, ascii)) DosCharacter(static_cast<char32_t>(ch));
   for (const char32_t cp : decoded.code_points) DosCharacter(cp);
+  carry_ = data.substr(now.size());
 }
 
 void BlockConversion::EndBody() {

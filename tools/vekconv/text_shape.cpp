@@ -17,6 +17,12 @@ std::size_t WholeSequencesLength(std::string_view bytes) {
   return size;
 }
 
+std::size_t AsciiLength(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  return i;
+}
+
 void TextShapeScanner::Add(std::string_view block) {
   if (body_ended_) return;
   const std::size_t end = block.find(kCtrlZ);
@@ -53,14 +59,17 @@ void TextShapeScanner::Examine(std::string_view bytes) {
   const std::string data = carry_ + std::string(bytes);
   const std::size_t whole = body_ended_ ? data.size() : WholeSequencesLength(data);
   const std::string_view now = std::string_view(data).substr(0, whole);
-  const Utf8Decoding decoded = DecodeUtf8(now);
+  // Decoding is slow and ASCII is valid: only the rest from the first other byte is decoded.
+  const std::size_t ascii = AsciiLength(now);
+  const Utf8Decoding decoded = ascii == now.size() ? Utf8Decoding{true, {}, 0} : DecodeUtf8(now.substr(ascii));
   if (!decoded.valid) {
     invalid_ = true;
-    Count(now.substr(0, decoded.bad_offset), true);
+    const std::size_t bad_offset = ascii + decoded.bad_offset;
+    Count(now.substr(0, bad_offset), true);
     // A CR before the bad byte ends its line: the byte starts the next one.
     shape_.invalid_line = pending_cr_ ? line_ + 1 : line_;
     shape_.invalid_column = pending_cr_ ? 1 : column_;
-    Count(std::string_view(data).substr(decoded.bad_offset), false);
+    Count(std::string_view(data).substr(bad_offset), false);
     carry_.clear();
     return;
   }
