@@ -1,7 +1,9 @@
 // The screens vekcheck draws: every screen of every set, in the shell's order, each
 // titled with what it is and showing what its title says.
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "catalogue/program_list.h"
 #include "platform/term/cp437.h"
 #include "screen_catalogue.h"
+#include "shell/message_uses.h"
 #include "shell/startup.h"
 #include "tools/vekcheck/screen_walk.h"
 #include "tools/vekcheck/shown_text.h"
@@ -206,6 +209,29 @@ TEST(WindowFits, TheCutsReportedAreTheCutsTheScreensShow) {
     EXPECT_NE(top.find(Cp437ToUtf8(c.header.substr(0, kept))), std::string::npos) << c.screen << ": " << top;
     EXPECT_EQ(top.find(Cp437ToUtf8(c.header.substr(0, kept + 1))), std::string::npos) << c.screen << ": " << top;
   }
+}
+
+// The screens vekcheck draws name the messages they show; together they are the
+// messages the shell's table of uses lists, no more and no fewer, but for those
+// shown only in passing.
+TEST(ScreenWalk, TheScreensShowTheMessagesOfTheTableOfUses) {
+  ScreenCatalogue catalogue;
+  const ScreenAtlas atlas = catalogue.Walk();
+  std::set<int> shown;
+  const auto take = [&](const std::vector<ScreenShot>& screens) {
+    for (const ScreenShot& screen : screens) shown.insert(screen.sources.messages.begin(), screen.sources.messages.end());
+  };
+  take(atlas.before_sets);
+  for (const SetScreens& set : atlas.sets) take(set.screens);
+  std::set<int> listed;
+  for (const MessageUse& use : kMessageUses) {
+    for (int n = use.first; n <= use.last && !use.in_passing; ++n) listed.insert(n);
+  }
+  std::vector<int> only_shown, only_listed;
+  std::set_difference(shown.begin(), shown.end(), listed.begin(), listed.end(), std::back_inserter(only_shown));
+  std::set_difference(listed.begin(), listed.end(), shown.begin(), shown.end(), std::back_inserter(only_listed));
+  EXPECT_EQ(only_shown, std::vector<int>{}) << "shown on a screen, missing from the table of uses";
+  EXPECT_EQ(only_listed, std::vector<int>{}) << "in the table of uses, on no screen drawn";
 }
 
 }  // namespace
