@@ -168,6 +168,19 @@ TEST_F(VekconvProgramTest, BadUsageExitsWithTwo) {
     EXPECT_EQ(run.status, 2) << arguments;
     EXPECT_NE(run.err.find("usage: vekconv"), std::string::npos) << arguments;
   }
+  // An unknown option is named, before any file is looked at.
+  for (const char* option : {"--frobnicate", "-x", "--to-dos=yes"}) {
+    const ProgramRun run = Vekconv(std::string("--to-dos ") + option + " A");
+    EXPECT_EQ(run.status, 2) << option;
+    EXPECT_NE(run.err.find(std::string("vekconv: unknown option ") + option + "\n"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "") << option;
+  }
+  for (const char* option : {"--help", "-h", "--version"}) {
+    const ProgramRun run = Vekconv(option);
+    EXPECT_EQ(run.status, 0) << option;
+    EXPECT_NE(run.out.find("vekconv"), std::string::npos) << option;
+  }
   EXPECT_EQ(ReadFile("A"), "x\n");
 }
 
