@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "catalogue/program_list.h"
 #include "platform/term/cp437.h"
 #include "screen_catalogue.h"
+#include "screens/message_box.h"
 #include "shell/message_uses.h"
 #include "shell/startup.h"
 #include "tools/vekcheck/screen_walk.h"
@@ -232,6 +234,24 @@ TEST(ScreenWalk, TheScreensShowTheMessagesOfTheTableOfUses) {
   std::set_difference(listed.begin(), listed.end(), shown.begin(), shown.end(), std::back_inserter(only_listed));
   EXPECT_EQ(only_shown, std::vector<int>{}) << "shown on a screen, missing from the table of uses";
   EXPECT_EQ(only_listed, std::vector<int>{}) << "in the table of uses, on no screen drawn";
+}
+
+// The pairs of messages the shell shows in a message box, by which vekcheck finds
+// the narrowest box, are the boxes its screens show.
+TEST(ScreenWalk, TheMessageBoxesShownAreThePairsOfTheTable) {
+  ScreenCatalogue catalogue;
+  const ScreenAtlas atlas = catalogue.Walk();
+  const std::regex box("[Mm]essage box ([0-9]+) and ([0-9]+)");
+  std::set<std::pair<int, int>> shown;
+  for (const SetScreens& set : atlas.sets) {
+    for (const ScreenShot& screen : set.screens) {
+      std::smatch match;
+      if (std::regex_search(screen.title, match, box)) shown.insert({std::stoi(match[1]), std::stoi(match[2])});
+    }
+  }
+  std::set<std::pair<int, int>> listed;
+  for (const MessageBoxPair& pair : kMessageBoxPairs) listed.insert({pair.first, pair.second});
+  EXPECT_EQ(shown, listed);
 }
 
 }  // namespace
