@@ -30,7 +30,7 @@ TEST(CommandLine, HelpAndVersionAnswerAndEndWithoutTheScreen) {
        {"Usage: vekshell", "GLOBAL.VEK", "VEKSHELL_DRIVES", "VEKSHELL_PORTS", "VEKSHELL_MOUSE", "NO_COLOR",
         "COMSPEC", "VEKSHELL_DOSBOX", "-C DIR, --directory DIR", "man vekshell", "man ./man/vekshell.1"}},
       {VEKSHELL_BINARY, "--version", {shell_version}},
-      {VEKCHECK_BINARY, "--help", {"Usage: vekcheck [--screens OUT.html] [FOLDER]", "vekcheck(1)"}},
+      {VEKCHECK_BINARY, "--help", {"Usage: vekcheck [-C DIR] [--screens OUT.html] [FOLDER]", "vekcheck(1)"}},
       {VEKCHECK_BINARY, "--version", {check_version}},
   };
   for (const OptionCase& c : cases) {
