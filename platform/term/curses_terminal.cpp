@@ -184,6 +184,17 @@ std::string ClearSequence() {
   return wipe.empty() ? TerminfoString("home") + TerminfoString("ed") : wipe;
 }
 
+enum class BackEndChoice { kAutomatic, kDirect, kCurses, kUnknown };
+
+// VEKSHELL_TERMINAL forces one back end, so both can be tried on the same terminal.
+BackEndChoice ChosenBackEnd() {
+  const char* value = std::getenv("VEKSHELL_TERMINAL");
+  if (value == nullptr || *value == '\0') return BackEndChoice::kAutomatic;
+  if (std::strcmp(value, "direct") == 0) return BackEndChoice::kDirect;
+  if (std::strcmp(value, "curses") == 0) return BackEndChoice::kCurses;
+  return BackEndChoice::kUnknown;
+}
+
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -693,9 +704,24 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
     return nullptr;
   }
   impl->utf8 = LocaleIsUtf8();
-  if (auto direct = DirectWriterCaps(TerminfoColourCaps(), impl->utf8)) {
-    impl->StartDirect(*direct);
-    return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(impl)));
+  const BackEndChoice choice = ChosenBackEnd();
+  if (choice == BackEndChoice::kUnknown) {
+    del_curterm(cur_term);
+    error = "VEKSHELL_TERMINAL must be \"direct\" or \"curses\"";
+    return nullptr;
+  }
+  if (choice != BackEndChoice::kCurses) {
+    if (auto direct = DirectWriterCaps(TerminfoColourCaps(), impl->utf8)) {
+      impl->StartDirect(*direct);
+      return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(impl)));
+    }
+  }
+  if (choice == BackEndChoice::kDirect) {
+    del_curterm(cur_term);
+    error = std::string("the terminal type \"") + term +
+            "\" (TERM) cannot be written directly (VEKSHELL_TERMINAL=direct): it needs the common ANSI "
+            "sequences and a UTF-8 locale";
+    return nullptr;
   }
   del_curterm(cur_term);
   terminal_restore::Prepare();
