@@ -31,7 +31,7 @@ std::string StartFolder() { return vek::CurrentFolder().value_or("."); }
 
 // Everything between taking the terminal and giving it back.
 void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServices& ports) {
-  vek::SteadyClock clock;
+  vek::SteadyClock clock(terminal.PauseTime());
   vek::Kit kit(terminal, clock);
   std::unique_ptr<vek::CommandRunner> runner = vek::MakeCommandRunner(dos);
   kit.SetCommandRunner(runner.get());

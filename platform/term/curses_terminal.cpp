@@ -3,7 +3,9 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <term.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include "platform/term/key_decoding.h"
 #include "platform/term/screen_writer.h"
 #include "platform/term/screen_fit.h"
+#include "platform/term/steady_clock.h"
 #include "platform/term/terminal_restore.h"
 #include "platform/term/tty_input.h"
 
@@ -29,9 +32,7 @@ namespace vek {
 namespace {
 
 constexpr int kEscapeDelayMs = 25;
-// Bytes of an escape sequence still to come arrive together; this bounds the wait.
-constexpr int kSequenceByteWaitMs = 25;
-constexpr std::size_t kLongestSequence = 16;
+constexpr std::int64_t kNsPerMs = 1000000;
 // A tty that keeps failing reads is gone (closed without a hang-up).
 constexpr int kReadFailuresBeforeGivingUp = 100;
 
@@ -202,10 +203,29 @@ bool LocaleIsUtf8() {
 
 }  // namespace
 
+// A pause that reads the terminal while it sleeps, so keys typed meanwhile keep
+// the time they came.
+class PauseReadingKeys : public TimeSource {
+ public:
+  explicit PauseReadingKeys(CursesTerminal::Impl& impl) : impl_(impl) {}
+  std::int64_t NowNs() override { return MonotonicNowNs(); }
+  void SleepUntilNs(std::int64_t deadline_ns) override;
+
+ private:
+  CursesTerminal::Impl& impl_;
+};
+
+static void SleepUntil(std::int64_t deadline_ns) {
+  timespec until{static_cast<time_t>(deadline_ns / 1000000000), static_cast<long>(deadline_ns % 1000000000)};
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+}
+
 struct CursesTerminal::Impl {
   struct RawKey {
     int status = OK;  // OK: a character; KEY_CODE_YES: a function key
     wint_t value = 0;
+    std::int64_t at_ns = 0;  // when it came, as far as the shell could see
+    bool Is(wint_t character) const { return status == OK && value == character; }
   };
 
   SCREEN* screen = nullptr;
@@ -245,8 +265,13 @@ struct CursesTerminal::Impl {
   std::string run_screen_clear;
 
   bool NextRaw(RawKey& key, int timeout_ms);
+  bool NextRawFromCurses(RawKey& key, int timeout_ms);
   void CountReadFailure();
-  std::optional<Key> ReadEscape();
+  PauseReadingKeys pause_time{*this};
+  std::optional<Key> ReadEscape(const RawKey& escape);
+  std::optional<Key> ReadSequence(const RawKey& introducer);
+  void WaitUntil(std::int64_t deadline_ns);
+  int escape_delay_ms = kEscapeDelayMs;
   int Lines() const { return direct ? size_rows : LINES; }
   int Columns() const { return direct ? size_columns : COLS; }
   bool TooSmall(const Grid& grid) const { return Columns() < kScreenColumns || Lines() < RowsNeeded(grid); }
@@ -298,6 +323,10 @@ bool CursesTerminal::Impl::NextRaw(RawKey& key, int timeout_ms) {
     pending.pop_front();
     return true;
   }
+  return NextRawFromCurses(key, timeout_ms);
+}
+
+bool CursesTerminal::Impl::NextRawFromCurses(RawKey& key, int timeout_ms) {
   timeout(timeout_ms);
   errno = 0;
   if (!utf8) {
@@ -306,16 +335,16 @@ bool CursesTerminal::Impl::NextRaw(RawKey& key, int timeout_ms) {
     int code = getch();
     if (code == ERR) return false;
     if (code >= KEY_MIN) {
-      key = RawKey{KEY_CODE_YES, static_cast<wint_t>(code)};
+      key = RawKey{KEY_CODE_YES, static_cast<wint_t>(code), MonotonicNowNs()};
     } else {
-      key = RawKey{OK, static_cast<wint_t>(code)};
+      key = RawKey{OK, static_cast<wint_t>(code), MonotonicNowNs()};
     }
     return true;
   }
   wint_t value = 0;
   int status = get_wch(&value);
   if (status == ERR) return false;
-  key = RawKey{status, value};
+  key = RawKey{status, value, MonotonicNowNs()};
   return true;
 }
 
@@ -332,36 +361,91 @@ void CursesTerminal::Impl::CountReadFailure() {
   std::exit(0);
 }
 
-std::optional<Key> CursesTerminal::Impl::ReadEscape() {
+std::optional<Key> CursesTerminal::Impl::ReadEscape(const RawKey& escape) {
   RawKey next;
-  // The rest of a sequence is already there; a key typed after Esc is kept.
+  // The rest of a sequence is already there; a key typed after Esc is kept, and so
+  // is one that came later than the Esc delay after it (typed ahead in a pause).
   if (!NextRaw(next, 0)) return keys::Char(keys::kEsc);
-  const bool resize = next.status == KEY_CODE_YES && next.value == KEY_RESIZE;
-  if (resize || (next.status == OK && next.value == 0x1B)) {
+  if (next.at_ns > escape.at_ns + escape_delay_ms * kNsPerMs || (next.status == KEY_CODE_YES && next.value == KEY_RESIZE)) {
+    pending.push_front(next);
+    return keys::Char(keys::kEsc);
+  }
+  if (next.Is(0x1B)) {
+    // ESC before a whole key sequence is the prefix form of Alt; else two Escs.
+    RawKey third;
+    if (NextRaw(third, 0)) {
+      if (third.status == KEY_CODE_YES && third.value != KEY_RESIZE) {
+        auto key = DecodeCursesKey(true, static_cast<int>(third.value));
+        return key ? WithAlt(*key) : std::nullopt;
+      }
+      if (third.Is('[') || third.Is('O')) {
+        auto key = ReadSequence(third);
+        return key ? WithAlt(*key) : std::nullopt;
+      }
+      pending.push_front(third);
+    }
     pending.push_front(next);
     return keys::Char(keys::kEsc);
   }
   // Esc with another key at once is that key with Alt held, one key as on the PC,
   // never Esc followed by the key.
-  if (next.status != OK || (next.value != '[' && next.value != 'O')) {
+  if (!next.Is('[') && !next.Is('O')) {
     auto key = DecodeCursesKey(next.status == KEY_CODE_YES, static_cast<int>(next.value));
     if (!key) return std::nullopt;
     return WithAlt(*key);
   }
-  std::string sequence(1, static_cast<char>(next.value));
-  while (!EscapeSequenceComplete(sequence) && sequence.size() < kLongestSequence) {
+  return ReadSequence(next);
+}
+
+// A sequence curses does not know, to its final byte: an unknown one is dropped
+// whole, so its letters never act as keys.
+std::optional<Key> CursesTerminal::Impl::ReadSequence(const RawKey& introducer) {
+  SequenceGatherer sequence;
+  sequence.Add(static_cast<char>(introducer.value));
+  bool more_came = false;
+  for (;;) {
     RawKey more;
     if (!NextRaw(more, kSequenceByteWaitMs)) break;
-    if (more.status != OK || more.value < 0x20 || more.value > 0x7E) {
+    const bool byte = more.status == OK && more.value <= 0xFF;
+    const SequenceGatherer::Step step =
+        byte ? sequence.Add(static_cast<char>(more.value)) : SequenceGatherer::Step::kNotPart;
+    if (step == SequenceGatherer::Step::kNotPart) {
       pending.push_front(more);
       break;
     }
-    sequence += static_cast<char>(more.value);
+    more_came = true;
+    if (step == SequenceGatherer::Step::kDone) break;
   }
   // Nothing came after "[" or "O": Alt with that key.
-  if (sequence.size() == 1) return WithAlt(keys::Char(static_cast<Byte>(sequence[0])));
-  // An unknown sequence is dropped whole, so its letters never act as keys.
-  return DecodeEscapeSequence(sequence);
+  if (!more_came) return WithAlt(keys::Char(static_cast<Byte>(introducer.value)));
+  return DecodeEscapeSequence(sequence.Sequence());
+}
+
+// A pause under curses: what is typed meanwhile is taken from curses as it comes,
+// with the time it came.
+void CursesTerminal::Impl::WaitUntil(std::int64_t deadline_ns) {
+  if (stopped || suspended) {
+    SleepUntil(deadline_ns);
+    return;
+  }
+  if (direct) {
+    if (reader->WaitUntil(deadline_ns) == TtyRead::kFailed) SleepUntil(deadline_ns);
+    return;
+  }
+  for (;;) {
+    const std::int64_t left = deadline_ns - MonotonicNowNs();
+    if (left <= 0) return;
+    pollfd tty{0, POLLIN, 0};
+    const int ready = poll(&tty, 1, static_cast<int>((left + kNsPerMs - 1) / kNsPerMs));
+    if (ready == 0) return;
+    if (ready > 0 && (tty.revents & POLLIN) == 0) {
+      SleepUntil(deadline_ns);  // the terminal is gone; the pause still lasts its time
+      return;
+    }
+    // A signal (a resize curses turns into a key) or bytes: take what curses has.
+    RawKey key;
+    while (NextRawFromCurses(key, 0)) pending.push_back(key);
+  }
 }
 
 void CursesTerminal::Impl::WaitUntilLargeEnough(const Grid& grid) {
@@ -427,7 +511,7 @@ void CursesTerminal::Impl::WaitAtTheNotice() {
 // the screen beneath, as typed.
 void CursesTerminal::Impl::KeyAtTheNotice(const RawKey& key) {
   if (key.status != OK || key.value != 0x1B) return;
-  std::optional<Key> decoded = ReadEscape();
+  std::optional<Key> decoded = ReadEscape(key);
   if (decoded && *decoded == keys::Char(keys::kEsc)) deferred.push_back(*decoded);
 }
 
@@ -620,7 +704,7 @@ Key CursesTerminal::Impl::ReadTtyKey() {
     tcsetattr(0, TCSANOW, &raw);
   }
   // A reader of its own: what it reads ahead belongs to this one key.
-  TtyKeyReader keys_of_the_tty(utf8, kEscapeDelayMs);
+  TtyKeyReader keys_of_the_tty(utf8, escape_delay_ms);
   Key key = keys::Char(keys::kEsc);  // what a lost tty answers
   for (;;) {
     std::optional<Key> decoded;
@@ -704,6 +788,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
     return nullptr;
   }
   impl->utf8 = LocaleIsUtf8();
+  impl->escape_delay_ms = EscapeDelayMs();
   const BackEndChoice choice = ChosenBackEnd();
   if (choice == BackEndChoice::kUnknown) {
     del_curterm(cur_term);
@@ -762,7 +847,9 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
 // What an abnormal end writes, and the run screen's clear; both ways of starting.
 void CursesTerminal::Impl::ArmRestore() {
   alternate_screen = !TerminfoString("rmcup").empty();
-  mouse = MouseWanted();
+  // Only a terminal whose description names mouse reports (kmous) gets the mouse
+  // modes; it is asked for the SGR form, and the old form is understood as well.
+  mouse = MouseWanted() && !TerminfoString("kmous").empty();
   std::string restore = std::string(mouse ? kMouseOff : "") + TerminfoString("sgr0") + TerminfoString("cnorm") +
                         TerminfoString("rmkx") + TerminfoString("rmcup");
   terminal_restore::Arm(saved_modes, restore);
@@ -780,7 +867,7 @@ void CursesTerminal::Impl::StartDirect(const WriterCaps& writer_caps) {
   // The description's size holds where the terminal cannot tell its own.
   size_rows = std::max(tigetnum(const_cast<char*>("lines")), 1);
   size_columns = std::max(tigetnum(const_cast<char*>("cols")), 1);
-  reader.emplace(utf8, EscapeDelayMs());
+  reader.emplace(utf8, escape_delay_ms);
   LearnKeyStrings(*reader);
   terminal_restore::Prepare();
   WatchResizes();
@@ -789,7 +876,11 @@ void CursesTerminal::Impl::StartDirect(const WriterCaps& writer_caps) {
   ReadSizeNow();
 }
 
+void PauseReadingKeys::SleepUntilNs(std::int64_t deadline_ns) { impl_.WaitUntil(deadline_ns); }
+
 CursesTerminal::CursesTerminal(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+TimeSource& CursesTerminal::PauseTime() { return impl_->pause_time; }
 
 CursesTerminal::~CursesTerminal() { Stop({}); }
 
@@ -820,7 +911,7 @@ Key CursesTerminal::ReadKey() {
       continue;
     }
     if (raw.status == OK && raw.value == 0x1B) {
-      if (auto key = impl_->ReadEscape()) return *key;
+      if (auto key = impl_->ReadEscape(raw)) return *key;
       continue;
     }
     // Without UTF-8 a byte above ASCII has no meaning known to the shell, as on the tty.

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "platform/kit/devices.h"
+#include "platform/term/steady_clock.h"
 
 namespace vek {
+
+class PauseReadingKeys;
 
 class CursesTerminal : public Terminal {
  public:
@@ -28,11 +31,16 @@ class CursesTerminal : public Terminal {
   void ConsoleWrite(const Text& text) override;
   void Resume() override;
 
+  // The time for the shell's pauses: they read the terminal while they sleep, so
+  // the Esc delay is measured between the keys' arrival.
+  TimeSource& PauseTime();
+
   // Gives the terminal back as it was found and then prints the console lines, so
   // they stay on the terminal after the shell ends. Later calls do nothing.
   void Stop(const std::vector<Text>& console_lines);
 
  private:
+  friend class PauseReadingKeys;
   struct Impl;
   explicit CursesTerminal(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
