@@ -38,7 +38,9 @@ void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServic
   vek::HostShellParts parts(dos, ports);
   vek::Shell shell(kit, parts);
   shell.Run();
-  // The console lines (the fatal start text) stay on the terminal after the end.
+  // The last frame is sent: without an alternate screen it is what stays on the
+  // terminal. The console lines (the fatal start text) stay after the end.
+  kit.Flush();
   terminal.Stop(kit.ConsoleLines());
   const std::string& note = shell.Context().state.EndNote;
   if (!note.empty()) Say(note);

@@ -38,11 +38,30 @@ constexpr int kReadFailuresBeforeGivingUp = 100;
 
 void WriteAll(int fd, const std::string& text) { terminal_restore::WriteAll(fd, text.data(), text.size()); }
 
-std::string TerminfoString(const char* name) {
+// Padding ($<5>) is for terminals on slow lines; sent as it stands it would be text.
+std::string WithoutPadding(const char* text) {
+  std::string out;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+// As the description has it, padding included.
+std::string RawTerminfoString(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return value;
 }
+
+std::string TerminfoString(const char* name) { return WithoutPadding(RawTerminfoString(name).c_str()); }
 
 // Sequences tmux and others send that a terminal description may not name: under
 // tmux with TERM=xterm-256color, Home and End arrive as ESC [ 1 ~ and ESC [ 4 ~.
@@ -63,11 +82,15 @@ void DefineMissingKeys() {
   }
 }
 
-std::string Parameterised(const char* name, int a, int b = 0) {
-  std::string cap = TerminfoString(name);
+std::string RawParameterised(const char* name, int a, int b = 0) {
+  std::string cap = RawTerminfoString(name);
   if (cap.empty()) return {};
   const char* text = tiparm(cap.c_str(), a, b);
   return text == nullptr ? std::string() : std::string(text);
+}
+
+std::string Parameterised(const char* name, int a, int b = 0) {
+  return WithoutPadding(RawParameterised(name, a, b).c_str());
 }
 
 // The screen is written without curses where the terminal speaks the common ANSI
@@ -77,23 +100,23 @@ std::optional<WriterCaps> DirectWriterCaps(const ColourCaps& colours, bool utf8)
   if (!utf8) return std::nullopt;
   // Writing the last cell of the screen must not scroll it.
   if (tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0) return std::nullopt;
-  if (Parameterised("cup", 12, 44) != "\033[13;45H") return std::nullopt;
-  if (TerminfoString("bold") != "\033[1m") return std::nullopt;
-  if (!colours.colours && TerminfoString("rev") != "\033[7m") return std::nullopt;
+  if (RawParameterised("cup", 12, 44) != "\033[13;45H") return std::nullopt;
+  if (RawTerminfoString("bold") != "\033[1m") return std::nullopt;
+  if (!colours.colours && RawTerminfoString("rev") != "\033[7m") return std::nullopt;
   if (colours.colours) {
-    if (Parameterised("setaf", 4) != "\033[34m" || Parameterised("setab", 4) != "\033[44m") return std::nullopt;
+    if (RawParameterised("setaf", 4) != "\033[34m" || RawParameterised("setab", 4) != "\033[44m") return std::nullopt;
     if (colours.colour_count >= 16 &&
-        (Parameterised("setaf", 9) != "\033[91m" || Parameterised("setab", 9) != "\033[101m")) {
+        (RawParameterised("setaf", 9) != "\033[91m" || RawParameterised("setab", 9) != "\033[101m")) {
       return std::nullopt;
     }
   }
   WriterCaps caps;
   caps.colours = colours;
-  caps.reset = TerminfoString("sgr0");
+  caps.reset = RawTerminfoString("sgr0");
   if (caps.reset.empty() || caps.reset.find("$<") != std::string::npos) return std::nullopt;
-  caps.erase_fills_background = tigetflag(const_cast<char*>("bce")) > 0 && TerminfoString("el") == "\033[K";
-  caps.repeat = Parameterised("rep", 'x', 5) == "x\033[4b";
-  caps.move_right = Parameterised("cuf", 3) == "\033[3C";
+  caps.erase_fills_background = tigetflag(const_cast<char*>("bce")) > 0 && RawTerminfoString("el") == "\033[K";
+  caps.repeat = RawParameterised("rep", 'x', 5) == "x\033[4b";
+  caps.move_right = RawParameterised("cuf", 3) == "\033[3C";
   return caps;
 }
 
@@ -286,7 +309,8 @@ struct CursesTerminal::Impl {
   void ShowNotice(const std::string& notice);
   void WaitAtTheNotice();
   void EnterDirect();
-  void LeaveDirect();
+  void LeaveDirect(bool end);
+  std::string CursorLeftAt(bool end) const;
   Key ReadDirectKey();
   void WaitUntilLargeEnough(const Grid& grid);
   void KeyAtTheNotice(const RawKey& key);
@@ -638,13 +662,22 @@ void CursesTerminal::Impl::EnterDirect() {
 
 // As curses ends: attributes off, cursor shown, keypad and alternate screen left
 // (or the cursor on the last row without one), the tty as it was found.
-void CursesTerminal::Impl::LeaveDirect() {
+// Without an alternate screen the screen the shell leaves is what the user sees:
+// at the end the cursor stays where the shell had it (below the fatal start text,
+// or at the top of the cleared screen), for a run it goes to the last row.
+std::string CursesTerminal::Impl::CursorLeftAt(bool end) const {
+  if (!end) return Parameterised("cup", RowsShown() - 1, 0);
+  return Parameterised("cup", std::clamp(cursor_shown.row, 1, RowsShown()) - 1,
+                       std::clamp(cursor_shown.column, 1, kScreenColumns) - 1);
+}
+
+void CursesTerminal::Impl::LeaveDirect(bool end) {
   MouseReporting(false);
   std::string bytes = TerminfoString("sgr0") + TerminfoString("cnorm") + TerminfoString("rmkx");
   if (alternate_screen) {
     bytes += TerminfoString("rmcup");
   } else {
-    bytes += Parameterised("cup", RowsShown() - 1, 0);
+    bytes += CursorLeftAt(end);
   }
   Emit(bytes);
   Flush();
@@ -726,15 +759,15 @@ void CursesTerminal::Impl::Stop(const std::vector<Text>& console_lines) {
     terminal_restore::RestoreKeyboardSignals();
     if (!at_line_start) WriteAll(1, "\r\n");
   } else if (direct) {
-    LeaveDirect();
-    if (!alternate_screen) WriteAll(1, "\r\n");
+    LeaveDirect(true);
   } else {
     MouseReporting(false);
     endwin();
-    // Without an alternate screen the shell's screen stays, and curses leaves the
-    // cursor on its last row.
-    if (!alternate_screen) WriteAll(1, "\r\n");
+    // Curses leaves the cursor on its last row.
+    if (!alternate_screen) WriteAll(1, CursorLeftAt(true));
   }
+  // Without an alternate screen the last frame shows the console lines already.
+  const bool lines_shown = !suspended && !alternate_screen;
   if (direct) {
     StopWatchingResizes();
     del_curterm(cur_term);
@@ -745,6 +778,7 @@ void CursesTerminal::Impl::Stop(const std::vector<Text>& console_lines) {
   tcsetattr(0, TCSADRAIN, &saved_modes);
   terminal_restore::RestoreFileFlags();
   terminal_restore::Disarm();
+  if (lines_shown) return;
   std::string text;
   for (const Text& line : console_lines) text += ConsoleTextForTerminal(line, utf8) + "\n";
   WriteAll(1, text);
@@ -925,7 +959,7 @@ bool CursesTerminal::HasColours() const { return impl_->caps.colours; }
 void CursesTerminal::Suspend(const std::vector<Text>& console_lines) {
   if (impl_->stopped || impl_->suspended) return;
   if (impl_->direct) {
-    impl_->LeaveDirect();
+    impl_->LeaveDirect(false);
   } else {
     impl_->MouseReporting(false);
     def_prog_mode();
