@@ -309,6 +309,7 @@ struct CursesTerminal::Impl {
   void ShowNotice(const std::string& notice);
   void WaitAtTheNotice();
   void EnterDirect();
+  std::string ModeReset() const;
   void LeaveDirect(bool end);
   std::string CursorLeftAt(bool end) const;
   Key ReadDirectKey();
@@ -639,11 +640,28 @@ void CursesTerminal::Impl::TakeBackAfterStop() {
     EnterDirect();
   } else {
     reset_prog_mode();
-    WriteAll(1, TerminfoString("smcup") + TerminfoString("smkx"));
+    WriteAll(1, TerminfoString("smcup") + ModeReset() + TerminfoString("smkx"));
     MouseReporting(true);
   }
   cursor_visibility = -1;
   RedrawAll();
+}
+
+// Modes a program may leave set that would garble the redrawn screen: insert
+// mode, origin mode, a scroll region, another character set as G0 (or G1 shifted
+// in), autowrap off. The description's own strings where it has them; the ANSI
+// forms on a terminal that speaks ANSI.
+std::string CursesTerminal::Impl::ModeReset() const {
+  const bool ansi = RawParameterised("cup", 12, 44).rfind("\033[13;45H", 0) == 0;
+  std::string text = TerminfoString("rmir");
+  if (text.empty() && ansi) text = "\033[4l";
+  if (ansi) text += "\033[?6l\033(B\017";
+  text += Parameterised("csr", 0, Lines() - 1);
+  if (tigetflag(const_cast<char*>("am")) > 0) {
+    const std::string wrap = TerminfoString("smam");
+    text += !wrap.empty() ? wrap : ansi ? std::string("\033[?7h") : std::string();
+  }
+  return text;
 }
 
 // The shell's modes, the alternate screen, keypad keys and the mouse: what the
@@ -653,7 +671,7 @@ void CursesTerminal::Impl::EnterDirect() {
   // to that group, not to the shell.
   size_read_at = -1;
   tcsetattr(0, TCSADRAIN, &program_modes);
-  Emit(TerminfoString("smcup") + TerminfoString("smkx"));
+  Emit(TerminfoString("smcup") + ModeReset() + TerminfoString("smkx"));
   MouseReporting(true);
   cursor_visibility = -1;
   clear_pending = true;
@@ -996,6 +1014,7 @@ void CursesTerminal::Resume() {
     impl_->EnterDirect();
   } else {
     reset_prog_mode();
+    WriteAll(1, impl_->ModeReset());
     impl_->MouseReporting(true);
     clearok(curscr, TRUE);
   }
