@@ -160,6 +160,36 @@ TEST(RunLeavesNonBlocking, TheShellWaitsForItsKeyAndGoesOn) {
   ExpectEndedCleanly(session, kPatience);
 }
 
+// What a program leaves running in its process group is ended with the run, before
+// the shell's line after it; what it started in a session of its own stays.
+TEST(RunLeavesProcesses, TheProgramsGroupEndsWithItsSessionsStay) {
+  demo::DemoCopy folder;
+  const fs::path pids = folder.Base() / "pids";
+  WriteStartFile(folder, "trap '' HUP\nsleep 300 &\nleft=$!\nsetsid sleep 300 &\necho $left $! > '" + pids.string() +
+                             "'\necho STAR CHART LEFT TWO\n");
+  TmuxSession session(folder.Options());
+  demo::ActionsMenu(session);
+  if (HasFatalFailure()) return;
+  session.Type("S");
+  Await(session, "C:\\DEMO\\TARGET");
+  session.SendKey("Enter");
+  Await(session, "Press any key to start");
+  session.SendKey("Enter");
+  Await(session, "Press any key to continue.");
+  if (HasFatalFailure()) return;
+  int left = 0, server = 0;
+  std::istringstream(Contents(pids)) >> left >> server;
+  ASSERT_GT(left, 0);
+  ASSERT_GT(server, 0);
+  EXPECT_FALSE(Alive(left));
+  EXPECT_TRUE(Alive(server));
+  kill(server, SIGKILL);
+  session.Type("x");
+  Await(session, "Start the program");
+  QuitFromActionsMenu(session);
+  ExpectEndedCleanly(session, kPatience);
+}
+
 // Modes a program leaves set (insert mode, origin mode in a scroll region, the
 // line-drawing set as G0, autowrap off) are reset before the shell redraws: the
 // actions menu comes back cell for cell as it was, on either back end.
