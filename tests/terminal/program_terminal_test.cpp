@@ -160,6 +160,23 @@ TEST(RunLeavesNonBlocking, TheShellWaitsForItsKeyAndGoesOn) {
   ExpectEndedCleanly(session, kPatience);
 }
 
+// The key after a run is read with the user's Esc delay: with ESCDELAY=1000, Esc
+// and a letter typed soon after are one Alt key, which only goes back to the menu.
+TEST(RunScreen, TheKeyAfterARunHasTheUsersEscDelay) {
+  demo::DemoCopy folder;
+  TmuxSession session(folder.Options({{"ESCDELAY", "1000"}}));
+  demo::RunEnded(session);
+  if (HasFatalFailure()) return;
+  session.SendKey("Escape");
+  std::this_thread::sleep_for(200ms);
+  session.Type("R");
+  Await(session, "Start the program");
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(session.WaitForText("General notes", kQuietTime)) << session.Screen();
+  QuitFromActionsMenu(session);
+  ExpectEndedCleanly(session, kPatience);
+}
+
 // What a program leaves running in its process group is ended with the run, before
 // the shell's line after it; what it started in a session of its own stays.
 TEST(RunLeavesProcesses, TheProgramsGroupEndsWithItsSessionsStay) {
