@@ -15,7 +15,7 @@
 #include "platform/kit/kit.h"
 #include "platform/ports/ports.h"
 #include "platform/run/run.h"
-#include "platform/term/curses_terminal.h"
+#include "platform/term/terminal_factory.h"
 #include "platform/kit/diagnostic.h"
 #include "platform/term/steady_clock.h"
 #include "shell/host_parts.h"
@@ -30,7 +30,7 @@ void Say(const std::string& text) { std::fputs(vek::DiagnosticLine(text).c_str()
 std::string StartFolder() { return vek::CurrentFolder().value_or("."); }
 
 // Everything between taking the terminal and giving it back.
-void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServices& ports) {
+void RunOnTerminal(vek::RealTerminal& terminal, vek::Dos& dos, vek::PortServices& ports) {
   vek::SteadyClock clock(terminal.PauseTime());
   vek::Kit kit(terminal, clock);
   std::unique_ptr<vek::CommandRunner> runner = vek::MakeCommandRunner(dos);
@@ -50,7 +50,7 @@ void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServic
 
 int main(int argc, char** argv) {
   if (std::optional<int> status = vek::HandleCommandLine(argc, argv)) return *status;
-  std::unique_ptr<vek::CursesTerminal> terminal;
+  std::unique_ptr<vek::RealTerminal> terminal;
   try {
     std::vector<std::string> warnings;
     std::unique_ptr<vek::Dos> dos = vek::MakeHostDos(std::getenv("VEKSHELL_DRIVES"), StartFolder(), warnings);
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     for (const std::string& warning : warnings) Say(warning);
 
     std::string error;
-    terminal = vek::CursesTerminal::Start(error);
+    terminal = vek::StartTerminal(error);
     if (!terminal) {
       Say("cannot use this terminal: " + error);
       return 0;
