@@ -14,7 +14,7 @@ MAKEFLAGS += --no-print-directory
 # Configure quietly: only warnings and errors.
 CONFIGURE = cmake --log-level=WARNING
 
-.PHONY: all deps deps-demo deps-bench build build-asan build-demo check check-unit check-asan check-fuzz demo bench fuzz clean
+.PHONY: all deps deps-demo deps-bench build build-asan build-demo check check-unit check-asan check-fuzz demo deb bench fuzz clean
 
 all: build
 
@@ -60,6 +60,10 @@ fuzz: deps
 
 demo: build-demo
 	@cd examples/demo && exec ../../$(DEMO_BUILD)/vekshell
+
+# The Debian package of the Release tree: $(BUILD)/vekshell_<version>_<arch>.deb.
+deb: build
+	@cd $(BUILD) && cpack -G DEB
 
 bench: deps-bench
 	@$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVEKSHELL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
