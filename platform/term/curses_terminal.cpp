@@ -41,6 +41,12 @@ void DefineMissingKeys() {
   for (const Sequence& s : kSequences) {
     if (key_defined(s.text) == 0) define_key(s.text, s.code);
   }
+  // The application keypad's keys come as sequences and are decoded here, as the
+  // characters they are, not as the keys a description may name them.
+  for (char key = 'j'; key <= 'y'; ++key) {
+    const char text[] = {'\033', 'O', key, '\0'};
+    if (key_defined(text) > 0) define_key(text, 0);
+  }
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ int MillisecondsUntil(std::int64_t deadline_ns) {
 
 void TtyKeyReader::AddKeyString(std::string text, int code) {
   if (text.size() < 2 || text[0] != '\033') return;  // plain characters are decoded as such
+  if (IsApplicationKeypadSequence(text)) return;
   key_strings_.emplace_back(std::move(text), code);
 }
 
