@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/dos/host_paths.h"
-#include "platform/kit/diagnostic.h"
+#include "platform/base/diagnostic.h"
 #include "version.h"
 
 namespace vek {

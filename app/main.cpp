@@ -17,7 +17,7 @@
 #include "platform/run/run.h"
 #include "platform/term/cp437.h"
 #include "platform/term/terminal_factory.h"
-#include "platform/kit/diagnostic.h"
+#include "platform/base/diagnostic.h"
 #include "platform/term/steady_clock.h"
 #include "shell/host_parts.h"
 #include "shell/shell.h"

@@ -9,7 +9,7 @@
 
 #include "catalogue/catalogue_observer.h"
 #include "platform/dos/file_source.h"
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 
 namespace vek {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 
 namespace vek {
 

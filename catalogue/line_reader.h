@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/dos/byte_stream.h"
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 
 namespace vek {
 

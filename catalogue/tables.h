@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 
 namespace vek {
 

@@ -2,7 +2,7 @@
 // The target text as DOS wants it: every component in 8.3 form, the drive colon
 // in the second position.
 
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 
 namespace vek {
 

@@ -2,7 +2,7 @@
 // The 18 attribute bytes of the shell's screens, chosen once by display kind.
 
 #include "platform/kit/kit.h"
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 
 namespace vek {
 

@@ -5,7 +5,7 @@
 
 #include "catalogue/catalogue_observer.h"
 #include "catalogue/tables.h"
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 #include "screens/ui.h"
 
 namespace vek {

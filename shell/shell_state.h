@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 
 namespace vek {
 

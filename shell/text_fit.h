@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 
 namespace vek {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/dos/file_source.h"
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 
 namespace vek {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/dos/byte_stream.h"
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 
 namespace vek {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 
 namespace vek {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/command_runner.h"
 #include "platform/kit/grid.h"
 #include "platform/kit/keys.h"
 
@@ -45,14 +46,6 @@ class Clock {
   // takes none of the animation's time. A clock that does not sleep ignores them.
   virtual void BeginSteps() {}
   virtual void EndSteps() {}
-};
-
-// Runs a command line through the command interpreter (platform/run).
-class CommandRunner {
- public:
-  virtual ~CommandRunner() = default;
-  // 0 when the interpreter was started, non-zero when it could not be started.
-  virtual int Run(const Text& command_line) = 0;
 };
 
 }  // namespace vek

@@ -2,7 +2,7 @@
 // Upper case in code page 437: the accented letters that have a capital form get
 // it, the others become their plain capital letter.
 
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 
 namespace vek {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 
 namespace vek {
 

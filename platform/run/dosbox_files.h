@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 #include "platform/run/dosbox_settings.h"
 
 namespace vek {

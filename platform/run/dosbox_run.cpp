@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/dos/host_paths.h"
-#include "platform/kit/diagnostic.h"
+#include "platform/base/diagnostic.h"
 #include "platform/run/dosbox_files.h"
 #include "platform/run/dosbox_startup.h"
 #include "platform/run/private_folders.h"

@@ -2,7 +2,7 @@
 // Running a DOS start file in DOSBox with the shell's drives.
 
 #include "platform/dos/dos.h"
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 #include "platform/run/display_probe.h"
 
 namespace vek {

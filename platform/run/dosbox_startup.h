@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 #include "platform/run/dosbox_settings.h"
 
 namespace vek {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/dos/dos.h"
-#include "platform/kit/devices.h"
+#include "platform/base/command_runner.h"
 #include "platform/run/display_probe.h"
 
 namespace vek {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 
 namespace vek {
 

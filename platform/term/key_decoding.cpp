@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/term/cp437.h"
-#include "platform/kit/utf8_character.h"
+#include "platform/base/utf8_character.h"
 
 namespace vek {
 

@@ -11,7 +11,7 @@
 #include <termios.h>
 
 #include "platform/kit/keys.h"
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 #include "platform/term/colour_map.h"
 
 namespace vek {

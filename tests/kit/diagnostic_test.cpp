@@ -1,4 +1,4 @@
-#include "platform/kit/diagnostic.h"
+#include "platform/base/diagnostic.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/dos/file_source.h"
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 
 namespace vek {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/kit/types.h"
+#include "platform/base/types.h"
 
 namespace vek {
 

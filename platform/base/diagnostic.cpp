@@ -1,8 +1,8 @@
-#include "platform/kit/diagnostic.h"
+#include "platform/base/diagnostic.h"
 
 #include <cstdio>
 
-#include "platform/kit/utf8_character.h"
+#include "platform/base/utf8_character.h"
 
 namespace vek {
 namespace {
