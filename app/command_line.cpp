@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/dos/host_paths.h"
 #include "platform/base/diagnostic.h"
+#include "platform/dos/host_paths.h"
 #include "version.h"
 
 namespace vek {

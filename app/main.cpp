@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/base/diagnostic.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host_paths.h"
 #include "platform/kit/kit.h"
 #include "platform/ports/ports.h"
 #include "platform/run/run.h"
-#include "platform/term/cp437.h"
-#include "platform/term/terminal_factory.h"
-#include "platform/base/diagnostic.h"
 #include "platform/term/steady_clock.h"
+#include "platform/term/terminal_factory.h"
+#include "platform/text/cp437.h"
 #include "shell/host_parts.h"
 #include "shell/shell.h"
 

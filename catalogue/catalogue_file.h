@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "catalogue/catalogue_observer.h"
-#include "platform/dos/file_source.h"
 #include "platform/base/types.h"
+#include "platform/dos/file_source.h"
 
 namespace vek {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/dos/byte_stream.h"
 #include "platform/base/types.h"
+#include "platform/dos/byte_stream.h"
 
 namespace vek {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/term/test_terminal.h"
+#include "platform/kit/test_devices.h"
 
 namespace vek {
 

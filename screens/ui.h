@@ -4,7 +4,7 @@
 
 #include "catalogue/tables.h"
 #include "platform/kit/kit.h"
-#include "shell/colour_scheme.h"
+#include "screens/colour_scheme.h"
 
 namespace vek {
 

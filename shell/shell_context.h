@@ -3,8 +3,8 @@
 // the operations of the other subsystems. One instance, built by Shell.
 
 #include "catalogue/tables.h"
+#include "screens/colour_scheme.h"
 #include "screens/ui.h"
-#include "shell/colour_scheme.h"
 #include "shell/shell_parts.h"
 #include "shell/shell_state.h"
 

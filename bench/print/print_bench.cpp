@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/startup/pty_session.h"
 #include "bench/startup/process_measures.h"
+#include "bench/startup/pty_session.h"
 #include "launch/print_document.h"
 #include "platform/dos/dos.h"
+#include "platform/kit/test_devices.h"
 #include "platform/ports/ports.h"
-#include "platform/term/test_terminal.h"
 
 namespace {
 

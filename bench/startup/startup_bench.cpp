@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/startup/pty_session.h"
 #include "bench/startup/process_measures.h"
+#include "bench/startup/pty_session.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/test_devices.h"
 #include "platform/ports/ports.h"
-#include "platform/term/test_terminal.h"
 #include "shell/host_parts.h"
 #include "shell/shell.h"
 

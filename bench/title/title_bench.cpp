@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "bench/startup/pty_session.h"
 #include "bench/startup/process_measures.h"
+#include "bench/startup/pty_session.h"
 #include "catalogue/tables.h"
 #include "platform/kit/kit.h"
-#include "platform/term/terminal_factory.h"
 #include "platform/term/steady_clock.h"
+#include "platform/term/terminal_factory.h"
+#include "screens/colour_scheme.h"
 #include "screens/title_screen.h"
 #include "screens/ui.h"
-#include "shell/colour_scheme.h"
 
 namespace {
 

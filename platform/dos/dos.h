@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/file_source.h"
 #include "platform/base/types.h"
+#include "platform/dos/file_source.h"
 
 namespace vek {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/dos/byte_stream.h"
 #include "platform/base/types.h"
+#include "platform/dos/byte_stream.h"
 
 namespace vek {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos.h"
 #include "platform/base/types.h"
+#include "platform/dos/dos.h"
 #include "platform/run/dosbox_settings.h"
 
 namespace vek {

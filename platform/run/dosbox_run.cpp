@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/host_paths.h"
 #include "platform/base/diagnostic.h"
+#include "platform/dos/host_paths.h"
 #include "platform/run/dosbox_files.h"
 #include "platform/run/dosbox_startup.h"
 #include "platform/run/private_folders.h"

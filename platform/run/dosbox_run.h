@@ -1,8 +1,8 @@
 #pragma once
 // Running a DOS start file in DOSBox with the shell's drives.
 
-#include "platform/dos/dos.h"
 #include "platform/base/types.h"
+#include "platform/dos/dos.h"
 #include "platform/run/display_probe.h"
 
 namespace vek {

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "platform/dos/dos.h"
 #include "platform/base/command_runner.h"
+#include "platform/dos/dos.h"
 #include "platform/run/display_probe.h"
 
 namespace vek {

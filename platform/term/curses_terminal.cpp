@@ -11,12 +11,12 @@
 #include <optional>
 
 #include "platform/term/colour_map.h"
-#include "platform/term/cp437.h"
 #include "platform/term/idle_memory.h"
 #include "platform/term/key_decoding.h"
 #include "platform/term/screen_fit.h"
 #include "platform/term/terminal_description.h"
 #include "platform/term/tty_input.h"
+#include "platform/text/cp437.h"
 
 namespace vek {
 

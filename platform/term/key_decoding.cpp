@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/term/cp437.h"
 #include "platform/base/utf8_character.h"
+#include "platform/text/cp437.h"
 
 namespace vek {
 

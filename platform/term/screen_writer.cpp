@@ -1,6 +1,6 @@
 #include "platform/term/screen_writer.h"
 
-#include "platform/term/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace vek {
 

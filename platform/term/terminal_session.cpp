@@ -12,10 +12,10 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/term/cp437.h"
 #include "platform/term/terminal_description.h"
 #include "platform/term/terminal_restore.h"
 #include "platform/term/tty_input.h"
+#include "platform/text/cp437.h"
 
 namespace vek {
 

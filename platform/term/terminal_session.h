@@ -10,8 +10,8 @@
 
 #include <termios.h>
 
-#include "platform/kit/keys.h"
 #include "platform/base/types.h"
+#include "platform/kit/keys.h"
 #include "platform/term/colour_map.h"
 
 namespace vek {

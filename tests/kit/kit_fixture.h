@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kit/kit.h"
-#include "platform/term/test_terminal.h"
+#include "platform/kit/test_devices.h"
 
 namespace vek {
 

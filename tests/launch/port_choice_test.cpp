@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/term/test_terminal.h"
+#include "platform/kit/test_devices.h"
 
 namespace vek {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "platform/term/test_terminal.h"
+#include "platform/kit/test_devices.h"
 
 namespace vek {
 namespace {

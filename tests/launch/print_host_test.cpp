@@ -9,8 +9,8 @@
 #include "launch/print_document.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/whole_file.h"
+#include "platform/kit/test_devices.h"
 #include "platform/ports/host_ports.h"
-#include "platform/term/test_terminal.h"
 
 namespace vek {
 namespace {

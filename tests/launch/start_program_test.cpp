@@ -10,7 +10,7 @@
 #include <map>
 #include <set>
 
-#include "platform/term/test_terminal.h"
+#include "platform/kit/test_devices.h"
 #include "tests/support/distinct_scheme.h"
 
 namespace vek {

@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "platform/term/test_terminal.h"
+#include "platform/kit/test_devices.h"
 #include "tests/support/distinct_scheme.h"
 
 namespace vek {

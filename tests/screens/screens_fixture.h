@@ -6,9 +6,9 @@
 
 #include "catalogue/tables.h"
 #include "platform/kit/kit.h"
-#include "platform/term/test_terminal.h"
+#include "platform/kit/test_devices.h"
+#include "screens/colour_scheme.h"
 #include "screens/ui.h"
-#include "shell/colour_scheme.h"
 #include "tests/support/distinct_scheme.h"
 
 namespace vek {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/kit/kit.h"
+#include "platform/kit/test_devices.h"
 #include "platform/kit/window.h"
-#include "platform/term/test_terminal.h"
 #include "shell/shell.h"
 
 namespace vek::testing {

@@ -2,7 +2,7 @@
 // A colour scheme with every slot its own attribute, so a cell drawn in the wrong
 // slot shows in a test.
 
-#include "shell/colour_scheme.h"
+#include "screens/colour_scheme.h"
 
 namespace vek {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/term/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace vek {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/term/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace vek {
 

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/term/colour_map.h"
-#include "platform/term/cp437.h"
+#include "platform/text/cp437.h"
+#include "platform/text/pc_colours.h"
 #include "screen_catalogue.h"
 #include "tools/vekcheck/catalogue_check.h"
 #include "tools/vekcheck/screen_findings.h"

@@ -13,7 +13,7 @@
 
 #include "catalogue/global_catalogue.h"
 #include "catalogue/program_list.h"
-#include "platform/term/cp437.h"
+#include "platform/text/cp437.h"
 #include "screen_catalogue.h"
 #include "screens/message_box.h"
 #include "shell/message_uses.h"

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
-#include "platform/term/colour_map.h"
+#include "platform/text/pc_colours.h"
 #include "tools/vekcheck/catalogue_check.h"
 #include "tools/vekcheck/screen_findings.h"
 #include "tools/vekcheck/screen_page.h"

@@ -7,8 +7,8 @@
 #include <map>
 #include <utility>
 
-#include "platform/dos/file_source.h"
 #include "platform/base/types.h"
+#include "platform/dos/file_source.h"
 
 namespace vek {
 

@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "platform/term/colour_map.h"
-#include "platform/term/cp437.h"
+#include "platform/text/cp437.h"
+#include "platform/text/pc_colours.h"
 #include "tools/vekcheck/shown_text.h"
 
 namespace vek {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/kit/kit.h"
-#include "platform/term/test_terminal.h"
+#include "platform/kit/test_devices.h"
 #include "shell/shell.h"
 
 namespace vek {

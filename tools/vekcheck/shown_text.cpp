@@ -1,6 +1,6 @@
 #include "tools/vekcheck/shown_text.h"
 
-#include "platform/term/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace vek {
 

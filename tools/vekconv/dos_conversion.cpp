@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/term/cp437.h"
-#include "platform/term/transliteration.h"
-#include "platform/term/utf8_decoding.h"
+#include "platform/text/cp437.h"
+#include "platform/text/transliteration.h"
+#include "platform/text/utf8_decoding.h"
 #include "tools/vekconv/text_shape.h"
 
 namespace vek {

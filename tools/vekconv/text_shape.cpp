@@ -1,6 +1,6 @@
 #include "tools/vekconv/text_shape.h"
 
-#include "platform/term/utf8_decoding.h"
+#include "platform/text/utf8_decoding.h"
 
 namespace vek {
 

@@ -1,4 +1,4 @@
-#include "platform/term/utf8_decoding.h"
+#include "platform/text/utf8_decoding.h"
 
 #include <iconv.h>
 

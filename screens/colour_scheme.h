@@ -1,8 +1,8 @@
 #pragma once
 // The 18 attribute bytes of the shell's screens, chosen once by display kind.
 
-#include "platform/kit/kit.h"
 #include "platform/base/types.h"
+#include "platform/kit/kit.h"
 
 namespace vek {
 

@@ -1,8 +1,8 @@
-#include "platform/term/transliteration.h"
+#include "platform/text/transliteration.h"
 
 #include <iconv.h>
 
-#include "platform/term/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace vek {
 

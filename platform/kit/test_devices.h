@@ -1,6 +1,6 @@
 #pragma once
-// The test back end: keys from a script, a clock that records pauses instead of
-// sleeping, and the grid as last presented.
+// The test back ends of devices.h: keys from a script, a clock that records pauses
+// instead of sleeping, and the grid as last presented.
 
 #include <deque>
 #include <stdexcept>
