@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "bench/screens/segment_meter.h"
-#include "bench/startup/pty_session.h"
 #include "bench/startup/process_measures.h"
+#include "bench/startup/pty_session.h"
 #include "platform/dos/dos.h"
+#include "platform/host/steady_clock.h"
 #include "platform/kit/kit.h"
 #include "platform/ports/ports.h"
 #include "platform/run/run.h"
 #include "platform/term/terminal_factory.h"
-#include "platform/term/steady_clock.h"
 #include "shell/host_parts.h"
 #include "shell/shell.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/clock.h"
 #include "platform/base/command_runner.h"
 #include "platform/kit/grid.h"
 #include "platform/kit/keys.h"
@@ -35,17 +36,6 @@ class Terminal {
   virtual void ConsoleWrite(const Text& text) = 0;
   // Take the terminal back and redraw the whole grid on the next Present.
   virtual void Resume() = 0;
-};
-
-class Clock {
- public:
-  virtual ~Clock() = default;
-  virtual void Pause(int milliseconds) = 0;
-  // Between these two an animation runs: each pause ends at the start plus the sum
-  // of the pauses so far, not that long after it was asked for, so drawing a step
-  // takes none of the animation's time. A clock that does not sleep ignores them.
-  virtual void BeginSteps() {}
-  virtual void EndSteps() {}
 };
 
 }  // namespace vek

@@ -7,6 +7,7 @@
 #include "platform/run/dosbox_startup.h"
 #include "platform/run/run.h"
 #include "platform/run/spawn.h"
+#include "platform/run/started_processes.h"
 
 namespace vek {
 namespace {
@@ -40,6 +41,7 @@ class InterpreterRunner : public CommandRunner {
 }  // namespace
 
 std::unique_ptr<CommandRunner> MakeCommandRunner(Dos& dos, const DisplayProbe& display, const Text& catalogue_folder) {
+  started_processes::RegisterExitActions();
   return std::make_unique<InterpreterRunner>(dos, display, catalogue_folder);
 }
 

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "platform/host/exit_actions.h"
 #include "platform/run/private_folders.h"
 
 namespace vek::started_processes {
@@ -43,6 +44,7 @@ bool GroupGone(pid_t leader, bool& reaped, int* status) noexcept {
 }  // namespace
 
 void Add(pid_t leader) noexcept {
+  RegisterExitActions();
   for (auto& slot : leaders) {
     if (slot == 0) {
       slot = leader;
@@ -83,8 +85,6 @@ void EndAll() noexcept {
     EndGroup(leader);
     slot = 0;
   }
-  // Only now: until DOSBox has ended, its drives are mounted through the folder.
-  private_folders::RemoveAll();
   if (isatty(STDIN_FILENO) == 0) return;
   const pid_t own = getpgrp();
   if (tcgetpgrp(STDIN_FILENO) == own) return;
@@ -95,6 +95,13 @@ void EndAll() noexcept {
   sigprocmask(SIG_BLOCK, &ttou, &previous);
   tcsetpgrp(STDIN_FILENO, own);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void RegisterExitActions() noexcept {
+  exit_actions::Add(exit_actions::Stage::kEndProcesses, EndAll);
+  // Only after the processes: until DOSBox has ended, its drives are mounted
+  // through the folder.
+  exit_actions::Add(exit_actions::Stage::kRemoveFiles, private_folders::RemoveAll);
 }
 
 EndSignalsHeld::EndSignalsHeld() {

@@ -22,10 +22,14 @@ void Remove(pid_t leader) noexcept;
 // which only lengthens the grace periods.
 void EndGroup(pid_t leader, int* status = nullptr) noexcept;
 
-// Ends every group still registered, removes the private folder of a DOSBox run
-// (private_folders.h), then makes the shell's own process group the terminal's
-// foreground group again, so the terminal can be restored.
+// Ends every group still registered, then makes the shell's own process group the
+// terminal's foreground group again, so the terminal can be restored.
 void EndAll() noexcept;
+
+// Makes a signal that ends the shell end the groups (EndAll) and remove the private
+// folder of a DOSBox run (private_folders.h), through the process-wide exit actions.
+// Registering again changes nothing.
+void RegisterExitActions() noexcept;
 
 // Keeps the signals that end the shell waiting while a process is started and
 // registered, so none can come between the two. Not for signal handlers.

@@ -10,8 +10,8 @@
 #include <deque>
 #include <optional>
 
+#include "platform/host/idle_memory.h"
 #include "platform/term/colour_map.h"
-#include "platform/term/idle_memory.h"
 #include "platform/term/key_decoding.h"
 #include "platform/term/screen_fit.h"
 #include "platform/term/terminal_description.h"

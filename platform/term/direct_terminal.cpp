@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/term/idle_memory.h"
+#include "platform/host/idle_memory.h"
 #include "platform/term/screen_fit.h"
 #include "platform/term/terminal_description.h"
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "platform/host/steady_clock.h"
 #include "platform/kit/devices.h"
-#include "platform/term/steady_clock.h"
 
 namespace vek {
 

@@ -8,19 +8,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <iterator>
 
-#include "platform/run/started_processes.h"
+#include "platform/host/exit_actions.h"
+#include "platform/host/process_signals.h"
 
 namespace vek::terminal_restore {
 
 namespace {
 
-// Ctrl-\ (SIGQUIT) outside a run means what Ctrl-C means: the user wants out, and a
-// core file in the catalogue folder helps nobody.
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kTerminalFds[] = {STDIN_FILENO, STDOUT_FILENO};
 constexpr int kKeyboardSignals[] = {SIGINT, SIGQUIT};
 
@@ -35,31 +31,9 @@ struct State {
   int file_flags[2] = {-1, -1};  // of kTerminalFds, as found
   struct sigaction original[NSIG] = {};
   struct sigaction before_swallow[NSIG] = {};
-  std::terminate_handler previous_terminate = nullptr;
   bool at_exit_registered = false;
 };
 State state;
-
-
-// What the shell started is ended and waited for first: it may still hold the
-// terminal, and an orphan would read the user's keys.
-extern "C" void OnEndSignal(int) {
-  started_processes::EndAll();
-  RestoreNow();
-  _exit(0);
-}
-
-extern "C" void OnCrashSignal(int signal_number, siginfo_t* info, void*) {
-  started_processes::EndAll();
-  RestoreNow();
-  state.armed = 0;
-  sigaction(signal_number, &state.original[signal_number], nullptr);
-  // A fault returns to the faulting instruction and meets the original handler
-  // there; a signal that was sent is sent again.
-  if (info == nullptr || info->si_code <= 0 || signal_number == SIGABRT) {
-    raise(signal_number);
-  }
-}
 
 // Ctrl-Z at the shell's own screens: the terminal is given back as it was found
 // while the shell is stopped, and redrawn once it goes on. During a run the
@@ -118,12 +92,10 @@ extern "C" void OnKeyboardSignal(int signal_number, siginfo_t* info, void* conte
   }
 }
 
-void OnTerminate() {
-  started_processes::EndAll();
+// The process is ending: the terminal is given back once, and never again.
+void RestoreAtProcessEnd() noexcept {
   RestoreNow();
-  static const char kMessage[] = "vekshell: internal error\n";
-  WriteAll(2, kMessage, sizeof kMessage - 1);
-  _exit(0);
+  state.armed = 0;
 }
 
 void RestoreAtExit() { RestoreNow(); }
@@ -139,8 +111,7 @@ void Install(int signal_number, void (*handler)(int)) {
 }  // namespace
 
 void Prepare() {
-  for (int s : kEndSignals) sigaction(s, nullptr, &state.original[s]);
-  for (int s : kCrashSignals) sigaction(s, nullptr, &state.original[s]);
+  process_signals::Prepare();
   sigaction(SIGTSTP, nullptr, &state.original[SIGTSTP]);
 }
 
@@ -151,19 +122,8 @@ void Arm(const termios& modes, const std::string& sequence) {
   for (std::size_t i = 0; i < std::size(kTerminalFds); ++i) state.file_flags[i] = fcntl(kTerminalFds[i], F_GETFL);
   state.suspended = 0;
   state.armed = 1;
-  for (int s : kEndSignals) {
-    // A signal ignored by whoever started the shell stays ignored.
-    if (state.original[s].sa_handler == SIG_IGN) continue;
-    Install(s, OnEndSignal);
-  }
-  for (int s : kCrashSignals) {
-    if (state.original[s].sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_sigaction = OnCrashSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_SIGINFO;
-    sigaction(s, &action, nullptr);
-  }
+  exit_actions::Add(exit_actions::Stage::kRestoreTerminal, RestoreAtProcessEnd);
+  process_signals::Arm();
   // Without job control above the shell (SIGTSTP ignored) there is nothing to stop for.
   if (state.original[SIGTSTP].sa_handler != SIG_IGN) {
     struct sigaction action {};
@@ -174,7 +134,6 @@ void Arm(const termios& modes, const std::string& sequence) {
     sigaction(SIGCONT, nullptr, &state.original[SIGCONT]);
     Install(SIGCONT, OnContinue);
   }
-  state.previous_terminate = std::set_terminate(OnTerminate);
   if (!state.at_exit_registered) {
     state.at_exit_registered = true;
     std::atexit(RestoreAtExit);
@@ -208,7 +167,7 @@ void RestoreNow() noexcept {
   if (!state.armed) return;
   // A program may have left the terminal non-blocking, which would lose the bytes.
   MakeBlocking();
-  if (!state.suspended) WriteAll(1, state.sequence, state.sequence_length);
+  if (!state.suspended) process_signals::WriteAll(1, state.sequence, state.sequence_length);
   tcsetattr(0, TCSANOW, &state.modes);
   RestoreFileFlags();
 }
@@ -216,14 +175,12 @@ void RestoreNow() noexcept {
 void Disarm() {
   if (!state.armed) return;
   state.armed = 0;
-  for (int s : kEndSignals) sigaction(s, &state.original[s], nullptr);
-  for (int s : kCrashSignals) sigaction(s, &state.original[s], nullptr);
+  process_signals::Disarm();
   if (state.original[SIGTSTP].sa_handler != SIG_IGN) {
     sigaction(SIGTSTP, &state.original[SIGTSTP], nullptr);
     sigaction(SIGCONT, &state.original[SIGCONT], nullptr);
   }
   state.continued = 0;
-  std::set_terminate(state.previous_terminate);
 }
 
 void MakeBlocking() noexcept {
@@ -239,14 +196,5 @@ void RestoreFileFlags() noexcept {
   }
 }
 
-void WriteAll(int fd, const char* data, std::size_t length) noexcept {
-  while (length > 0) {
-    ssize_t written = write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
 
 }  // namespace vek::terminal_restore

@@ -1,9 +1,9 @@
 #pragma once
-// Gives the terminal back when the shell ends abnormally: on SIGINT, SIGTERM, SIGHUP
-// and SIGQUIT (then exit status 0), on std::terminate, and before a crash signal is
-// passed on. Whatever the shell started and still runs is ended and waited for
-// first. Everything a signal handler touches is set up beforehand, so the handlers
-// only end processes, write bytes and set the tty modes.
+// Gives the terminal back when the shell ends abnormally: an exit action of the
+// process-wide signals (platform/host), run after whatever the shell started has
+// ended. Also the terminal's own signals: a stop at the shell's screens and the
+// keyboard's signals during a run. Everything a signal handler touches is set up
+// beforehand, so the handlers only write bytes and set the tty modes.
 
 #include <cstddef>
 #include <string>
@@ -33,9 +33,6 @@ void RestoreKeyboardSignals();
 void MakeBlocking() noexcept;
 // Puts back the file status flags standard input and output had when armed.
 void RestoreFileFlags() noexcept;
-// Writes all of data to fd, going on after interruptions (safe inside a signal
-// handler).
-void WriteAll(int fd, const char* data, std::size_t length) noexcept;
 // Writes the sequence and the modes now (safe inside a signal handler).
 void RestoreNow() noexcept;
 // The normal end has restored the terminal: the dispositions of Prepare return.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/host/process_signals.h"
 #include "platform/term/terminal_description.h"
 #include "platform/term/terminal_restore.h"
 #include "platform/term/tty_input.h"
@@ -65,7 +66,7 @@ termios ShellModes(const termios& found) {
 
 }  // namespace
 
-void WriteToTerminal(const std::string& text) { terminal_restore::WriteAll(1, text.data(), text.size()); }
+void WriteToTerminal(const std::string& text) { process_signals::WriteAll(1, text.data(), text.size()); }
 
 bool TerminalSession::Open(std::string& error) {
   // Only the character set (UTF-8 or not, upper case) and the language of the

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/steady_clock.h"
 #include "platform/kit/keys.h"
-#include "platform/term/steady_clock.h"
 
 namespace vek {
 

@@ -16,9 +16,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/host/steady_clock.h"
 #include "platform/kit/kit.h"
 #include "platform/term/terminal_factory.h"
-#include "platform/term/steady_clock.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/kit/devices.h"
+#include "platform/base/clock.h"
 
 namespace vek {
 

@@ -1,4 +1,4 @@
-#include "platform/term/idle_memory.h"
+#include "platform/host/idle_memory.h"
 
 #include <gtest/gtest.h>
 

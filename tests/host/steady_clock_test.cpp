@@ -1,4 +1,4 @@
-#include "platform/term/steady_clock.h"
+#include "platform/host/steady_clock.h"
 
 #include <gtest/gtest.h>
 
