@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <optional>
@@ -14,7 +13,7 @@
 #include <unistd.h>
 
 #include "platform/dos/host_paths.h"
-#include "platform/run/started_processes.h"
+#include "platform/run/spawn.h"
 
 extern char** environ;
 
@@ -208,39 +207,15 @@ bool HostPorts::Open(Port& port) {
 bool HostPorts::SpawnCommand(Port& port) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+  SpawnRequest request;
+  request.argv = {"/bin/sh", "-c", port.target.value};
   // The screen belongs to the shell: what the command prints goes nowhere, unless its
   // own command line sends it somewhere.
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none, pipe_default;
-  sigemptyset(&none);
-  sigemptyset(&pipe_default);
-  sigaddset(&pipe_default, SIGPIPE);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &pipe_default);
-  // A group of its own, so that everything the command starts can be ended with it,
-  // and keys typed at the shell never reach it.
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
-  std::string command = port.target.value;
-  char sh[] = "sh";
-  char dash_c[] = "-c";
-  char* argv[] = {sh, dash_c, command.data(), nullptr};
-  pid_t pid = -1;
-  int spawned = 0;
-  {
-    started_processes::EndSignalsHeld held;
-    spawned = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
-    if (spawned == 0) started_processes::Add(pid);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  request.discard_output = true;
+  request.default_pipe_signal = true;
+  // A group of its own, so that everything the command starts can be ended with it.
+  int pid = -1;
+  const int spawned = StartInBackground(request, fds[0], pid);
   ::close(fds[0]);
   if (spawned != 0) {
     ::close(fds[1]);
@@ -328,8 +303,7 @@ bool HostPorts::WaitForCommand(int pid) {
   }
   bool ok = done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   // Whatever the command left behind in its group goes with it.
-  started_processes::EndGroup(pid);
-  started_processes::Remove(pid);
+  EndStarted(pid);
   return ok;
 }
 

@@ -48,15 +48,6 @@ class WaitingSignals {
   void RestoreInChild() const {
     sigaction(SIGINT, &old_int_, nullptr);
     sigaction(SIGQUIT, &old_quit_, nullptr);
-    for (int s = 1; s < NSIG; ++s) {
-      struct sigaction current {};
-      if (sigaction(s, nullptr, &current) != 0) continue;
-      if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN) continue;
-      struct sigaction fallback {};
-      fallback.sa_handler = SIG_DFL;
-      sigemptyset(&fallback.sa_mask);
-      sigaction(s, &fallback, nullptr);
-    }
   }
   const sigset_t& OldMask() const { return old_mask_; }
 
@@ -83,16 +74,48 @@ int ForegroundTerminal() {
   return tcgetpgrp(STDIN_FILENO) == getpgrp() ? STDIN_FILENO : -1;
 }
 
+// What the child is given besides the request, all set up before the fork.
+struct ChildSetup {
+  const WaitingSignals* signals = nullptr;  // the parent's, when it waits for the child
+  const sigset_t* shell_mask = nullptr;
+  int terminal = -1;  // the child's group takes its foreground
+  int report_fd = -1;
+  int input_fd = -1;
+  int null_fd = -1;
+};
+
+// Every caught signal back to its default: a signal arriving before exec must not
+// run the shell's handlers in the child.
+void DefaultCaughtSignals() noexcept {
+  for (int s = 1; s < NSIG; ++s) {
+    struct sigaction current {};
+    if (sigaction(s, nullptr, &current) != 0) continue;
+    if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN) continue;
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(s, &fallback, nullptr);
+  }
+}
+
 // Runs in the child: only async-signal-safe calls from here on.
-[[noreturn]] void ExecChild(const WaitingSignals& signals, const sigset_t& shell_mask, int terminal, int report_fd,
-                            int null_fd, char* const* argv, char* const* sh_argv, const SpawnRequest& request) {
+[[noreturn]] void ExecChild(const ChildSetup& setup, char* const* argv, char* const* sh_argv,
+                            const SpawnRequest& request) {
   setpgid(0, 0);
-  if (terminal >= 0) tcsetpgrp(terminal, getpid());  // SIGTTOU is held
-  signals.RestoreInChild();
-  sigprocmask(SIG_SETMASK, &shell_mask, nullptr);
-  if (null_fd >= 0) {
-    dup2(null_fd, STDOUT_FILENO);
-    dup2(null_fd, STDERR_FILENO);
+  if (setup.terminal >= 0) tcsetpgrp(setup.terminal, getpid());  // SIGTTOU is held
+  if (setup.signals != nullptr) setup.signals->RestoreInChild();
+  DefaultCaughtSignals();
+  if (request.default_pipe_signal) {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(SIGPIPE, &fallback, nullptr);
+  }
+  sigprocmask(SIG_SETMASK, setup.shell_mask, nullptr);
+  if (setup.input_fd >= 0) dup2(setup.input_fd, STDIN_FILENO);
+  if (setup.null_fd >= 0) {
+    dup2(setup.null_fd, STDOUT_FILENO);
+    dup2(setup.null_fd, STDERR_FILENO);
   }
   if (request.search_path) {
     execvp(argv[0], argv);
@@ -101,7 +124,7 @@ int ForegroundTerminal() {
   }
   if (errno == ENOEXEC && request.shell_on_noexec) execv(sh_argv[0], sh_argv);
   const int error = errno;
-  (void)!write(report_fd, &error, sizeof error);
+  (void)!write(setup.report_fd, &error, sizeof error);
   _exit(127);
 }
 
@@ -138,9 +161,11 @@ int WaitForChild(pid_t pid, int terminal) {
   }
 }
 
-}  // namespace
-
-int SpawnAndWait(const SpawnRequest& request) {
+// Forks and execs the program in a group of its own, registered to be ended with
+// the shell. pid is the child's once forked (even when exec failed); the result
+// is 0 or the errno value of the failed start.
+int Start(const SpawnRequest& request, ChildSetup setup, pid_t& pid) {
+  pid = -1;
   if (request.argv.empty() || request.argv[0].empty()) return ENOENT;
   std::vector<std::string> args = request.argv;
   std::vector<std::string> sh_args{"/bin/sh", request.argv[0]};
@@ -150,34 +175,27 @@ int SpawnAndWait(const SpawnRequest& request) {
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return errno ? errno : EIO;
   // Opened before the fork: the child may only make async-signal-safe calls.
-  const int null_fd = request.discard_output ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
-
-  WaitingSignals signals;
-  const int terminal = ForegroundTerminal();
-  pid_t pid = -1;
+  setup.null_fd = request.discard_output ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
+  setup.report_fd = report[1];
   {
     started_processes::EndSignalsHeld held;
+    if (setup.shell_mask == nullptr) setup.shell_mask = &held.PreviousMask();
     pid = fork();
-    if (pid == 0) {
-      ExecChild(signals, signals.OldMask(), terminal, report[1], null_fd, argv.data(), sh_argv.data(), request);
-    }
+    if (pid == 0) ExecChild(setup, argv.data(), sh_argv.data(), request);
     if (pid > 0) {
       // Both sides set the group, so neither waits for the other.
       setpgid(pid, pid);
-      if (terminal >= 0) tcsetpgrp(terminal, pid);
+      if (setup.terminal >= 0) tcsetpgrp(setup.terminal, pid);
       started_processes::Add(pid);
     }
   }
-  if (pid < 0) {
-    const int error = errno;
-    close(report[0]);
-    close(report[1]);
-    if (null_fd >= 0) close(null_fd);
-    return error ? error : EAGAIN;
-  }
-
+  const int fork_error = errno;
   close(report[1]);
-  if (null_fd >= 0) close(null_fd);
+  if (setup.null_fd >= 0) close(setup.null_fd);
+  if (pid < 0) {
+    close(report[0]);
+    return fork_error ? fork_error : EAGAIN;
+  }
   // The pipe closes without a word when exec succeeds.
   int exec_error = 0;
   ssize_t got;
@@ -185,17 +203,47 @@ int SpawnAndWait(const SpawnRequest& request) {
     got = read(report[0], &exec_error, sizeof exec_error);
   } while (got < 0 && errno == EINTR);
   close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof exec_error)) return exec_error ? exec_error : ENOEXEC;
+  return 0;
+}
 
-  WaitForChild(pid, terminal);
+}  // namespace
+
+int SpawnAndWait(const SpawnRequest& request) {
+  WaitingSignals signals;
+  ChildSetup setup;
+  setup.signals = &signals;
+  setup.shell_mask = &signals.OldMask();
+  setup.terminal = ForegroundTerminal();
+  pid_t pid = -1;
+  const int error = Start(request, setup, pid);
+  if (pid < 0) return error;
+  WaitForChild(pid, setup.terminal);
   // What the program left running in its group (a child put in the background)
   // would write over the shell's screen and outlive it; it ends as the program
   // did. A server meant to stay runs in a session of its own.
+  EndStarted(pid);
+  // Whatever the program's group left running keeps no hold on the terminal.
+  if (setup.terminal >= 0) tcsetpgrp(setup.terminal, getpgrp());
+  return error;
+}
+
+int StartInBackground(const SpawnRequest& request, int input_fd, int& pid) {
+  ChildSetup setup;
+  setup.input_fd = input_fd;
+  pid_t started = -1;
+  const int error = Start(request, setup, started);
+  pid = started;
+  if (error != 0 && started > 0) {
+    EndStarted(started);
+    pid = -1;
+  }
+  return error;
+}
+
+void EndStarted(int pid) {
   started_processes::EndGroup(pid);
   started_processes::Remove(pid);
-  // Whatever the program's group left running keeps no hold on the terminal.
-  if (terminal >= 0) tcsetpgrp(terminal, getpgrp());
-  if (got == static_cast<ssize_t>(sizeof exec_error)) return exec_error ? exec_error : ENOEXEC;
-  return 0;
 }
 
 }  // namespace vek

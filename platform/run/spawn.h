@@ -12,6 +12,7 @@ struct SpawnRequest {
   bool search_path = false;       // look argv[0] up in PATH when it holds no "/"
   bool shell_on_noexec = false;   // an executable that is no binary and has no "#!" goes to /bin/sh
   bool discard_output = false;    // standard output and error go to /dev/null
+  bool default_pipe_signal = false;  // SIGPIPE ends the program even if the shell was started ignoring it
 };
 
 // 0 when the program was started, whatever its exit status or the signal that
@@ -26,5 +27,16 @@ struct SpawnRequest {
 // SIGINT and SIGQUIT are ignored by the caller while it waits, as system() does,
 // unless the caller catches them itself.
 int SpawnAndWait(const SpawnRequest& request);
+
+// Starts the program in a process group of its own that never has the terminal
+// (keys typed at the shell never reach it), with input_fd as its standard input,
+// and goes on without waiting; pid is the started program's. Until EndStarted, a
+// signal that ends the shell ends the group too. The result is as SpawnAndWait's;
+// a program that could not be started is already waited for.
+int StartInBackground(const SpawnRequest& request, int input_fd, int& pid);
+
+// Ends the group of a started program, everything it left running with it, and
+// waits for the program. The caller may have waited for it already.
+void EndStarted(int pid);
 
 }  // namespace vek
