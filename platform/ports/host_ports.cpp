@@ -15,8 +15,6 @@
 #include "platform/dos/host_paths.h"
 #include "platform/run/spawn.h"
 
-extern char** environ;
-
 namespace vek {
 
 struct HostPorts::Port {
