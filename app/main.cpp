@@ -19,7 +19,7 @@
 #include "platform/run/run.h"
 #include "platform/term/terminal_factory.h"
 #include "platform/text/cp437.h"
-#include "shell/host_parts.h"
+#include "shell/host_services.h"
 #include "shell/shell.h"
 
 namespace {
@@ -46,7 +46,7 @@ void RunOnTerminal(vek::RealTerminal& terminal, vek::Dos& dos, vek::PortServices
   const std::unique_ptr<vek::DisplayProbe> display = vek::MakeHostDisplayProbe();
   std::unique_ptr<vek::CommandRunner> runner = vek::MakeCommandRunner(dos, *display, catalogue_folder);
   kit.SetCommandRunner(runner.get());
-  vek::HostShellParts parts(dos, ports);
+  vek::HostShellServices parts(dos, ports);
   vek::Shell shell(kit, parts);
   shell.Run();
   // The last frame is sent: without an alternate screen it is what stays on the

@@ -57,17 +57,17 @@ void DrawFrameTexts(ShellContext& context, const MenuGeometry& geometry, int wid
 // the section is missing or empty.
 bool ShowSection(ShellContext& context, const Text& section_name, const Text& title) {
   Ui& ui = context.ui;
-  if (!context.parts.LoadSection(ui, context.catalogue.Chosen().SectionFile, section_name, context.section)) {
+  if (!context.services.LoadSection(ui, context.catalogue.Chosen().SectionFile, section_name, context.section)) {
     return false;
   }
-  context.parts.ShowTextPages(ui, context.section, title, 1, 1, kScreenColumns, kScreenRows);
+  context.services.ShowTextPages(ui, context.section, title, 1, 1, kScreenColumns, kScreenRows);
   return true;
 }
 
 void ShowSectionOrMessage(ShellContext& context, const Text& section_name, const Text& title, int first_message,
                           int second_message) {
   if (!ShowSection(context, section_name, title)) {
-    context.parts.ShowMessageBox(context.ui, context.messages(first_message), context.messages(second_message));
+    context.services.ShowMessageBox(context.ui, context.messages(first_message), context.messages(second_message));
   }
 }
 
@@ -117,7 +117,7 @@ Text MenuItemText(const ProgramList& programs, int n) {
 
 void CarryOutAction(ShellContext& context, int n, int action) {
   Ui& ui = context.ui;
-  ShellParts& parts = context.parts;
+  ShellServices& services = context.services;
   const MessageTable& messages = context.messages;
   const ProgramEntry& program = context.programs.Program(n);
   ShellState& state = context.state;
@@ -129,13 +129,13 @@ void CarryOutAction(ShellContext& context, int n, int action) {
       break;
     case kActionPrint:
       ShowGeneralNote(context);
-      if (parts.ChoosePort(ui, state.PortChoice)) parts.PrintDocument(ui, state.PortChoice, program.DocumentFile);
+      if (services.ChoosePort(ui, state.PortChoice)) services.PrintDocument(ui, state.PortChoice, program.DocumentFile);
       break;
     case kActionStart:
       if (program.StartFile.empty()) {
         ShowSection(context, "[STOP" + program.SectionName, messages(124));
-      } else if (parts.AskTargetDirectory(ui, program, state.TargetDirectory, state.TargetDrive)) {
-        parts.StartProgram(ui, program, state.TargetDirectory, state.TargetDrive);
+      } else if (services.AskTargetDirectory(ui, program, state.TargetDirectory, state.TargetDrive)) {
+        services.StartProgram(ui, program, state.TargetDirectory, state.TargetDrive);
       }
       break;
     case kActionUpgrade:

@@ -4,9 +4,9 @@
 
 namespace vek {
 
-Shell::Shell(Kit& kit, ShellParts& parts)
+Shell::Shell(Kit& kit, ShellServices& services)
     : ui_{kit, colours_, messages_, Text()},
-      context_{ui_, colours_, catalogue_, messages_, programs_, section_, state_, parts} {}
+      context_{ui_, colours_, catalogue_, messages_, programs_, section_, state_, services} {}
 
 int Shell::Run() { return RunStartup(context_); }
 

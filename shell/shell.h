@@ -8,7 +8,7 @@ namespace vek {
 
 class Shell {
  public:
-  Shell(Kit& kit, ShellParts& parts);
+  Shell(Kit& kit, ShellServices& services);
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
 

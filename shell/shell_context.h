@@ -5,7 +5,7 @@
 #include "catalogue/tables.h"
 #include "screens/colour_scheme.h"
 #include "screens/ui.h"
-#include "shell/shell_parts.h"
+#include "shell/shell_services.h"
 #include "shell/shell_state.h"
 
 namespace vek {
@@ -18,7 +18,7 @@ struct ShellContext {
   ProgramList& programs;
   SectionText& section;
   ShellState& state;
-  ShellParts& parts;
+  ShellServices& services;
 
   Kit& kit() { return ui.kit; }
 };

@@ -48,7 +48,7 @@ void FailStart(ShellContext& context, const Text& file_name, FatalCauses& causes
 }
 
 void LoadCatalogue(ShellContext& context, FatalCauses& causes) {
-  if (!context.parts.LoadGlobalCatalogue(context.catalogue)) FailStart(context, "GLOBAL.VEK", causes);
+  if (!context.services.LoadGlobalCatalogue(context.catalogue)) FailStart(context, "GLOBAL.VEK", causes);
 }
 
 // The set choice with no set to offer ends the shell as the user's Esc would, so
@@ -73,24 +73,24 @@ void LoadSetFiles(ShellContext& context, FatalCauses& causes) {
   ShellState& state = context.state;
   const CatalogueSet& chosen = context.catalogue.Chosen();
   if (state.StartupOk) {
-    if (context.parts.LoadMessages(context.catalogue, context.messages)) {
+    if (context.services.LoadMessages(context.catalogue, context.messages)) {
       state.MenuHint = BuildKeyHint(context.messages);
       context.ui.dialog_hint = BuildKeyHint(context.messages);
     } else {
       FailSetFile(context, chosen.MessageFile, "message file", kMessageFileDigit, causes);
     }
   }
-  if (state.StartupOk && !context.parts.LoadProgramList(context.catalogue, context.programs)) {
+  if (state.StartupOk && !context.services.LoadProgramList(context.catalogue, context.programs)) {
     FailSetFile(context, chosen.ProgramFile, "program file", kProgramFileDigit, causes);
   }
 }
 
 void ShowIntroduction(ShellContext& context) {
   Ui& ui = context.ui;
-  if (context.parts.LoadSection(ui, context.catalogue.Chosen().SectionFile, "[INTRO]", context.section)) {
-    context.parts.ShowTextPages(ui, context.section, context.messages(6), 3, 3, 75, 22);
+  if (context.services.LoadSection(ui, context.catalogue.Chosen().SectionFile, "[INTRO]", context.section)) {
+    context.services.ShowTextPages(ui, context.section, context.messages(6), 3, 3, 75, 22);
   } else {
-    context.parts.ShowMessageBox(ui, context.messages(7), context.messages(8));
+    context.services.ShowMessageBox(ui, context.messages(7), context.messages(8));
   }
 }
 
@@ -135,14 +135,14 @@ int RunStartup(ShellContext& context) {
   ResetState(context);
 
   FatalCauses causes;
-  context.parts.ObserveCatalogue(&causes);
+  context.services.ObserveCatalogue(&causes);
   LoadCatalogue(context, causes);
   if (state.StartupOk) PickSet(context);
   LoadSetFiles(context, causes);
-  context.parts.ObserveCatalogue(nullptr);
+  context.services.ObserveCatalogue(nullptr);
 
   state.TitleWindowOpen = false;
-  if (state.StartupOk) state.StartupOk = context.parts.ShowTitleScreen(context.ui, state.TitleWindowOpen);
+  if (state.StartupOk) state.StartupOk = context.services.ShowTitleScreen(context.ui, state.TitleWindowOpen);
   if (state.StartupOk) ShowIntroduction(context);
   if (state.StartupOk) RunMainMenu(context);
 

@@ -27,7 +27,7 @@
 #include "platform/ports/ports.h"
 #include "platform/run/run.h"
 #include "platform/term/terminal_factory.h"
-#include "shell/host_parts.h"
+#include "shell/host_services.h"
 #include "shell/shell.h"
 
 namespace {
@@ -91,7 +91,7 @@ struct StepResult {
     const auto display = vek::MakeHostDisplayProbe();
     auto runner = vek::MakeCommandRunner(*dos, *display, dos->CurrentDirectory());
     kit.SetCommandRunner(runner.get());
-    vek::HostShellParts parts(*dos, *ports);
+    vek::HostShellServices parts(*dos, *ports);
     vek::Shell shell(kit, parts);
     shell.Run();
     terminal->Stop(kit.ConsoleLines());

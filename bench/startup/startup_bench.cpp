@@ -22,7 +22,7 @@
 #include "platform/kit/kit.h"
 #include "platform/kit/test_devices.h"
 #include "platform/ports/ports.h"
-#include "shell/host_parts.h"
+#include "shell/host_services.h"
 #include "shell/shell.h"
 
 namespace {
@@ -155,7 +155,7 @@ long long PausesBeforeSetChoice() {
   vek::TestTerminal terminal;
   vek::TestClock clock;
   vek::Kit kit(terminal, clock);
-  vek::HostShellParts parts(*dos, *ports);
+  vek::HostShellServices parts(*dos, *ports);
   vek::Shell shell(kit, parts);
   try {
     shell.Run();

@@ -96,6 +96,9 @@ class Kit {
     int row = 0;
     int column = 0;
   };
+  // The screen cell (1-based) of the latest click ReadKey has given, meant to be
+  // read right after ReadKey gave 0 and then kMouseClick: the next click replaces
+  // it, other keys leave it as it is. Row and column are 0 before the first click.
   ScreenPoint LastClick() const { return last_click_; }
   void Pause(int milliseconds);  // flushes the screen first
   // Paces the pauses of an animation against one start (see Clock::BeginSteps).

@@ -15,7 +15,7 @@
 namespace vek::testing {
 
 // Records every call in `log` as one readable line and answers as configured.
-class FakeParts : public ShellParts {
+class FakeServices : public ShellServices {
  public:
   std::vector<std::string> log;
 
@@ -266,7 +266,7 @@ class ShellTest : public ::testing::Test {
   TestTerminal terminal;
   TestClock clock;
   Kit kit{terminal, clock};
-  FakeParts parts;
+  FakeServices parts;
   Shell shell{kit, parts};
   ShellContext& context = shell.Context();
 };

@@ -37,7 +37,7 @@ TEST_F(StartupTest, FatalStartTextNamesTheFileThatFailed) {
     TestTerminal terminal2;
     TestClock clock2;
     Kit kit2{terminal2, clock2};
-    FakeParts parts2;
+    FakeServices parts2;
     // A rejected GLOBAL.VEK keeps its valid lines: a set count of 2 must not
     // bring up the set choice afterwards.
     parts2.catalogue = DemoCatalogue(c.catalogue_ok ? 1 : 2);
@@ -69,7 +69,7 @@ TEST_F(StartupTest, FatalStartTextNamesTheFileThatFailed) {
 // is left to the checker.
 TEST_F(StartupTest, FatalStartKeepsTheCausesOfTheFileThatFailed) {
   using Kind = CatalogueEventKind;
-  using Report = FakeParts::Report;
+  using Report = FakeServices::Report;
   const Report global_warning = {Kind::kUnusedKey, "GLOBAL.VEK", 3, "003 x", "", 3};
   const Report message_warning = {Kind::kShortMessageLine, "SET1.MSG", 4, "04", "", 0};
   struct Case {
@@ -109,7 +109,7 @@ TEST_F(StartupTest, FatalStartKeepsTheCausesOfTheFileThatFailed) {
     TestTerminal terminal2;
     TestClock clock2;
     Kit kit2{terminal2, clock2};
-    FakeParts parts2;
+    FakeServices parts2;
     parts2.catalogue = DemoCatalogue(1);
     parts2.catalogue.CatalogueSets[0].MessageFile = c.message_file;
     parts2.catalogue_ok = c.catalogue_ok;
@@ -172,7 +172,7 @@ TEST_F(StartupTest, EscAtSetChoiceOrTitleEndsWithoutAWord) {
     TestTerminal terminal2;
     TestClock clock2;
     Kit kit2{terminal2, clock2};
-    FakeParts parts2;
+    FakeServices parts2;
     parts2.catalogue = DemoCatalogue(c.set_count);
     parts2.catalogue.SetCountLine = c.count_line;
     parts2.messages = DemoMessages();
@@ -198,7 +198,7 @@ TEST_F(StartupTest, IntroductionShownOrMessageBoxThenMenu) {
     TestTerminal terminal2;
     TestClock clock2;
     Kit kit2{terminal2, clock2};
-    FakeParts parts2;
+    FakeServices parts2;
     parts2.catalogue = DemoCatalogue(1);
     parts2.messages = DemoMessages();
     parts2.programs = DemoPrograms();
@@ -245,7 +245,7 @@ TEST(ColourSchemeChoiceTest, ByDisplayKind) {
     TestTerminal terminal(colours);
     TestClock clock;
     Kit kit{terminal, clock};
-    FakeParts parts;
+    FakeServices parts;
     parts.catalogue_ok = false;
     Shell shell{kit, parts};
     shell.Run();

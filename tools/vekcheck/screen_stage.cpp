@@ -66,9 +66,9 @@ class StageRunner : public CommandRunner {
 
 // The host's calls, recorded while they are under way. A call is left on the record
 // when the keys run out inside it, which is what the record is for.
-class StageParts : public ShellParts {
+class StageServices : public ShellServices {
  public:
-  StageParts(ShellParts& host, StageDos& dos, const StageAnswers& answers, StageStop& stop)
+  StageServices(ShellServices& host, StageDos& dos, const StageAnswers& answers, StageStop& stop)
       : host_(host), dos_(dos), answers_(answers), stop_(stop) {}
 
   bool LoadGlobalCatalogue(GlobalCatalogue& catalogue) override {
@@ -138,7 +138,7 @@ class StageParts : public ShellParts {
     return result;
   }
 
-  ShellParts& host_;
+  ShellServices& host_;
   StageDos& dos_;
   const StageAnswers& answers_;
   StageStop& stop_;
@@ -158,8 +158,8 @@ StageStop RunShellOnStage(FileSource& catalogue_folder, const std::vector<Key>& 
   kit.SetCommandRunner(&runner);
   StageDos dos(catalogue_folder, answers);
   StagePorts ports(answers);
-  HostShellParts host(dos, ports);
-  StageParts parts(host, dos, answers, stop);
+  HostShellServices host(dos, ports);
+  StageServices parts(host, dos, answers, stop);
   Shell shell(kit, parts);
   try {
     shell.Run();

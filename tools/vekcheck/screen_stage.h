@@ -15,7 +15,7 @@
 #include "platform/kit/grid.h"
 #include "platform/kit/keys.h"
 #include "platform/ports/ports.h"
-#include "shell/host_parts.h"
+#include "shell/host_services.h"
 
 namespace vek {
 

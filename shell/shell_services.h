@@ -1,7 +1,8 @@
 #pragma once
-// The operations of the other subsystems that the shell calls, behind one small
-// interface so the shell's screens can be tested with recording fakes. The real
-// binding (host_parts.h) forwards to the catalogue readers, screens and launch code.
+// The shell's services: the operations of the other subsystems that the shell
+// calls, behind one small interface so the shell's screens can be tested with
+// recording fakes. The real binding (host_services.h) forwards to the catalogue
+// readers, screens and launch code.
 
 #include "catalogue/catalogue_observer.h"
 #include "catalogue/tables.h"
@@ -10,9 +11,9 @@
 
 namespace vek {
 
-class ShellParts {
+class ShellServices {
  public:
-  virtual ~ShellParts() = default;
+  virtual ~ShellServices() = default;
 
   // Where the catalogue readers below report what they notice from now on; nullptr
   // for nowhere, as before the first call.

@@ -4,7 +4,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/ports/ports.h"
-#include "shell/shell_parts.h"
+#include "shell/shell_services.h"
 
 namespace vek {
 
@@ -20,9 +20,9 @@ class HostCatalogueObserver : public CatalogueObserver {
   Dos& dos_;
 };
 
-class HostShellParts : public ShellParts {
+class HostShellServices : public ShellServices {
  public:
-  HostShellParts(Dos& dos, PortServices& ports) : dos_(dos), ports_(ports), observer_(dos) {}
+  HostShellServices(Dos& dos, PortServices& ports) : dos_(dos), ports_(ports), observer_(dos) {}
 
   void ObserveCatalogue(CatalogueObserver* observer) override { observer_.next = observer; }
   bool LoadGlobalCatalogue(GlobalCatalogue& catalogue) override;

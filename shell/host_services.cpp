@@ -1,4 +1,4 @@
-#include "shell/host_parts.h"
+#include "shell/host_services.h"
 
 #include "catalogue/global_catalogue.h"
 #include "catalogue/messages.h"
@@ -31,49 +31,49 @@ void HostCatalogueObserver::OnCatalogueEvent(const CatalogueEvent& event) {
   next->OnCatalogueEvent(event);
 }
 
-bool HostShellParts::LoadGlobalCatalogue(GlobalCatalogue& catalogue) {
+bool HostShellServices::LoadGlobalCatalogue(GlobalCatalogue& catalogue) {
   return vek::LoadGlobalCatalogue(dos_, catalogue, Observer());
 }
 
-bool HostShellParts::LoadMessages(const GlobalCatalogue& catalogue, MessageTable& messages) {
+bool HostShellServices::LoadMessages(const GlobalCatalogue& catalogue, MessageTable& messages) {
   return vek::LoadMessages(dos_, catalogue, messages, Observer());
 }
 
-bool HostShellParts::LoadProgramList(const GlobalCatalogue& catalogue, ProgramList& programs) {
+bool HostShellServices::LoadProgramList(const GlobalCatalogue& catalogue, ProgramList& programs) {
   return vek::LoadProgramList(dos_, catalogue, programs, Observer());
 }
 
-bool HostShellParts::LoadSection(Ui& ui, const Text& file_name, const Text& section_name, SectionText& section) {
+bool HostShellServices::LoadSection(Ui& ui, const Text& file_name, const Text& section_name, SectionText& section) {
   MessageWaitBox wait_box(ui, ui.messages(kLoadingSectionText));
   return vek::LoadSection(dos_, file_name, section_name, section, &wait_box);
 }
 
-bool HostShellParts::ShowTitleScreen(Ui& ui, bool& title_window_open) {
+bool HostShellServices::ShowTitleScreen(Ui& ui, bool& title_window_open) {
   return vek::ShowTitleScreen(ui, title_window_open);
 }
 
-bool HostShellParts::ShowTextPages(Ui& ui, const SectionText& section, const Text& title, int left, int top,
+bool HostShellServices::ShowTextPages(Ui& ui, const SectionText& section, const Text& title, int left, int top,
                                    int right, int bottom) {
   return vek::ShowTextPages(ui, section, title, left, top, right, bottom);
 }
 
-bool HostShellParts::ShowMessageBox(Ui& ui, const Text& first, const Text& second) {
+bool HostShellServices::ShowMessageBox(Ui& ui, const Text& first, const Text& second) {
   return vek::ShowMessageBox(ui, first, second);
 }
 
-bool HostShellParts::AskTargetDirectory(Ui& ui, const ProgramEntry& program, Text& target_directory,
+bool HostShellServices::AskTargetDirectory(Ui& ui, const ProgramEntry& program, Text& target_directory,
                                         Byte& target_drive) {
   return vek::AskTargetDirectory(ui, program, target_directory, target_drive);
 }
 
-bool HostShellParts::StartProgram(Ui& ui, const ProgramEntry& program, const Text& target_directory,
+bool HostShellServices::StartProgram(Ui& ui, const ProgramEntry& program, const Text& target_directory,
                                   Byte target_drive) {
   return vek::StartProgram(ui, dos_, program, target_directory, target_drive);
 }
 
-bool HostShellParts::ChoosePort(Ui& ui, Byte& port_choice) { return vek::ChoosePort(ui, port_choice); }
+bool HostShellServices::ChoosePort(Ui& ui, Byte& port_choice) { return vek::ChoosePort(ui, port_choice); }
 
-void HostShellParts::PrintDocument(Ui& ui, Byte port, const Text& document_file) {
+void HostShellServices::PrintDocument(Ui& ui, Byte port, const Text& document_file) {
   vek::PrintDocument(ui, dos_, ports_, port, document_file);
 }
 
