@@ -51,12 +51,12 @@ check-asan: build-asan
 	@cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
 check-fuzz: deps
-	@tools/run-fuzz 7
+	@JOBS=$(JOBS) tools/run-fuzz 7
 
 # Long fuzzing runs: make fuzz FUZZ_SECONDS=3600
 FUZZ_SECONDS ?= 600
 fuzz: deps
-	@tools/run-fuzz $(FUZZ_SECONDS)
+	@JOBS=$(JOBS) tools/run-fuzz $(FUZZ_SECONDS)
 
 demo: build-demo
 	@cd examples/demo && exec ../../$(DEMO_BUILD)/vekshell
