@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/run/run.h"
+#include "tests/support/deadline.h"
 
 namespace vek {
 namespace {
@@ -128,6 +129,7 @@ class DosboxRunTest : public ::testing::Test {
   fs::path saved_cwd_, base_, c_, d_;
   std::unique_ptr<Dos> dos_;
   std::unique_ptr<CommandRunner> runner_;
+  test_support::Deadline deadline_{std::chrono::seconds(10), "the test's runs to end", test_support::EndChildren};
 };
 
 TEST_F(DosboxRunTest, DosboxGetsOnlyItsConfigurationWithADriveLinkPerDriveAndRunsInTheTarget) {

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/deadline.h"
+
 namespace vek {
 namespace {
 
@@ -36,6 +38,14 @@ class TtyInputTest : public ::testing::Test {
   void HangUp() {
     close(pipe_[1]);
     pipe_[1] = -1;
+  }
+  // Every read here ends by itself, at once or on the signal the test sends; one
+  // that waits on regardless is given a byte to end it, and fails.
+  TtyRead Read(TtyKeyReader& reader, std::optional<Key>& key) {
+    const test_support::Deadline deadline(std::chrono::seconds(5), "the key reader to return", [this] {
+      if (pipe_[1] >= 0 && write(pipe_[1], "\x7f", 1) != 1) ADD_FAILURE() << "cannot end the read";
+    });
+    return reader.Read(key);
   }
 
   int pipe_[2] = {-1, -1};
@@ -70,7 +80,7 @@ TEST_F(TtyInputTest, BytesBecomeTheKeysTheyStandFor) {
     Type(c.bytes);
     for (const std::optional<Key>& expected : c.keys) {
       std::optional<Key> key;
-      const TtyRead got = reader.Read(key);
+      const TtyRead got = Read(reader, key);
       if (expected) {
         ASSERT_EQ(got, TtyRead::kKey);
         EXPECT_EQ(*key, *expected);
@@ -98,8 +108,8 @@ TEST_F(TtyInputTest, WithoutUtf8ABytePastAsciiIsNoKey) {
   TtyKeyReader reader(false, kEscapeDelayMs);
   Type("\xC3" "a");
   std::optional<Key> key;
-  EXPECT_EQ(reader.Read(key), TtyRead::kNoKey);
-  ASSERT_EQ(reader.Read(key), TtyRead::kKey);
+  EXPECT_EQ(Read(reader, key), TtyRead::kNoKey);
+  ASSERT_EQ(Read(reader, key), TtyRead::kKey);
   EXPECT_EQ(*key, Char('a'));
 }
 
@@ -107,7 +117,7 @@ TEST_F(TtyInputTest, AClosedTerminalFails) {
   TtyKeyReader reader(true, kEscapeDelayMs);
   HangUp();
   std::optional<Key> key;
-  EXPECT_EQ(reader.Read(key), TtyRead::kFailed);
+  EXPECT_EQ(Read(reader, key), TtyRead::kFailed);
 }
 
 // A resize wakes the waiting reader, also one that comes before it starts to wait,
@@ -117,7 +127,7 @@ TEST_F(TtyInputTest, AResizeInterruptsTheWait) {
   TtyKeyReader reader(true, kEscapeDelayMs);
   std::optional<Key> key;
   raise(SIGWINCH);
-  EXPECT_EQ(reader.Read(key), TtyRead::kInterrupted);
+  EXPECT_EQ(Read(reader, key), TtyRead::kInterrupted);
   EXPECT_TRUE(TakeResize());
   EXPECT_FALSE(TakeResize());
 
@@ -126,7 +136,7 @@ TEST_F(TtyInputTest, AResizeInterruptsTheWait) {
     usleep(50000);
     pthread_kill(reading, SIGWINCH);
   });
-  EXPECT_EQ(reader.Read(key), TtyRead::kInterrupted);
+  EXPECT_EQ(Read(reader, key), TtyRead::kInterrupted);
   resizer.join();
   EXPECT_TRUE(TakeResize());
   StopWatchingResizes();
@@ -145,7 +155,7 @@ TEST_F(TtyInputTest, AResizeInsideAKeyKeepsItWhole) {
     Type("[B");
   });
   std::optional<Key> key;
-  const TtyRead got = reader.Read(key);
+  const TtyRead got = Read(reader, key);
   typist.join();
   ASSERT_EQ(got, TtyRead::kKey);
   EXPECT_EQ(*key, Extended(kDown));

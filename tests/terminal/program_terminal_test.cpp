@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/processes.h"
 #include "tests/terminal/demo_walk.h"
 #include "tests/terminal/ended_cleanly.h"
 #include "tests/terminal/tmux_session.h"
@@ -31,15 +32,6 @@ void WriteStartFile(const demo::DemoCopy& folder, const std::string& body) {
 std::string Contents(const fs::path& path) {
   std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A zombie has ended; only its parent has not looked yet.
-bool Alive(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text(std::istreambuf_iterator<char>(stat), {});
-  if (text.empty()) return false;
-  const auto after_name = text.rfind(')');
-  return after_name == std::string::npos || text.substr(after_name + 2, 1) != "Z";
 }
 
 void QuitFromActionsMenu(TmuxSession& session) {
@@ -197,10 +189,10 @@ TEST_P(SignalDuringARunEnds, TheProgramsGroupThenTheShell) {
   const int shell = session.ProgramPid(kPatience);
   ASSERT_EQ(kill(shell, c.signal), 0);
   ASSERT_TRUE(session.WaitForExit(kPatience)) << session.Screen();
-  EXPECT_FALSE(Alive(program));
-  EXPECT_FALSE(Alive(background));
-  if (Alive(program)) kill(program, SIGKILL);
-  if (Alive(background)) kill(background, SIGKILL);
+  EXPECT_FALSE(test_support::Running(program));
+  EXPECT_FALSE(test_support::Running(background));
+  if (test_support::Running(program)) kill(program, SIGKILL);
+  if (test_support::Running(background)) kill(background, SIGKILL);
   ExpectEndedCleanly(session, kPatience);
 }
 
@@ -223,9 +215,9 @@ TEST(SignalDuringAPrint, TheCommandAndWhatItStartedEndWithTheShell) {
   ASSERT_GT(background, 0);
   ASSERT_EQ(kill(session.ProgramPid(kPatience), SIGTERM), 0);
   ASSERT_TRUE(session.WaitForExit(kPatience)) << session.Screen();
-  EXPECT_FALSE(Alive(command));
-  EXPECT_FALSE(Alive(background));
-  if (Alive(background)) kill(background, SIGKILL);
+  EXPECT_FALSE(test_support::Running(command));
+  EXPECT_FALSE(test_support::Running(background));
+  if (test_support::Running(background)) kill(background, SIGKILL);
   ExpectEndedCleanly(session, kPatience);
 }
 
