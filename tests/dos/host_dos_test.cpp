@@ -343,6 +343,7 @@ TEST_F(HostDosTest, ALongNameIsFoundByItsShortForm) {
     fs::create_directories(c / dir);
   std::ofstream(c / "Downloads" / "README.FIRST") << "first\n";
   std::ofstream(c / "Downloads" / "Install Guide.text") << "guide\n";
+  std::ofstream(c / "archive.tar.gz") << "packed\n";
   auto dos = MakeStandard();
   struct Case {
     const char* dos_path;
@@ -356,6 +357,7 @@ TEST_F(HostDosTest, ALongNameIsFoundByItsShortForm) {
       {"C:\\DOWNLOA", ""},                    // a shortening is 8 characters, not fewer
       {"C:\\PROGRAMM", "programm"},           // a name ignoring case wins over a shortening
       {"C:\\A.B", ""},                         // "a.b.c" shortens to itself
+      {"C:\\ARCHIVE.TAR", ""},                 // "archive.tar.gz" shortens at its last dot
       {"C:\\DOWNLOADS", "Downloads"},
   };
   for (const Case& c : cases) {
