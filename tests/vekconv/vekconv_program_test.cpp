@@ -42,9 +42,10 @@ class VekconvProgramTest : public testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  // Runs vekconv in the folder, so file names in messages are as given.
+  // Runs vekconv in the folder, so file names in messages are as given. A run that
+  // hangs is ended, and its status (124) fails the test.
   ProgramRun Vekconv(const std::string& arguments) {
-    const std::string command = "cd '" + folder_.string() + "' && '" VEKCONV_PROGRAM "' " +
+    const std::string command = "cd '" + folder_.string() + "' && timeout 20 '" VEKCONV_PROGRAM "' " +
                                 arguments + " >.out 2>.err";
     const int raw = std::system(command.c_str());
     ProgramRun run;
