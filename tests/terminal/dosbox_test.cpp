@@ -179,6 +179,45 @@ TEST_F(DosboxEndToEnd, AComProgramRunsInItsTargetOnAMappedDrive) {
   ExpectNothingLeftBehind();
 }
 
+// An installed catalogue sits in a folder its users cannot write. A program that
+// cannot write its target finds that out for itself: it runs and ends, and the shell
+// goes on. Root writes any folder, so as root the shell runs as nobody.
+TEST_F(DosboxEndToEnd, AProgramThatCannotWriteItsTargetEndsAndTheShellGoesOn) {
+  const fs::path shell = Catalogue("shell", "WRITE.COM", "C:\\WORK");
+  WriteCom(shell / "WRITE.COM");
+  fs::create_directories(shell / "WORK");
+  constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  struct WritableAgain {
+    std::vector<fs::path> folders;
+    ~WritableAgain() {
+      std::error_code ignored;
+      for (const fs::path& folder : folders) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+  } writable_again{{shell / "WORK", shell}};
+  fs::permissions(shell / "WORK", kReadOnly);
+  fs::permissions(shell, kReadOnly);
+  SessionOptions options = Options(shell);
+  if (geteuid() == 0) {
+    constexpr uid_t kNobody = 65534;
+    fs::permissions(base_, kReadOnly | fs::perms::owner_write);
+    for (const char* folder : {"home", "tmp"}) {
+      ASSERT_EQ(chown((base_ / folder).c_str(), kNobody, kNobody), 0) << folder;
+    }
+    options.arguments = {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody),
+                         "--clear-groups", "--", options.program};
+    options.program = "setpriv";
+  }
+  TmuxSession session(options);
+  StartAlpha(session);
+  if (HasFatalFailure()) return;
+  BackToTheMenu(session);
+  EXPECT_FALSE(session.WaitForText("could not be started", 200ms)) << session.Screen();
+  EXPECT_FALSE(fs::exists(shell / "WORK/OUT.TXT")) << "the target was writable after all";
+  EXPECT_FALSE(session.ExitStatus().has_value()) << session.Screen();
+  ExpectNothingLeftBehind();
+}
+
 TEST_F(DosboxEndToEnd, ABatchFileWithARedirectionRunsInItsTargetAndDosboxEnds) {
   const fs::path shell = Catalogue("shell", "GO.BAT", "D:\\WORK");
   WriteDosFile(shell / "GO.BAT", {"@echo off", "echo BATCH WAS HERE> OUT.TXT"});
