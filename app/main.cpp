@@ -33,7 +33,10 @@ std::string StartFolder() { return vek::CurrentFolder().value_or("."); }
 void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServices& ports) {
   vek::SteadyClock clock;
   vek::Kit kit(terminal, clock);
-  std::unique_ptr<vek::CommandRunner> runner = vek::MakeCommandRunner(dos);
+  // Made before anything changes the directory: the catalogue is read from there.
+  const vek::Text catalogue_folder = dos.CurrentDirectory();
+  const std::unique_ptr<vek::DisplayProbe> display = vek::MakeHostDisplayProbe();
+  std::unique_ptr<vek::CommandRunner> runner = vek::MakeCommandRunner(dos, *display, catalogue_folder);
   kit.SetCommandRunner(runner.get());
   vek::HostShellParts parts(dos, ports);
   vek::Shell shell(kit, parts);
