@@ -16,7 +16,7 @@
 #include "platform/ports/ports.h"
 #include "platform/run/run.h"
 #include "platform/term/cp437.h"
-#include "platform/term/curses_terminal.h"
+#include "platform/term/terminal_factory.h"
 #include "platform/kit/diagnostic.h"
 #include "platform/term/steady_clock.h"
 #include "shell/host_parts.h"
@@ -37,9 +37,9 @@ void SayEndCauses(const std::vector<vek::Text>& causes, const std::string& folde
 }
 
 // Everything between taking the terminal and giving it back.
-void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServices& ports,
+void RunOnTerminal(vek::RealTerminal& terminal, vek::Dos& dos, vek::PortServices& ports,
                    const std::string& folder) {
-  vek::SteadyClock clock;
+  vek::SteadyClock clock(terminal.PauseTime());
   vek::Kit kit(terminal, clock);
   // Made before anything changes the directory: the catalogue is read from there.
   const vek::Text catalogue_folder = dos.CurrentDirectory();
@@ -49,7 +49,9 @@ void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServic
   vek::HostShellParts parts(dos, ports);
   vek::Shell shell(kit, parts);
   shell.Run();
-  // The console lines (the fatal start text) stay on the terminal after the end.
+  // The last frame is sent: without an alternate screen it is what stays on the
+  // terminal. The console lines (the fatal start text) stay after the end.
+  kit.Flush();
   terminal.Stop(kit.ConsoleLines());
   SayEndCauses(shell.Context().state.EndCauses, folder);
 }
@@ -58,7 +60,7 @@ void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServic
 
 int main(int argc, char** argv) {
   if (std::optional<int> status = vek::HandleCommandLine(argc, argv)) return *status;
-  std::unique_ptr<vek::CursesTerminal> terminal;
+  std::unique_ptr<vek::RealTerminal> terminal;
   try {
     std::vector<std::string> warnings;
     const std::string folder = StartFolder();
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
     for (const std::string& warning : warnings) Say(warning);
 
     std::string error;
-    terminal = vek::CursesTerminal::Start(error);
+    terminal = vek::StartTerminal(error);
     if (!terminal) {
       Say("cannot use this terminal: " + error);
       return 0;

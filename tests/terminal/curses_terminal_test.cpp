@@ -1,4 +1,6 @@
-// The curses back end end to end: the kit demo program inside tmux at 80 x 25.
+// The terminal back ends end to end: the kit demo program inside tmux at 80 x 25, on
+// the back end the terminal type calls for (direct where it speaks the common ANSI
+// sequences in UTF-8, curses elsewhere) or the one VEKSHELL_TERMINAL names.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -283,6 +285,39 @@ TEST(CursesTerminal, StartFailsCleanlyWithoutAKnownTerminal) {
     EXPECT_TRUE(tmux.TerminalRestored());
     EXPECT_TRUE(tmux.WaitForText(c.message)) << tmux.Screen();
     EXPECT_FALSE(tmux.WaitForText("Press a key", 100ms));
+  }
+}
+
+// VEKSHELL_TERMINAL picks the back end: curses draws the same window on a terminal
+// the shell could write itself; direct refuses a terminal it cannot write exactly.
+TEST(CursesTerminal, EitherBackEndCanBeChosen) {
+  struct Case {
+    std::string choice;
+    std::string locale;
+    std::string message;  // empty: the window is drawn
+  };
+  const Case kCases[] = {
+      {"curses", "C.UTF-8", ""},
+      {"direct", "C.UTF-8", ""},
+      {"curses", "C", ""},
+      {"direct", "C", "cannot be written directly"},
+      {"ncurses", "C.UTF-8", "VEKSHELL_TERMINAL must be"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.choice + " in " + c.locale);
+    TmuxSession tmux(Demo("frame", {{"VEKSHELL_TERMINAL", c.choice}, {"LC_ALL", c.locale}}));
+    if (!c.message.empty()) {
+      ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+      EXPECT_EQ(tmux.ExitStatus(), 2);
+      EXPECT_TRUE(tmux.TerminalRestored());
+      EXPECT_TRUE(tmux.WaitForText(c.message)) << tmux.Screen();
+      continue;
+    }
+    ASSERT_TRUE(tmux.WaitForText("Press a key")) << tmux.Screen();
+    EXPECT_EQ(tmux.CharAt(kTop, kLeft), c.locale == "C" ? "┌" : "╒") << tmux.Screen();
+    EXPECT_EQ(tmux.CellAt(kTop + 2, kLeft + 3).background, 4) << tmux.Screen();
+    tmux.SendKey("Enter");
+    ExpectEndedCleanly(tmux);
   }
 }
 
