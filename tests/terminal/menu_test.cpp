@@ -171,9 +171,9 @@ TEST_F(MenuEndToEnd, AnEmptyEscDelayLeavesEscQuick) {
 
 
 // ESCDELAY says how long Esc waits for the rest of a key, on the terminal the shell
-// drives itself (TERM=screen) too. With a second, a letter 300 ms after Esc is Alt
-// with it: any key at the title prompt. Unset, the shell's own short wait holds: Esc
-// stands alone and ends the shell at the prompt.
+// writes directly too. With a second, a letter 300 ms after Esc is Alt with it: any
+// key at the title prompt. Unset, the shell's own short wait holds: Esc stands alone
+// and ends the shell at the prompt.
 TEST_F(MenuEndToEnd, EscDelayDecidesWhetherALateLetterIsAltWithEsc) {
   struct Case {
     const char* setting;
@@ -184,7 +184,7 @@ TEST_F(MenuEndToEnd, EscDelayDecidesWhetherALateLetterIsAltWithEsc) {
     SessionOptions options = Options();
     options.program = "/bin/sh";
     options.arguments = {"-c", std::string(c.setting) + "; exec \"$0\"", VEKSHELL_BINARY};
-    options.environment = {{"TERM", "screen"}};
+    options.environment = {{"VEKSHELL_TERMINAL", "direct"}};
     TmuxSession session(options);
     demo::Title(session);
     if (HasFatalFailure()) return;

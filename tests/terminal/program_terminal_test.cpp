@@ -190,8 +190,8 @@ TEST(RunLeavesProcesses, TheProgramsGroupEndsWithItsSessionsStay) {
   std::istringstream(Contents(pids)) >> left >> server;
   ASSERT_GT(left, 0);
   ASSERT_GT(server, 0);
-  EXPECT_FALSE(Alive(left));
-  EXPECT_TRUE(Alive(server));
+  EXPECT_FALSE(test_support::Running(left));
+  EXPECT_TRUE(test_support::Running(server));
   kill(server, SIGKILL);
   session.Type("x");
   Await(session, "Start the program");
