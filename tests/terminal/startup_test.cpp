@@ -76,8 +76,15 @@ TEST_P(StartupEndToEnd, FatalStartTextNamesTheFileThatFailed) {
     EXPECT_TRUE(session.TerminalRestored());
     EXPECT_FALSE(session.AlternateScreen());
     EXPECT_TRUE(session.Cursor().visible);
-    // The cursor stands below the text, where the prompt comes.
-    EXPECT_EQ(session.Cursor().row, 6) << session.Screen();
+    // Below the text the cause follows on standard error, then the cursor stands
+    // where the prompt comes.
+    const std::string cause = "vekshell: " + c.named;
+    EXPECT_EQ(session.TextAt(6, 1, static_cast<int>(cause.size())), cause) << session.Screen();
+    const std::vector<std::string> lines = session.Lines();
+    int last_written = 0;
+    for (int row = 1; row <= static_cast<int>(lines.size()); ++row)
+      if (lines[row - 1] != std::string(80, ' ')) last_written = row;
+    EXPECT_EQ(session.Cursor().row, last_written + 1) << session.Screen();
     EXPECT_EQ(session.Cursor().column, 1);
   }
 }
