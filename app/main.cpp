@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/grid_file.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host_paths.h"
 #include "platform/kit/kit.h"
@@ -32,12 +33,17 @@ std::string StartFolder() { return vek::CurrentFolder().value_or("."); }
 // Everything between taking the terminal and giving it back.
 void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServices& ports) {
   vek::SteadyClock clock;
-  vek::Kit kit(terminal, clock);
+  const char* grid_file = std::getenv("VEKSHELL_GRID_FILE");
+  std::optional<vek::GridFileTerminal> recorded;
+  if (grid_file != nullptr && *grid_file != '\0') recorded.emplace(terminal, grid_file);
+  vek::Kit kit(recorded ? static_cast<vek::Terminal&>(*recorded) : terminal, clock);
   std::unique_ptr<vek::CommandRunner> runner = vek::MakeCommandRunner(dos);
   kit.SetCommandRunner(runner.get());
   vek::HostShellParts parts(dos, ports);
   vek::Shell shell(kit, parts);
   shell.Run();
+  // What the screen holds at the end, whether or not a last frame was presented.
+  if (recorded) recorded->Write(kit.Screen(), kit.Cursor());
   // The console lines (the fatal start text) stay on the terminal after the end.
   terminal.Stop(kit.ConsoleLines());
   const std::string& note = shell.Context().state.EndNote;
