@@ -97,12 +97,22 @@ class GnuScreenFolder {
   fs::path folder_;
 };
 
+// tmux's capture leaves out the cells an erase painted, and so their colour: the
+// pane is read through a second, read-only tmux client, which draws every cell.
+SessionOptions ViewerOf(const TmuxSession& shown) {
+  SessionOptions options;
+  options.program = "tmux";
+  options.arguments = {"-S", shown.Socket(), "attach-session", "-r"};
+  options.environment = {{"TMUX", ""}, {"TERM", "tmux-256color"}};
+  return options;
+}
+
 class EveryTerminal : public ::testing::TestWithParam<std::tuple<TerminalType, LanguageWalk>> {
  protected:
   // Polls until the pane shows the grid the shell last drew, cursor included. A
   // screen that stays wrong ends the walk: the screens after it would only repeat
   // the fault, each after a full wait.
-  void AssertShellScreen(TmuxSession& session, const fs::path& grid_file, Shading shading) {
+  void AssertShellScreen(TmuxSession& session, TmuxSession& viewer, const fs::path& grid_file, Shading shading) {
     std::optional<ShellScreen> want;
     std::vector<std::vector<PaneCell>> shown;
     PaneCursor cursor;
@@ -111,7 +121,7 @@ class EveryTerminal : public ::testing::TestWithParam<std::tuple<TerminalType, L
         [&] {
           want = ReadShellScreen(grid_file);
           if (!want) return false;
-          shown = session.Cells();
+          shown = viewer.Cells();
           cursor = session.Cursor();
           differences = CellDifferences(shown, want->grid, shading);
           if (cursor.visible != want->cursor.visible) {
@@ -125,7 +135,7 @@ class EveryTerminal : public ::testing::TestWithParam<std::tuple<TerminalType, L
         },
         demo::kPatience);
     ASSERT_TRUE(differences.empty()) << differences << "the terminal:\n"
-                               << session.Screen() << "the shell's grid:\n"
+                               << viewer.Screen() << "the shell's grid:\n"
                                << (want ? GridScreen(want->grid) : std::string());
   }
 };
@@ -142,6 +152,7 @@ TEST_P(EveryTerminal, EachScreenOfTheDemoIsTheGridTheShellDrew) {
   GnuScreenFolder screen_folder;
   if (type.emulator == Emulator::kGnuScreen) options = screen_folder.Around(options);
   TmuxSession session(options);
+  TmuxSession viewer(ViewerOf(session));
 
   for (const demo::Step& step : walk.steps) {
     SCOPED_TRACE("after " + (step.keys.empty() ? std::string("the start") : step.keys.back()) + ", showing \"" +
@@ -149,7 +160,7 @@ TEST_P(EveryTerminal, EachScreenOfTheDemoIsTheGridTheShellDrew) {
     demo::Send(session, step.keys);
     demo::Await(session, step.shown);
     if (HasFatalFailure()) return;
-    AssertShellScreen(session, grid_file, type.shading);
+    AssertShellScreen(session, viewer, grid_file, type.shading);
     if (HasFatalFailure()) return;
   }
 
@@ -158,11 +169,13 @@ TEST_P(EveryTerminal, EachScreenOfTheDemoIsTheGridTheShellDrew) {
   EXPECT_EQ(session.ExitStatus(), 0);
   EXPECT_TRUE(session.TerminalRestored());
   if (type.emulator == Emulator::kGnuScreen) return;  // screen has ended too and shows its own
-  const std::vector<std::vector<PaneCell>> shown = session.Cells();
+  // The viewer has caught up once it shows what the pane shows.
+  viewer.WaitFor([&] { return viewer.Lines() == session.Lines(); }, demo::kPatience);
+  const std::vector<std::vector<PaneCell>> shown = viewer.Cells();
   if (type.alternate_screen) {
     // The screen as it was before: the wrapper printed nothing.
     for (const auto& row : shown)
-      for (const PaneCell& cell : row) ASSERT_EQ(cell.text, " ") << "the end\n" << session.Screen();
+      for (const PaneCell& cell : row) ASSERT_EQ(cell.text, " ") << "the end\n" << viewer.Screen();
     return;
   }
   const std::optional<ShellScreen> last = ReadShellScreen(grid_file);
@@ -171,7 +184,7 @@ TEST_P(EveryTerminal, EachScreenOfTheDemoIsTheGridTheShellDrew) {
   const std::string in_place = CellDifferences(shown, last->grid, type.shading);
   const std::string moved_up = CellDifferences(shown, last->grid, type.shading, 1, 2, kScreenRows - 1);
   EXPECT_TRUE(in_place.empty() || moved_up.empty())
-      << "the end\n" << moved_up << session.Screen() << "the shell's last grid:\n" << GridScreen(last->grid);
+      << "the end\n" << moved_up << viewer.Screen() << "the shell's last grid:\n" << GridScreen(last->grid);
 }
 
 INSTANTIATE_TEST_SUITE_P(

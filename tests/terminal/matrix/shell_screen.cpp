@@ -4,6 +4,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/term/colour_map.h"
 #include "platform/term/cp437.h"
 
 namespace vek::testing {
@@ -47,16 +48,24 @@ std::optional<ShellScreen> ReadShellScreen(const std::filesystem::path& file) {
 }
 
 bool PaneShowsCell(const PaneCell& shown, Cell cell, Shading shading) {
-  if (shown.text != Glyph(cell.ch) || shown.underline || shown.blink) return false;
-  const int foreground = cell.attr & 0x0F;
-  const int background = (cell.attr >> 4) & 0x07;
+  const std::string glyph = Glyph(cell.ch);
+  if (shown.text != glyph || shown.underline || shown.blink) return false;
+  const int foreground = PcForeground(cell.attr);
+  const int background = PcBackground(cell.attr);
+  // A blank shows its background only: a terminal that erases in the background
+  // colour (bce) keeps no foreground there.
+  const bool blank = glyph == " ";
   if (shading == Shading::kMonochrome) {
-    // The terminal's own colours stay; a lit background is reverse video.
-    return shown.foreground == -1 && shown.background == -1 && shown.bold == ((foreground & 8) != 0) &&
-           shown.reverse == (background != 0);
+    // The terminal's own colours stay; a lit background is reverse video, and a
+    // bright foreground is bold where it shows.
+    const bool reverse = background != 0;
+    return shown.foreground == -1 && shown.background == -1 && shown.reverse == reverse &&
+           (shown.bold == ((foreground & 8) != 0) || (blank && !reverse));
   }
+  if (shown.reverse) return false;
+  if (blank) return shown.background >= 0 && shown.background <= 7 && PcToCursesColour(shown.background) == background;
   // The blink bit is not shown.
-  return !shown.reverse && shown.PcAttribute() == (cell.attr & 0x7F);
+  return shown.PcAttribute() == (cell.attr & 0x7F);
 }
 
 std::string CellDifferences(const std::vector<std::vector<PaneCell>>& pane, const Grid& grid, Shading shading,
