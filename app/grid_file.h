@@ -25,11 +25,11 @@ class GridFileTerminal : public Terminal {
   void ConsoleWrite(const Text& text) override { shown_.ConsoleWrite(text); }
   void Resume() override { shown_.Resume(); }
 
+ private:
   // Writes over the file: 25 rows of 80 cells, each its character byte then its
   // attribute byte, then the cursor's row, column and visibility (0 or 1).
   void Write(const Grid& grid, const CursorState& cursor);
 
- private:
   Terminal& shown_;
   std::string path_;
 };

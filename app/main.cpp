@@ -16,7 +16,7 @@
 #include "platform/kit/kit.h"
 #include "platform/ports/ports.h"
 #include "platform/run/run.h"
-#include "platform/term/curses_terminal.h"
+#include "platform/term/terminal_factory.h"
 #include "platform/kit/diagnostic.h"
 #include "platform/term/steady_clock.h"
 #include "shell/host_parts.h"
@@ -31,8 +31,8 @@ void Say(const std::string& text) { std::fputs(vek::DiagnosticLine(text).c_str()
 std::string StartFolder() { return vek::CurrentFolder().value_or("."); }
 
 // Everything between taking the terminal and giving it back.
-void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServices& ports) {
-  vek::SteadyClock clock;
+void RunOnTerminal(vek::RealTerminal& terminal, vek::Dos& dos, vek::PortServices& ports) {
+  vek::SteadyClock clock(terminal.PauseTime());
   const char* grid_file = std::getenv("VEKSHELL_GRID_FILE");
   std::optional<vek::GridFileTerminal> recorded;
   if (grid_file != nullptr && *grid_file != '\0') recorded.emplace(terminal, grid_file);
@@ -42,9 +42,9 @@ void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServic
   vek::HostShellParts parts(dos, ports);
   vek::Shell shell(kit, parts);
   shell.Run();
-  // What the screen holds at the end, whether or not a last frame was presented.
-  if (recorded) recorded->Write(kit.Screen(), kit.Cursor());
-  // The console lines (the fatal start text) stay on the terminal after the end.
+  // The last frame is sent: without an alternate screen it is what stays on the
+  // terminal. The console lines (the fatal start text) stay after the end.
+  kit.Flush();
   terminal.Stop(kit.ConsoleLines());
   const std::string& note = shell.Context().state.EndNote;
   if (!note.empty()) Say(note);
@@ -54,7 +54,7 @@ void RunOnTerminal(vek::CursesTerminal& terminal, vek::Dos& dos, vek::PortServic
 
 int main(int argc, char** argv) {
   if (std::optional<int> status = vek::HandleCommandLine(argc, argv)) return *status;
-  std::unique_ptr<vek::CursesTerminal> terminal;
+  std::unique_ptr<vek::RealTerminal> terminal;
   try {
     std::vector<std::string> warnings;
     std::unique_ptr<vek::Dos> dos = vek::MakeHostDos(std::getenv("VEKSHELL_DRIVES"), StartFolder(), warnings);
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     for (const std::string& warning : warnings) Say(warning);
 
     std::string error;
-    terminal = vek::CursesTerminal::Start(error);
+    terminal = vek::StartTerminal(error);
     if (!terminal) {
       Say("cannot use this terminal: " + error);
       return 0;

@@ -4,7 +4,7 @@
 // is the number of cells that changed on the kit's grid; the figure is bytes per cell.
 //
 // The shell runs in a child on a pseudo-terminal of 80 x 25 (TERM=xterm, UTF-8) with
-// CursesTerminal, driven by typed keys. Every key the shell waits for ends a step; the
+// StartTerminal, driven by typed keys. Every key the shell waits for ends a step; the
 // child reports the step's grid changes, pauses and time over a pipe, and the bytes
 // that reached the terminal in between are the step's bytes.
 #include <fcntl.h>
@@ -25,7 +25,7 @@
 #include "platform/kit/kit.h"
 #include "platform/ports/ports.h"
 #include "platform/run/run.h"
-#include "platform/term/curses_terminal.h"
+#include "platform/term/terminal_factory.h"
 #include "platform/term/steady_clock.h"
 #include "shell/host_parts.h"
 #include "shell/shell.h"
@@ -73,7 +73,7 @@ struct StepResult {
 // The shell as vekshell's main runs it, with the meter between kit and terminal.
 [[noreturn]] void RunMeteredShell(int report_fd, int ack_fd) {
   std::string error;
-  std::unique_ptr<vek::CursesTerminal> terminal = vek::CursesTerminal::Start(error);
+  std::unique_ptr<vek::RealTerminal> terminal = vek::StartTerminal(error);
   if (!terminal) {
     std::fprintf(stderr, "%s\n", error.c_str());
     _exit(3);
@@ -229,7 +229,7 @@ int main() {
   };
 
   const std::vector<StepResult>& first = runs.front();
-  std::printf("screens on the real terminal back end (CursesTerminal), pty 80x25, TERM=xterm, UTF-8;\n");
+  std::printf("screens on the real terminal back end (StartTerminal), pty 80x25, TERM=xterm, UTF-8;\n");
   std::printf("the demo shell driven by typed keys, %d runs, medians of each step's time and bytes\n", kRuns);
   std::printf("  measured: time, pauses asked, presents and changed cells in the shell; bytes read from the pty\n");
   std::printf("  computed: bytes per changed cell, time against the pauses asked\n");

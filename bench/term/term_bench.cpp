@@ -16,7 +16,7 @@
 #include <string>
 
 #include "platform/kit/kit.h"
-#include "platform/term/curses_terminal.h"
+#include "platform/term/terminal_factory.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ int main() {
   dup2(slave, 0);
   dup2(slave, 1);
   std::string error;
-  auto terminal = vek::CursesTerminal::Start(error);
+  auto terminal = vek::StartTerminal(error);
   if (!terminal) {
     Report("cannot start the terminal: %s\n", error.c_str());
     return 1;

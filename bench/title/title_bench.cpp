@@ -1,4 +1,4 @@
-// The whole title animation on the real terminal back end (CursesTerminal) and the
+// The whole title animation on the real terminal back end (StartTerminal) and the
 // real clock, in a child on a pseudo-terminal of 80 x 25 (TERM=xterm, UTF-8).
 // Measured in the child: the time from the start to the prompt, the pauses asked,
 // and the cells of the grid that changed from each present to the next; measured in
@@ -19,7 +19,7 @@
 #include "bench/startup/process_measures.h"
 #include "catalogue/tables.h"
 #include "platform/kit/kit.h"
-#include "platform/term/curses_terminal.h"
+#include "platform/term/terminal_factory.h"
 #include "platform/term/steady_clock.h"
 #include "screens/title_screen.h"
 #include "screens/ui.h"
@@ -93,7 +93,7 @@ class CountingClock : public vek::Clock {
 
 [[noreturn]] void PlayTitleInChild(int report_fd, int ack_fd) {
   std::string error;
-  auto terminal = vek::CursesTerminal::Start(error);
+  auto terminal = vek::StartTerminal(error);
   if (!terminal) _exit(3);
   vek::MessageTable messages;
   messages.Set(1, "THE VEKSHELL DEMONSTRATION DISK");
@@ -192,7 +192,7 @@ int main() {
   }
   const double ratio = vek::bench::Median(ratios);
   const double bytes_per_cell = vek::bench::Median(per_cell);
-  std::printf("title animation on CursesTerminal and the real clock, pty 80x25, TERM=xterm, UTF-8, %d runs (medians)\n",
+  std::printf("title animation on the real terminal back end and the real clock, pty 80x25, TERM=xterm, UTF-8, %d runs (medians)\n",
               kRuns);
   std::printf("  measured: pauses asked %lld ms in %lld steps; %lld presents; %lld changed cells; %lld bytes\n",
               static_cast<long long>(last.asked_ms), static_cast<long long>(last.pauses),

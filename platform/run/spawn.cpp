@@ -187,6 +187,10 @@ int SpawnAndWait(const SpawnRequest& request) {
   close(report[0]);
 
   WaitForChild(pid, terminal);
+  // What the program left running in its group (a child put in the background)
+  // would write over the shell's screen and outlive it; it ends as the program
+  // did. A server meant to stay runs in a session of its own.
+  started_processes::EndGroup(pid);
   started_processes::Remove(pid);
   // Whatever the program's group left running keeps no hold on the terminal.
   if (terminal >= 0) tcsetpgrp(terminal, getpgrp());

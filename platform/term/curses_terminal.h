@@ -1,22 +1,23 @@
 #pragma once
-// The terminal back end: shows the kit's grid and reads keys, by itself on
-// terminals that speak the common ANSI sequences in UTF-8, through ncursesw on all
-// others. Only this folder includes curses; callers see the Terminal interface.
+// The back end through ncursesw, for terminals whose description gives other forms
+// than the common ANSI sequences, or without a UTF-8 locale: curses draws every
+// cell and reads the keys; what curses does not know (mouse reports, sequences the
+// description does not name) is decoded here.
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/kit/devices.h"
+#include "platform/term/real_terminal.h"
+#include "platform/term/terminal_session.h"
 
 namespace vek {
 
-class CursesTerminal : public Terminal {
+class CursesTerminal : public RealTerminal {
  public:
-  // Takes over the terminal. On failure (no terminal, TERM unset or unknown) returns
-  // nullptr with the reason in error (a phrase for after the program's name) and
-  // leaves the terminal untouched.
-  static std::unique_ptr<CursesTerminal> Start(std::string& error);
+  // Starts curses on the terminal the session opened; nullptr with the reason in
+  // error when curses cannot start it.
+  static std::unique_ptr<CursesTerminal> Start(TerminalSession session, std::string& error);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
@@ -27,10 +28,8 @@ class CursesTerminal : public Terminal {
   void Suspend(const std::vector<Text>& console_lines) override;
   void ConsoleWrite(const Text& text) override;
   void Resume() override;
-
-  // Gives the terminal back as it was found and then prints the console lines, so
-  // they stay on the terminal after the shell ends. Later calls do nothing.
-  void Stop(const std::vector<Text>& console_lines);
+  TimeSource& PauseTime() override;
+  void Stop(const std::vector<Text>& console_lines) override;
 
  private:
   struct Impl;

@@ -77,16 +77,90 @@ std::optional<Key> LetterKey(char final_byte) {
   }
 }
 
+// ESC O and a letter: the cursor and function keys in application mode, and the
+// keypad in application mode (ESC O M its Enter, ESC O j .. y its * + , - . / and
+// digits), which the PC gives as characters with NumLock on.
+std::optional<Key> Ss3Key(char final_byte) {
+  if (final_byte == 'M') return Char(kEnter);
+  if (final_byte >= 'j' && final_byte <= 'y') return Char(static_cast<Byte>("*+,-./0123456789"[final_byte - 'j']));
+  return LetterKey(final_byte);
+}
+
+// The first two parameters of a CSI sequence's parameters ("1;3"): the key's number
+// and its modifiers (1 + Shift 1, Alt 2, Ctrl 4). Absent ones are 0; nullopt when the
+// text holds anything else.
+struct KeyParameters {
+  int number = 0;
+  bool has_number = false;
+  int modifiers = 0;
+};
+
+std::optional<KeyParameters> ParseKeyParameters(std::string_view params) {
+  KeyParameters parsed;
+  int index = 0;
+  for (char c : params) {
+    if (c == ';') {
+      if (++index > 1) return std::nullopt;
+      continue;
+    }
+    if (c < '0' || c > '9') return std::nullopt;
+    int& value = index == 0 ? parsed.number : parsed.modifiers;
+    if (value > 1000) return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (index == 0) parsed.has_number = true;
+  }
+  return parsed;
+}
+
+bool AltHeld(int modifiers) { return modifiers >= 2 && ((modifiers - 1) & 2) != 0; }
+
+// The old mouse report: "[M" and three bytes, each a value plus 32: the button (as
+// in the SGR form), the column and the row.
+std::optional<Key> DecodeOldMouseReport(std::string_view seq) {
+  const int button = static_cast<unsigned char>(seq[2]) - 32;
+  const int column = static_cast<unsigned char>(seq[3]) - 32;
+  const int row = static_cast<unsigned char>(seq[4]) - 32;
+  if (button < 0 || column < 1 || row < 1) return std::nullopt;
+  constexpr int kModifiers = 4 | 8 | 16;
+  switch (button & ~kModifiers) {
+    case 0: return Click(row, column);
+    case 64: return Extended(kWheelUp);
+    case 65: return Extended(kWheelDown);
+    default: return std::nullopt;  // other buttons, the release (3), motion
+  }
+}
+
 }  // namespace
 
+SequenceGatherer::Step SequenceGatherer::Add(char byte) {
+  const auto b = static_cast<unsigned char>(byte);
+  // The old mouse report's three bytes may be anything.
+  const bool old_mouse = !too_long_ && sequence_.size() >= 2 && sequence_.compare(0, 2, "[M") == 0;
+  if (!old_mouse && (b < 0x20 || b > 0x7E)) return Step::kNotPart;
+  const bool first = !started_;
+  started_ = true;
+  if (!too_long_ && sequence_.size() == kLongestSequence) {
+    too_long_ = true;
+    sequence_.clear();
+  }
+  if (!too_long_) sequence_ += byte;
+  if (old_mouse) return sequence_.size() == 5 ? Step::kDone : Step::kMore;
+  if (first) return Step::kMore;  // the "[" or "O" itself
+  if (too_long_) return b >= 0x40 ? Step::kDone : Step::kMore;
+  if (sequence_[0] == 'O') return Step::kDone;
+  // "[M" starts the old mouse report; the linux console sends F1-F5 as ESC [ [ A .. E.
+  if (sequence_ == "[M" || sequence_ == "[[") return Step::kMore;
+  if (sequence_.size() == 3 && sequence_[1] == '[') return Step::kDone;
+  return b >= 0x40 ? Step::kDone : Step::kMore;
+}
+
 bool EscapeSequenceComplete(std::string_view seq) {
-  if (seq.empty()) return false;
-  if (seq[0] == 'O') return seq.size() >= 2;
-  if (seq[0] != '[') return true;
-  // The linux console sends F1-F5 as ESC [ [ A .. E.
-  if (seq.size() >= 2 && seq[1] == '[') return seq.size() >= 3;
-  for (std::size_t i = 1; i < seq.size(); ++i) {
-    if (seq[i] >= 0x40 && seq[i] <= 0x7E) return true;
+  if (seq.empty() || (seq[0] != '[' && seq[0] != 'O')) return !seq.empty();
+  SequenceGatherer gatherer;
+  for (char c : seq) {
+    const SequenceGatherer::Step step = gatherer.Add(c);
+    if (step == SequenceGatherer::Step::kDone) return true;
+    if (step == SequenceGatherer::Step::kNotPart) return false;
   }
   return false;
 }
@@ -125,27 +199,25 @@ std::optional<Key> DecodeMouseSequence(std::string_view seq) {
 }
 
 std::optional<Key> DecodeEscapeSequence(std::string_view seq) {
+  if (seq.size() == 5 && seq.substr(0, 2) == "[M") return DecodeOldMouseReport(seq);
   if (seq.size() >= 2 && seq[0] == '[' && seq[1] == '<') return DecodeMouseSequence(seq);
-  if (seq.size() == 2 && seq[0] == 'O') return LetterKey(seq[1]);
+  if (seq.size() == 2 && seq[0] == 'O') return Ss3Key(seq[1]);
   if (seq.size() < 2 || seq[0] != '[') return std::nullopt;
   if (seq.size() == 3 && seq[1] == '[' && seq[2] >= 'A' && seq[2] <= 'E') {
     return Extended(static_cast<Byte>(kF1 + seq[2] - 'A'));
   }
-  char final_byte = seq.back();
-  std::string_view params = seq.substr(1, seq.size() - 2);
-  // Only the first parameter names the key; the rest are modifiers.
-  int first = 0;
-  bool has_first = false;
-  for (char c : params) {
-    if (c == ';') break;
-    if (c < '0' || c > '9') return std::nullopt;
-    if (first > 1000) return std::nullopt;
-    first = first * 10 + (c - '0');
-    has_first = true;
+  const char final_byte = seq.back();
+  const std::optional<KeyParameters> params = ParseKeyParameters(seq.substr(1, seq.size() - 2));
+  if (!params) return std::nullopt;
+  std::optional<Key> key;
+  if (final_byte == '~') {
+    if (params->has_number) key = TildeKey(params->number);
+  } else if (!params->has_number || params->number == 1) {
+    key = LetterKey(final_byte);
   }
-  if (final_byte == '~') return has_first ? TildeKey(first) : std::nullopt;
-  if (has_first && first != 1) return std::nullopt;
-  return LetterKey(final_byte);
+  // Shift and Ctrl are not told apart from the plain key; Alt makes the PC's Alt key.
+  if (key && AltHeld(params->modifiers)) return WithAlt(*key);
+  return key;
 }
 
 std::optional<Key> WithAlt(Key key) {
@@ -187,6 +259,11 @@ std::optional<Key> WithAlt(Key key) {
 std::optional<Key> DecodeTtyBytes(std::string_view bytes, bool utf8) {
   if (bytes.empty()) return std::nullopt;
   if (bytes[0] == 0x1B) {
+    // ESC before a whole sequence is the prefix form of Alt: ESC ESC [ B is Alt+Down.
+    if (bytes.size() > 2 && bytes[1] == 0x1B && (bytes[2] == '[' || bytes[2] == 'O')) {
+      auto key = DecodeTtyBytes(bytes.substr(1), utf8);
+      return key ? WithAlt(*key) : std::nullopt;
+    }
     if (bytes.size() == 1 || bytes[1] == 0x1B) return Char(kEsc);
     // Nothing after "[" or "O": Alt with that key, not the start of a sequence.
     if (bytes.size() == 2 && (bytes[1] == '[' || bytes[1] == 'O')) return WithAlt(Char(static_cast<Byte>(bytes[1])));

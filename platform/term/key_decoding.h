@@ -2,7 +2,9 @@
 // Turning what the terminal delivers into PC keys. Pure functions, so they are
 // tested without a terminal.
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/kit/keys.h"
@@ -36,5 +38,30 @@ std::optional<Key> DecodeMouseSequence(std::string_view sequence);
 
 // True when a CSI or SS3 sequence (without its ESC) is complete.
 bool EscapeSequenceComplete(std::string_view sequence);
+
+// The longest sequence kept; a longer one is read to its end and dropped whole.
+constexpr std::size_t kLongestSequence = 64;
+// Bytes of an escape sequence still to come arrive together; this bounds the wait.
+constexpr int kSequenceByteWaitMs = 25;
+
+// Follows a control sequence, from the "[" or "O" after its ESC, byte by byte to its
+// final byte, whatever its length: its bytes never become keys. The old mouse report
+// ("[M" and three bytes of any value) is taken whole too.
+class SequenceGatherer {
+ public:
+  enum class Step {
+    kMore,     // the byte belongs to the sequence, which goes on
+    kDone,     // the byte ended the sequence
+    kNotPart,  // the byte is no part of it (a control, a character past ASCII)
+  };
+  Step Add(char byte);
+  // Without its ESC; empty for a sequence that grew past kLongestSequence.
+  std::string_view Sequence() const { return too_long_ ? std::string_view() : std::string_view(sequence_); }
+
+ private:
+  std::string sequence_;
+  bool started_ = false;
+  bool too_long_ = false;
+};
 
 }  // namespace vek

@@ -121,7 +121,9 @@ void ScreenWriter::WriteRun(Cell cell, int count, std::string& out) {
   const std::string& glyph = glyphs_[cell.ch];
   const int plain = static_cast<int>(glyph.size()) * count;
   const int repeated = static_cast<int>(glyph.size()) + 3 + Digits(count - 1);
-  if (caps_.repeat && count > 1 && repeated < plain) {
+  // Many terminals (tmux 3.3 among them) repeat only an ASCII character; after a
+  // glyph of several bytes REP would leave the rest of the row short.
+  if (caps_.repeat && glyph.size() == 1 && count > 1 && repeated < plain) {
     out += glyph;
     out += "\033[";
     AppendNumber(count - 1, out);

@@ -17,7 +17,7 @@ namespace vek {
 struct WriterCaps {
   ColourCaps colours;
   bool erase_fills_background = false;  // EL paints the current background (bce)
-  bool repeat = false;                  // ESC [ n b repeats the last character
+  bool repeat = false;                  // ESC [ n b repeats the last ASCII character
   bool move_right = true;               // ESC [ n C
   std::string reset = "\033[m";         // the terminal's own attribute reset (sgr0)
 };

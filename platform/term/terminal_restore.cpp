@@ -65,6 +65,15 @@ extern "C" void OnCrashSignal(int signal_number, siginfo_t* info, void*) {
 // while the shell is stopped, and redrawn once it goes on. During a run the
 // terminal is the program's, so nothing of it is touched. No SA_RESTART: the
 // interrupted read returns, so the redraw does not wait for a key.
+//
+// The stop is sent again, with the default action, once the terminal is given
+// back; a continue that came after the stop must win over it, as the kernel lets a
+// continue cancel a pending stop. SIGCONT is caught (OnContinue), so the kernel
+// never drops it as ignored, and held while this runs: a continue since the stop
+// is seen pending, and the stop is then not sent at all; one that comes after the
+// stop is sent (held pending here) cancels it in the kernel.
+extern "C" void OnContinue(int) {}
+
 extern "C" void OnStopSignal(int) {
   const int saved_errno = errno;
   const bool on_screen = state.armed && !state.suspended;
@@ -73,11 +82,15 @@ extern "C" void OnStopSignal(int) {
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   sigaction(SIGTSTP, &stop, &mine);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-  raise(SIGTSTP);
+  sigset_t pending;
+  sigpending(&pending);
+  if (sigismember(&pending, SIGCONT) == 0) {
+    raise(SIGTSTP);  // pending while SIGTSTP is held in this handler
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  }
   sigaction(SIGTSTP, &mine, nullptr);
   if (on_screen) state.continued = 1;
   errno = saved_errno;
@@ -156,7 +169,10 @@ void Arm(const termios& modes, const std::string& sequence) {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGCONT);
     sigaction(SIGTSTP, &action, nullptr);
+    sigaction(SIGCONT, nullptr, &state.original[SIGCONT]);
+    Install(SIGCONT, OnContinue);
   }
   state.previous_terminate = std::set_terminate(OnTerminate);
   if (!state.at_exit_registered) {
@@ -202,7 +218,10 @@ void Disarm() {
   state.armed = 0;
   for (int s : kEndSignals) sigaction(s, &state.original[s], nullptr);
   for (int s : kCrashSignals) sigaction(s, &state.original[s], nullptr);
-  sigaction(SIGTSTP, &state.original[SIGTSTP], nullptr);
+  if (state.original[SIGTSTP].sa_handler != SIG_IGN) {
+    sigaction(SIGTSTP, &state.original[SIGTSTP], nullptr);
+    sigaction(SIGCONT, &state.original[SIGCONT], nullptr);
+  }
   state.continued = 0;
   std::set_terminate(state.previous_terminate);
 }

@@ -5,6 +5,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/term/key_decoding.h"
@@ -14,9 +17,7 @@ namespace vek {
 
 namespace {
 
-// Bytes of an escape sequence still to come arrive together; this bounds the wait.
-constexpr int kSequenceByteWaitMs = 25;
-constexpr std::size_t kLongestSequence = 16;
+constexpr std::int64_t kNsPerMs = 1000000;
 
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t resize_count = 0;
@@ -43,97 +44,161 @@ void DrainWakePipe() {
   }
 }
 
-// One byte of standard input within timeout_ms (-1: however long it takes). poll
-// returns on a signal whatever SA_RESTART says, so a stop and continue is seen at
-// once, and a resize through the wake pipe.
-TtyRead ReadByte(int timeout_ms, char& byte) {
-  pollfd fds[2] = {{0, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
-  const int ready = poll(fds, wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
-  if (ready < 0) return errno == EINTR ? TtyRead::kInterrupted : TtyRead::kFailed;
-  if (ready == 0) return TtyRead::kNoKey;
-  if (wake_pipe[0] >= 0 && (fds[1].revents & POLLIN) != 0) {
-    DrainWakePipe();
-    return TtyRead::kInterrupted;
-  }
-  for (;;) {
-    const ssize_t n = read(0, &byte, 1);
-    if (n == 1) return TtyRead::kKey;
-    if (n < 0 && errno == EINTR) return TtyRead::kInterrupted;
-    if (n == 0) errno = EIO;  // the other side of the tty is gone
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // Left non-blocking by a program: the terminal is there, only its mode is wrong.
-      terminal_restore::MakeBlocking();
-      return TtyRead::kInterrupted;
-    }
-    return TtyRead::kFailed;
-  }
+int MillisecondsUntil(std::int64_t deadline_ns) {
+  const std::int64_t left = deadline_ns - MonotonicNowNs();
+  if (left <= 0) return 0;
+  return static_cast<int>(std::min<std::int64_t>((left + kNsPerMs - 1) / kNsPerMs, 1000000));
 }
 
-bool SequenceByte(char byte) { return byte >= 0x20 && byte <= 0x7E; }
-
 }  // namespace
+
+std::int64_t MonotonicNowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 void TtyKeyReader::AddKeyString(std::string text, int code) {
   if (text.size() < 2 || text[0] != '\033') return;  // plain characters are decoded as such
   key_strings_.emplace_back(std::move(text), code);
 }
 
-TtyRead TtyKeyReader::NextByte(int timeout_ms, char& byte) {
-  if (!pending_.empty()) {
-    byte = pending_.front();
-    pending_.pop_front();
+// What standard input holds within timeout_ms (-1: however long it takes), queued
+// with the time it came. poll returns on a signal whatever SA_RESTART says, so a
+// stop and continue is seen at once, and a resize through the wake pipe.
+// Bytes that were waiting already came at some time since the terminal was last
+// seen empty: a byte joins the one before it when it may have come within the wait
+// after it, so a sequence read late stays together.
+TtyRead TtyKeyReader::Fill(int timeout_ms) {
+  pollfd fds[2] = {{0, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+  const nfds_t count = wake_pipe[0] >= 0 ? 2 : 1;
+  int ready = poll(fds, count, 0);
+  std::int64_t came_at = looked_empty_ns_;
+  if (ready == 0) {
+    looked_empty_ns_ = MonotonicNowNs();
+    if (timeout_ms != 0) ready = poll(fds, count, timeout_ms);
+    came_at = MonotonicNowNs();
+    if (ready == 0) looked_empty_ns_ = came_at;
+  }
+  if (ready < 0) return errno == EINTR ? TtyRead::kInterrupted : TtyRead::kFailed;
+  if (ready == 0) return TtyRead::kNoKey;
+  if (wake_pipe[0] >= 0 && (fds[1].revents & POLLIN) != 0) {
+    DrainWakePipe();
+    return TtyRead::kInterrupted;
+  }
+  char bytes[256];
+  const ssize_t n = read(0, bytes, sizeof bytes);
+  if (n > 0) {
+    const std::int64_t read_at = MonotonicNowNs();
+    for (ssize_t i = 0; i < n; ++i) pending_.push_back(Arrived{bytes[i], came_at, read_at});
     return TtyRead::kKey;
   }
-  return ReadByte(timeout_ms, byte);
+  if (n < 0 && errno == EINTR) return TtyRead::kInterrupted;
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    // Left non-blocking by a program: the terminal is there, only its mode is wrong.
+    terminal_restore::MakeBlocking();
+    return TtyRead::kInterrupted;
+  }
+  if (n == 0) errno = EIO;  // the other side of the tty is gone
+  return TtyRead::kFailed;
+}
+
+TtyRead TtyKeyReader::WaitUntil(std::int64_t deadline_ns) {
+  for (;;) {
+    const int timeout = MillisecondsUntil(deadline_ns);
+    if (timeout == 0) return TtyRead::kNoKey;
+    const TtyRead got = Fill(timeout);
+    if (got == TtyRead::kFailed) return got;
+  }
+}
+
+TtyRead TtyKeyReader::NextByte(Arrived& byte) {
+  while (pending_.empty()) {
+    const TtyRead got = Fill(-1);
+    if (got != TtyRead::kKey) return got;
+  }
+  byte = pending_.front();
+  pending_.pop_front();
+  return TtyRead::kKey;
 }
 
 // Within a key a signal does not end the wait: the key's bytes stay one key, and
 // the resize is seen after it.
-TtyRead TtyKeyReader::NextByteOfKey(int timeout_ms, char& byte) {
-  for (;;) {
-    const TtyRead got = NextByte(timeout_ms, byte);
-    if (got != TtyRead::kInterrupted) return got;
+bool TtyKeyReader::NextByteBy(std::int64_t until_ns, Arrived& byte) {
+  while (pending_.empty()) {
+    const TtyRead got = Fill(MillisecondsUntil(until_ns));
+    if (got == TtyRead::kNoKey || got == TtyRead::kFailed) return false;
   }
+  if (pending_.front().earliest_ns > until_ns) return false;
+  byte = pending_.front();
+  pending_.pop_front();
+  return true;
 }
 
-void TtyKeyReader::GatherEscape(std::string& bytes) {
-  char byte = 0;
-  TtyRead got = NextByteOfKey(escape_delay_ms_, byte);
-  if (got != TtyRead::kKey) return;  // a lone Esc
-  if (byte == '\033') {
-    // Esc Esc is two Escs.
-    pending_.push_front(byte);
-    return;
+// Esc joins the next byte only when that came within the Esc delay of it: an Esc
+// typed ahead during an animation stays Esc, whatever follows later.
+bool TtyKeyReader::GatherEscape(const Arrived& escape, std::string& bytes) {
+  Arrived next;
+  if (!NextByteBy(escape.latest_ns + escape_delay_ms_ * kNsPerMs, next)) return true;  // a lone Esc
+  if (next.byte == '\033') {
+    // ESC and a whole sequence at once is the prefix form of Alt; else two Escs.
+    Arrived third;
+    if (NextByteBy(next.latest_ns + kSequenceByteWaitMs * kNsPerMs, third)) {
+      if (third.byte == '[' || third.byte == 'O') {
+        bytes += next.byte;
+        return GatherSequence(third, bytes);
+      }
+      pending_.push_front(third);
+    }
+    pending_.push_front(next);
+    return true;
   }
-  bytes += byte;
-  if (byte != '[' && byte != 'O') {
+  if (next.byte != '[' && next.byte != 'O') {
     // Esc with another key at once is that key with Alt held.
-    if (utf8_) GatherCharacter(bytes);
-    return;
+    bytes += next.byte;
+    if (utf8_) GatherCharacter(next, bytes);
+    return true;
   }
-  while (!EscapeSequenceComplete(std::string_view(bytes).substr(1)) && bytes.size() < kLongestSequence) {
-    if (NextByteOfKey(kSequenceByteWaitMs, byte) != TtyRead::kKey) return;
-    if (!SequenceByte(byte)) {
-      pending_.push_front(byte);
-      return;
-    }
-    bytes += byte;
-  }
+  return GatherSequence(next, bytes);
 }
 
-// The rest of the UTF-8 character whose lead byte ends bytes.
-void TtyKeyReader::GatherCharacter(std::string& bytes) {
-  const auto lead = static_cast<unsigned char>(bytes.back());
-  if (lead < 0xC0) return;
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+// A control sequence to its final byte, however long; false when it was too long
+// to be any key and is dropped whole.
+bool TtyKeyReader::GatherSequence(const Arrived& introducer, std::string& bytes) {
+  SequenceGatherer sequence;
+  sequence.Add(introducer.byte);
+  Arrived last = introducer;
+  for (;;) {
+    Arrived byte;
+    if (!NextByteBy(last.latest_ns + kSequenceByteWaitMs * kNsPerMs, byte)) break;
+    const SequenceGatherer::Step step = sequence.Add(byte.byte);
+    if (step == SequenceGatherer::Step::kNotPart) {
+      pending_.push_front(byte);
+      break;
+    }
+    last = byte;
+    if (step == SequenceGatherer::Step::kDone) break;
+  }
+  if (sequence.Sequence().empty()) return false;
+  bytes += sequence.Sequence();
+  return true;
+}
+
+// The rest of the UTF-8 character whose lead byte is lead.
+void TtyKeyReader::GatherCharacter(const Arrived& lead, std::string& bytes) {
+  const auto first = static_cast<unsigned char>(lead.byte);
+  if (first < 0xC0) return;
+  const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
   const std::size_t start = bytes.size() - 1;
-  char byte = 0;
-  while (bytes.size() - start < length && NextByteOfKey(kSequenceByteWaitMs, byte) == TtyRead::kKey) {
-    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
+  Arrived last = lead;
+  Arrived byte;
+  while (bytes.size() - start < length && NextByteBy(last.latest_ns + kSequenceByteWaitMs * kNsPerMs, byte)) {
+    if ((static_cast<unsigned char>(byte.byte) & 0xC0) != 0x80) {
       pending_.push_front(byte);
       return;
     }
-    bytes += byte;
+    bytes += byte.byte;
+    last = byte;
   }
 }
 
@@ -145,14 +210,14 @@ std::optional<Key> TtyKeyReader::Decode(std::string_view bytes) const {
 }
 
 TtyRead TtyKeyReader::Read(std::optional<Key>& key) {
-  char byte = 0;
-  const TtyRead got = NextByte(-1, byte);
+  Arrived first;
+  const TtyRead got = NextByte(first);
   if (got != TtyRead::kKey) return got;
-  std::string bytes(1, byte);
-  if (byte == '\033') {
-    GatherEscape(bytes);
+  std::string bytes(1, first.byte);
+  if (first.byte == '\033') {
+    if (!GatherEscape(first, bytes)) return TtyRead::kNoKey;
   } else if (utf8_) {
-    GatherCharacter(bytes);
+    GatherCharacter(first, bytes);
   }
   key = Decode(bytes);
   return key ? TtyRead::kKey : TtyRead::kNoKey;

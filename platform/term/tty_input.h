@@ -3,6 +3,7 @@
 // with the waits an escape sequence needs, and the key strings the terminal's
 // description names. Resizes are noticed through SIGWINCH.
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -29,20 +30,38 @@ class TtyKeyReader {
   // first (a resize, a continue after a stop). kFailed: the terminal cannot be read.
   TtyRead Read(std::optional<Key>& key);
 
+  // Sleeps until deadline_ns (MonotonicNowNs) and queues what is typed meanwhile
+  // with the time it came, for Read: a pause reads the terminal, so the Esc delay
+  // is measured between the keys' arrival, not their reading. kFailed: the
+  // terminal cannot be read, and the wait ended early.
+  TtyRead WaitUntil(std::int64_t deadline_ns);
+
   // The key of one key's bytes, as Read gathers them.
   std::optional<Key> Decode(std::string_view bytes) const;
 
  private:
-  TtyRead NextByte(int timeout_ms, char& byte);
-  TtyRead NextByteOfKey(int timeout_ms, char& byte);
-  void GatherEscape(std::string& bytes);
-  void GatherCharacter(std::string& bytes);
+  // When a byte came: between these two times (the same when it woke a wait).
+  struct Arrived {
+    char byte = 0;
+    std::int64_t earliest_ns = 0;
+    std::int64_t latest_ns = 0;
+  };
+  TtyRead Fill(int timeout_ms);
+  TtyRead NextByte(Arrived& byte);
+  bool NextByteBy(std::int64_t until_ns, Arrived& byte);
+  bool GatherEscape(const Arrived& escape, std::string& bytes);
+  bool GatherSequence(const Arrived& introducer, std::string& bytes);
+  void GatherCharacter(const Arrived& lead, std::string& bytes);
 
   bool utf8_;
   int escape_delay_ms_;
-  std::deque<char> pending_;  // read ahead, belonging to the next key
+  std::deque<Arrived> pending_;  // read ahead, with the time each byte came
+  std::int64_t looked_empty_ns_ = 0;  // when standard input last held nothing
   std::vector<std::pair<std::string, int>> key_strings_;
 };
+
+// Nanoseconds on the monotonic clock.
+std::int64_t MonotonicNowNs();
 
 // The terminal changed its size since the last call (SIGWINCH). Watching starts
 // with WatchResizes and ends with StopWatchingResizes.

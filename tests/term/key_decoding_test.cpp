@@ -64,7 +64,7 @@ TEST(KeyDecoding, EscapeSequences) {
     ASSERT_TRUE(decoded.has_value()) << sequence;
     EXPECT_EQ(*decoded, key) << sequence;
   }
-  for (std::string unknown : {"[", "[23~", "[99999999999~", "[Z", "[2A", "[?1;2c", "Ox", "x", ""}) {
+  for (std::string unknown : {"[", "[23~", "[99999999999~", "[Z", "[2A", "[?1;2c", "Oz", "x", ""}) {
     EXPECT_FALSE(DecodeEscapeSequence(unknown).has_value()) << unknown;
   }
 }
@@ -101,6 +101,73 @@ TEST(KeyDecoding, MouseReports) {
     EXPECT_EQ(DecodeTtyBytes(std::string("\x1b") + c.sequence, true), c.key);
   }
   EXPECT_FALSE(EscapeSequenceComplete("[<0;12;5"));
+}
+
+// The keypad in application mode, as tmux and screen send it once the shell asks
+// for it: its Enter is Enter, its other keys the characters the PC gives with NumLock.
+TEST(KeyDecoding, ApplicationKeypad) {
+  const std::pair<std::string, Key> kCases[] = {
+      {"OM", Char(kEnter)}, {"Oj", Char('*')}, {"Ok", Char('+')}, {"Ol", Char(',')}, {"Om", Char('-')},
+      {"On", Char('.')},    {"Oo", Char('/')}, {"Op", Char('0')}, {"Ot", Char('4')}, {"Oy", Char('9')},
+  };
+  for (const auto& [sequence, key] : kCases) {
+    EXPECT_EQ(DecodeEscapeSequence(sequence), key) << sequence;
+    EXPECT_EQ(DecodeTtyBytes("\x1b" + sequence, true), key) << sequence;
+  }
+}
+
+// Alt with a cursor key, in the modifier form and the prefix form: the PC's Alt
+// codes, which menus ignore. Shift and Ctrl alone leave the key as it is.
+TEST(KeyDecoding, AltWithCursorKeys) {
+  const std::pair<std::string, Key> kCases[] = {
+      {"\x1b[1;3B", Extended(0xA0)}, {"\x1b[1;3A", Extended(0x98)}, {"\x1b[1;3D", Extended(0x9B)},
+      {"\x1b[1;3C", Extended(0x9D)}, {"\x1b[5;3~", Extended(0x99)}, {"\x1b[6;3~", Extended(0xA1)},
+      {"\x1b[1;3H", Extended(0x97)}, {"\x1b[1;3F", Extended(0x9F)}, {"\x1b[1;7A", Extended(0x98)},
+      {"\x1b[1;4B", Extended(0xA0)}, {"\x1b\x1b[B", Extended(0xA0)}, {"\x1b\x1bOA", Extended(0x98)},
+      {"\x1b\x1b[6~", Extended(0xA1)}, {"\x1b[1;2B", Extended(kDown)}, {"\x1b[1;5B", Extended(kDown)},
+  };
+  for (const auto& [bytes, key] : kCases) EXPECT_EQ(DecodeTtyBytes(bytes, true), key) << bytes.substr(1);
+}
+
+// The old mouse report: "[M" and three bytes of value + 32 (button, column, row).
+TEST(KeyDecoding, OldMouseReports) {
+  const std::pair<std::string, std::optional<Key>> kCases[] = {
+      {"[M ,%", keys::Click(5, 12)},       {"[M0p9", keys::Click(25, 80)},  // with Ctrl
+      {"[M`!!", Extended(keys::kWheelUp)}, {"[Ma!!", Extended(keys::kWheelDown)},
+      {"[M#,%", std::nullopt},              {"[M\"!!", std::nullopt},        // release, right button
+      {"[M  !", std::nullopt},
+  };
+  for (const auto& [sequence, key] : kCases) {
+    EXPECT_TRUE(EscapeSequenceComplete(sequence)) << sequence;
+    EXPECT_EQ(DecodeEscapeSequence(sequence), key) << sequence;
+  }
+}
+
+// A sequence is followed to its final byte whatever its length; past the longest
+// kept it is dropped whole, and a byte that is no part of it ends it.
+TEST(KeyDecoding, SequencesOfAnyLength) {
+  struct Case {
+    std::string bytes;  // after ESC
+    std::size_t used;   // bytes taken, the last one ending the sequence
+    bool kept;
+  };
+  std::string many = "[1";
+  while (many.size() < 200) many += ";2";
+  const Case kCases[] = {
+      {"[<0;1000;500M", 13, true}, {many + "~x", many.size() + 1, false}, {"[M\x01\xff\x80", 5, true},
+      {"OAx", 2, true},            {"[[Bx", 3, true},                     {"[12;5\x03", 5, true},
+  };
+  for (const Case& c : kCases) {
+    SequenceGatherer gatherer;
+    std::size_t used = 0;
+    SequenceGatherer::Step step = SequenceGatherer::Step::kMore;
+    while (used < c.bytes.size() && step == SequenceGatherer::Step::kMore) {
+      step = gatherer.Add(c.bytes[used]);
+      if (step != SequenceGatherer::Step::kNotPart) ++used;
+    }
+    EXPECT_EQ(used, c.used) << c.bytes.substr(0, 20);
+    EXPECT_EQ(!gatherer.Sequence().empty(), c.kept) << c.bytes.substr(0, 20);
+  }
 }
 
 TEST(KeyDecoding, SequenceCompleteness) {

@@ -26,7 +26,8 @@ struct ModelCell {
 };
 
 // Understands what an xterm-like terminal with automatic margins and the delayed
-// wrap does with cursor addressing, SGR, EL, REP and UTF-8 text.
+// wrap does with cursor addressing, SGR, EL, REP and UTF-8 text. REP repeats only
+// an ASCII character, as on tmux 3.3 and many others: after any other it does nothing.
 class ModelTerminal {
  public:
   explicit ModelTerminal(bool erase_fills_background) : bce_(erase_fills_background) { Clear(); }
@@ -62,7 +63,7 @@ class ModelTerminal {
   bool pending_wrap = false;
   bool scrolled = false;
   ModelStyle style;
-  char32_t last = U' ';
+  char32_t last = 0;  // what REP repeats; 0: nothing
 
  private:
   void Print(char32_t code) {
@@ -75,7 +76,7 @@ class ModelTerminal {
       }
     }
     cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = ModelCell{code, style};
-    last = code;
+    last = code < 0x80 ? code : 0;
     if (column == kScreenColumns - 1) {
       pending_wrap = true;
     } else {
@@ -120,7 +121,9 @@ class ModelTerminal {
         pending_wrap = false;
         break;
       case 'b':
-        for (int k = 0; k < param(0, 1); ++k) Print(last);
+        if (last != 0) {
+          for (int k = 0; k < param(0, 1); ++k) Print(last);
+        }
         break;
       case 'm':
         for (int p : params) {

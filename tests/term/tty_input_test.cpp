@@ -63,6 +63,14 @@ TEST_F(TtyInputTest, BytesBecomeTheKeysTheyStandFor) {
       {"UTF-8 character", "\xC3\xA4", {Char(0x84)}},
       {"Alt with a character the PC has no code for", "\033\xC3\xA4z", {std::nullopt, Char('z')}},
       {"Enter", "\r", {Char(kEnter)}},
+      {"keypad Enter in application mode", "\033OM", {Char(kEnter)}},
+      {"Alt+Down", "\033[1;3B", {Extended(0xA0)}},
+      {"Alt+Down, prefix form", "\033\033[B", {Extended(0xA0)}},
+      {"Esc Esc and a letter", "\033\033x", {Char(kEsc), Extended(0x2D)}},
+      {"old mouse report taken whole", "\033[M ,%a", {Click(5, 12), Char('a')}},
+      {"old mouse release taken whole", "\033[M#,%a", {std::nullopt, Char('a')}},
+      {"long sequence dropped whole", "\033[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;23;24;25~q",
+       {std::nullopt, Char('q')}},
   };
   for (const Typed& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -101,6 +109,30 @@ TEST_F(TtyInputTest, WithoutUtf8ABytePastAsciiIsNoKey) {
   EXPECT_EQ(reader.Read(key), TtyRead::kNoKey);
   ASSERT_EQ(reader.Read(key), TtyRead::kKey);
   EXPECT_EQ(*key, Char('a'));
+}
+
+// Keys typed during a pause keep the time they came: Esc and a key typed well
+// after it stay two keys, even when both are read only after the pause.
+TEST_F(TtyInputTest, EscTypedAheadInAPauseStaysEsc) {
+  constexpr int kDelayMs = 25;
+  TtyKeyReader reader(true, kDelayMs);
+  Type("\033");
+  std::thread typist([this] {
+    usleep(150000);
+    Type("\r");
+  });
+  EXPECT_EQ(reader.WaitUntil(MonotonicNowNs() + 300'000'000), TtyRead::kNoKey);
+  typist.join();
+  std::optional<Key> key;
+  ASSERT_EQ(reader.Read(key), TtyRead::kKey);
+  EXPECT_EQ(*key, Char(kEsc));
+  ASSERT_EQ(reader.Read(key), TtyRead::kKey);
+  EXPECT_EQ(*key, Char(kEnter));
+  // Together, in one pause, they are still Alt+Enter.
+  Type("\033\r");
+  EXPECT_EQ(reader.WaitUntil(MonotonicNowNs() + 50'000'000), TtyRead::kNoKey);
+  ASSERT_EQ(reader.Read(key), TtyRead::kKey);
+  EXPECT_EQ(*key, Extended(0x1C));
 }
 
 TEST_F(TtyInputTest, AClosedTerminalFails) {

@@ -24,15 +24,16 @@ void ExpectCursorOnAFreshLine(TmuxSession& session, bool right_below_the_text) {
   for (int row = cursor.row; row <= 25; ++row) EXPECT_TRUE(Blank(session.Line(row))) << row << "\n" << session.Screen();
 }
 
-// Without an alternate screen the shell's own screen is the normal one; the cursor
-// goes below it.
+// Without an alternate screen the shell's own screen is the normal one: it keeps
+// what lay under the title window, the screen as cleared at the start, and the
+// cursor stands at its top-left corner, where the shell had it.
 struct EndCase {
   const char* term;  // empty: tmux's own, with an alternate screen
   bool alternate_screen;
 };
 
 TEST(AfterTheEnd, TheNormalScreenStaysAndTheCursorIsOnAFreshLine) {
-  const EndCase cases[] = {{"", true}, {"vt100", false}};
+  const EndCase cases[] = {{"", true}, {"vt100", false}, {"linux", false}};
   for (const EndCase& c : cases) {
     SCOPED_TRACE(*c.term == '\0' ? "the terminal's own TERM" : c.term);
     demo::DemoCopy folder;
@@ -53,6 +54,12 @@ TEST(AfterTheEnd, TheNormalScreenStaysAndTheCursorIsOnAFreshLine) {
       EXPECT_NE(screen.find("|STAR CHART SLEEPS "), std::string::npos) << screen;
       // Whole, after the ^C the terminal echoed.
       EXPECT_NE(screen.find("Press any key to continue.    "), std::string::npos) << screen;
+    }
+    if (!c.alternate_screen) {
+      for (int row = 1; row <= 25; ++row) EXPECT_TRUE(Blank(session.Line(row))) << row << "\n" << session.Screen();
+      EXPECT_EQ(session.Cursor().row, 1) << session.Screen();
+      EXPECT_EQ(session.Cursor().column, 1);
+      continue;
     }
     ExpectCursorOnAFreshLine(session, c.alternate_screen);
   }

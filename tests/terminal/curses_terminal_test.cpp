@@ -286,6 +286,39 @@ TEST(CursesTerminal, StartFailsCleanlyWithoutAKnownTerminal) {
   }
 }
 
+// VEKSHELL_TERMINAL picks the back end: curses draws the same window on a terminal
+// the shell could write itself; direct refuses a terminal it cannot write exactly.
+TEST(CursesTerminal, EitherBackEndCanBeChosen) {
+  struct Case {
+    std::string choice;
+    std::string locale;
+    std::string message;  // empty: the window is drawn
+  };
+  const Case kCases[] = {
+      {"curses", "C.UTF-8", ""},
+      {"direct", "C.UTF-8", ""},
+      {"curses", "C", ""},
+      {"direct", "C", "cannot be written directly"},
+      {"ncurses", "C.UTF-8", "VEKSHELL_TERMINAL must be"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.choice + " in " + c.locale);
+    TmuxSession tmux(Demo("frame", {{"VEKSHELL_TERMINAL", c.choice}, {"LC_ALL", c.locale}}));
+    if (!c.message.empty()) {
+      ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+      EXPECT_EQ(tmux.ExitStatus(), 2);
+      EXPECT_TRUE(tmux.TerminalRestored());
+      EXPECT_TRUE(tmux.WaitForText(c.message)) << tmux.Screen();
+      continue;
+    }
+    ASSERT_TRUE(tmux.WaitForText("Press a key")) << tmux.Screen();
+    EXPECT_EQ(tmux.CharAt(kTop, kLeft), c.locale == "C" ? "┌" : "╒") << tmux.Screen();
+    EXPECT_EQ(tmux.CellAt(kTop + 2, kLeft + 3).background, 4) << tmux.Screen();
+    tmux.SendKey("Enter");
+    ExpectEndedCleanly(tmux);
+  }
+}
+
 TEST(CursesTerminal, StartFailsCleanlyWithoutATty) {
   SessionOptions options;
   options.program = "/bin/sh";

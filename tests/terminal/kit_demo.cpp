@@ -17,7 +17,7 @@
 #include <string>
 
 #include "platform/kit/kit.h"
-#include "platform/term/curses_terminal.h"
+#include "platform/term/terminal_factory.h"
 #include "platform/term/steady_clock.h"
 
 namespace {
@@ -75,7 +75,7 @@ void ShowKeys(vek::Kit& kit) {
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "frame";
   std::string error;
-  auto terminal = vek::CursesTerminal::Start(error);
+  auto terminal = vek::StartTerminal(error);
   if (!terminal) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;

@@ -137,6 +137,32 @@ TEST(Mouse, TheWheelMovesTheBarAndTurnsTheViewersPages) {
   Await(session, "How a lesson runs");
 }
 
+// The mouse modes go only to a terminal whose description has mouse reports; the
+// old form of a report (ESC [ M and three bytes, as the linux console sends it) is
+// taken whole as a click, never as typed characters.
+TEST(Mouse, OnlyTerminalsWithAMouseGetItAndOldReportsAreClicks) {
+  const std::pair<std::string, std::string> kCases[] = {{"tmux-256color", "11"}, {"linux", "11"}, {"vt220", "00"}};
+  for (const auto& [term, flags] : kCases) {
+    SCOPED_TRACE(term);
+    demo::DemoCopy folder;
+    TmuxSession session(folder.Options({{"TERM", term}}));
+    demo::MainMenu(session);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(MouseFlagsBecome(session, flags)) << MouseFlags(session);
+    if (flags == "00") continue;
+    auto [row, column] = Find(session, "Chess Tutor");
+    ASSERT_NE(row, 0) << session.Screen();
+    auto report = [](int button, int r, int c) {
+      return std::string("\x1b[M") + static_cast<char>(32 + button) + static_cast<char>(32 + c) + static_cast<char>(32 + r);
+    };
+    session.Type(report(0, row, column + 1) + report(3, row, column + 1));
+    Await(session, "Program:  Chess Tutor");
+    if (HasFatalFailure()) return;
+    session.SendKey("Escape");
+    ASSERT_TRUE(session.WaitForTextGone("Program:  Chess Tutor", kPatience)) << session.Screen();
+  }
+}
+
 // Reporting is on only while the shell shows its own screen: not during a program
 // run, not while it is stopped, not after the end, not after a signal ends it,
 // never with VEKSHELL_MOUSE=0.

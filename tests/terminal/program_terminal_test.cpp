@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/terminal/demo_walk.h"
@@ -158,6 +159,85 @@ TEST(RunLeavesNonBlocking, TheShellWaitsForItsKeyAndGoesOn) {
   QuitFromActionsMenu(session);
   ExpectEndedCleanly(session, kPatience);
 }
+
+// The key after a run is read with the user's Esc delay: with ESCDELAY=1000, Esc
+// and a letter typed soon after are one Alt key, which only goes back to the menu.
+TEST(RunScreen, TheKeyAfterARunHasTheUsersEscDelay) {
+  demo::DemoCopy folder;
+  TmuxSession session(folder.Options({{"ESCDELAY", "1000"}}));
+  demo::RunEnded(session);
+  if (HasFatalFailure()) return;
+  session.SendKey("Escape");
+  std::this_thread::sleep_for(200ms);
+  session.Type("R");
+  Await(session, "Start the program");
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(session.WaitForText("General notes", kQuietTime)) << session.Screen();
+  QuitFromActionsMenu(session);
+  ExpectEndedCleanly(session, kPatience);
+}
+
+// What a program leaves running in its process group is ended with the run, before
+// the shell's line after it; what it started in a session of its own stays.
+TEST(RunLeavesProcesses, TheProgramsGroupEndsWithItsSessionsStay) {
+  demo::DemoCopy folder;
+  const fs::path pids = folder.Base() / "pids";
+  WriteStartFile(folder, "trap '' HUP\nsleep 300 &\nleft=$!\nsetsid sleep 300 &\necho $left $! > '" + pids.string() +
+                             "'\necho STAR CHART LEFT TWO\n");
+  TmuxSession session(folder.Options());
+  demo::ActionsMenu(session);
+  if (HasFatalFailure()) return;
+  session.Type("S");
+  Await(session, "C:\\DEMO\\TARGET");
+  session.SendKey("Enter");
+  Await(session, "Press any key to start");
+  session.SendKey("Enter");
+  Await(session, "Press any key to continue.");
+  if (HasFatalFailure()) return;
+  int left = 0, server = 0;
+  std::istringstream(Contents(pids)) >> left >> server;
+  ASSERT_GT(left, 0);
+  ASSERT_GT(server, 0);
+  EXPECT_FALSE(Alive(left));
+  EXPECT_TRUE(Alive(server));
+  kill(server, SIGKILL);
+  session.Type("x");
+  Await(session, "Start the program");
+  QuitFromActionsMenu(session);
+  ExpectEndedCleanly(session, kPatience);
+}
+
+// Modes a program leaves set (insert mode, origin mode in a scroll region, the
+// line-drawing set as G0, autowrap off) are reset before the shell redraws: the
+// actions menu comes back cell for cell as it was, on either back end.
+class RunLeavesModes : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RunLeavesModes, TheRedrawnScreenIsAsBefore) {
+  demo::DemoCopy folder;
+  WriteStartFile(folder, "printf '\\033[4h\\033[?6h\\033[5;10r\\033(0\\033[?7lMODES LEFT\\n'\n");
+  TmuxSession session(folder.Options({{"VEKSHELL_TERMINAL", GetParam()}}));
+  demo::ActionsMenu(session);
+  if (HasFatalFailure()) return;
+  const demo::PaneCells before = demo::StillCells(session);
+  session.Type("S");
+  Await(session, "C:\\DEMO\\TARGET");
+  session.SendKey("Enter");
+  Await(session, "Press any key to start");
+  session.SendKey("Enter");
+  // Capitals look the same in the line-drawing set; the shell's line after the run
+  // does not, so the key for it is typed once the program has surely ended.
+  Await(session, "MODES LEFT");
+  std::this_thread::sleep_for(kQuietTime);
+  session.Type("x");
+  Await(session, "Start the program");
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(session.WaitFor([&] { return demo::SameCells(demo::StillCells(session), before, 25, 80); }, kPatience))
+      << session.Screen();
+  QuitFromActionsMenu(session);
+  ExpectEndedCleanly(session, kPatience);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, RunLeavesModes, ::testing::Values("direct", "curses"));
 
 // ---------------------------------------------------------------------------------
 // A signal that ends the shell ends the program first, however stubborn.

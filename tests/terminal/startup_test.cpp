@@ -18,7 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class StartupEndToEnd : public ::testing::Test {
+// On terminals with an alternate screen and without one (the screen the shell
+// leaves is then what the user sees), written directly and through curses.
+class StartupEndToEnd : public ::testing::TestWithParam<const char*> {
  protected:
   void WriteCatalogue(const std::string& message_file, const std::string& program_file) {
     WriteDosFile(folder_ / "GLOBAL.VEK", {"001 Fixture", "002 1", "010 One", "011 One", "014 ONE.SEC",
@@ -30,12 +32,16 @@ class StartupEndToEnd : public ::testing::Test {
   }
   void WritePrograms() { WriteDosFile(folder_ / "ONE.PRG", {"001 1", "010 Alpha", "011 first"}); }
 
-  SessionOptions Options() const { return folder_.Options(); }
+  SessionOptions Options() const {
+    SessionOptions options = folder_.Options();
+    options.environment.emplace_back("TERM", GetParam());
+    return options;
+  }
 
   CatalogueFolder folder_{"vek-startup-e2e"};
 };
 
-TEST_F(StartupEndToEnd, FatalStartTextNamesTheFileThatFailed) {
+TEST_P(StartupEndToEnd, FatalStartTextNamesTheFileThatFailed) {
   struct Case {
     const char* what;
     bool catalogue, messages, programs;
@@ -67,10 +73,13 @@ TEST_F(StartupEndToEnd, FatalStartTextNamesTheFileThatFailed) {
     EXPECT_TRUE(session.TerminalRestored());
     EXPECT_FALSE(session.AlternateScreen());
     EXPECT_TRUE(session.Cursor().visible);
+    // The cursor stands below the text, where the prompt comes.
+    EXPECT_EQ(session.Cursor().row, 6) << session.Screen();
+    EXPECT_EQ(session.Cursor().column, 1);
   }
 }
 
-TEST_F(StartupEndToEnd, EscAtTheTitlePromptEndsWithoutAWord) {
+TEST_P(StartupEndToEnd, EscAtTheTitlePromptEndsWithoutAWord) {
   WriteCatalogue("ONE.MSG", "ONE.PRG");
   WriteMessages();
   WritePrograms();
@@ -87,7 +96,7 @@ TEST_F(StartupEndToEnd, EscAtTheTitlePromptEndsWithoutAWord) {
   EXPECT_FALSE(session.AlternateScreen());
 }
 
-TEST_F(StartupEndToEnd, MissingIntroductionShowsTheMessageBoxThenTheMenu) {
+TEST_P(StartupEndToEnd, MissingIntroductionShowsTheMessageBoxThenTheMenu) {
   WriteCatalogue("ONE.MSG", "ONE.PRG");
   WriteDosFile(folder_ / "ONE.MSG", {"005 Press a key", "007 No intro here", "008 sorry", "009 Notice",
                                      "015 The menu", "018 Any key", "033 Leave?", "010 Yes", "011 No"});
@@ -108,6 +117,8 @@ TEST_F(StartupEndToEnd, MissingIntroductionShowsTheMessageBoxThenTheMenu) {
   EXPECT_EQ(session.ExitStatus(), 0);
   EXPECT_TRUE(session.TerminalRestored());
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, StartupEndToEnd, ::testing::Values("tmux-256color", "linux", "vt100"));
 
 }  // namespace
 }  // namespace vek::testing

@@ -1,0 +1,262 @@
+#include "platform/term/direct_terminal.h"
+
+#include <curses.h>
+#include <term.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/term/idle_memory.h"
+#include "platform/term/screen_fit.h"
+#include "platform/term/terminal_description.h"
+
+namespace vek {
+
+namespace {
+
+void SleepUntil(std::int64_t deadline_ns) {
+  timespec until{static_cast<time_t>(deadline_ns / 1000000000), static_cast<long>(deadline_ns % 1000000000)};
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+}
+
+}  // namespace
+
+DirectTerminal::DirectTerminal(TerminalSession session, const WriterCaps& caps)
+    : session_(std::move(session)),
+      colours_(caps.colours),
+      writer_(caps),
+      reader_(session_.Utf8(), session_.EscapeDelayMs()),
+      // The description's size holds where the terminal cannot tell its own.
+      rows_(std::max(description::Number("lines"), 1)),
+      columns_(std::max(description::Number("cols"), 1)) {}
+
+std::unique_ptr<DirectTerminal> DirectTerminal::Start(TerminalSession session, const WriterCaps& caps) {
+  std::unique_ptr<DirectTerminal> terminal(new DirectTerminal(std::move(session), caps));
+  description::LearnKeyStrings(terminal->reader_);
+  terminal->session_.PrepareSignals();
+  WatchResizes();
+  terminal->session_.Arm(terminal->colours_);
+  terminal->Enter();
+  return terminal;
+}
+
+DirectTerminal::~DirectTerminal() { Stop({}); }
+
+int DirectTerminal::RowsShown() const { return std::min(rows_, kScreenRows); }
+
+// On 80 x 24 row 25 holds nothing but lower edges (RowsNeeded says so).
+bool DirectTerminal::TooSmall(const Grid& grid) const {
+  return columns_ < kScreenColumns || rows_ < RowsNeeded(grid);
+}
+
+void DirectTerminal::Flush() {
+  if (queued_.empty()) return;
+  WriteToTerminal(queued_);
+  queued_.clear();
+}
+
+// The shell's modes, the alternate screen, the modes a program may have left reset,
+// keypad keys and the mouse: what the terminal is given when the shell takes it, at
+// the start and after a run or a stop.
+void DirectTerminal::Enter() {
+  // While another process group held the terminal, its resizes were signalled
+  // to that group, not to the shell.
+  ReadSizeNow();
+  session_.UseShellModes();
+  Emit(description::String("smcup") + description::ModeReset(rows_) + description::String("smkx"));
+  Emit(session_.MouseModes(true));
+  cursor_visibility_ = -1;
+  clear_pending_ = true;
+}
+
+// As curses ends: attributes off, cursor shown, keypad and alternate screen left.
+// Without an alternate screen the screen the shell leaves is what the user sees:
+// at the end the cursor stays where the shell had it (below the fatal start text,
+// or at the top of the cleared screen); for a run it goes to the last row.
+void DirectTerminal::Leave(bool end) {
+  Emit(session_.MouseModes(false));
+  std::string bytes = description::String("sgr0") + description::String("cnorm") + description::String("rmkx");
+  if (session_.AlternateScreen()) {
+    bytes += description::String("rmcup");
+  } else if (end) {
+    bytes += description::CursorTo(std::clamp(cursor_shown_.row, 1, RowsShown()),
+                                   std::clamp(cursor_shown_.column, 1, kScreenColumns));
+  } else {
+    bytes += description::CursorTo(RowsShown(), 1);
+  }
+  Emit(bytes);
+  Flush();
+  writer_.Forget();
+  session_.UseFoundModes();
+}
+
+// The terminal is asked itself, before the first frame after a resize was
+// signalled, so a resize in an animation is seen at its next step.
+void DirectTerminal::ReadSizeNow() {
+  size_read_at_ = ResizeCount();
+  int height = 0, width = 0;
+  if (!TerminalSession::AskSize(height, width) || (height == rows_ && width == columns_)) return;
+  rows_ = height;
+  columns_ = width;
+  clear_pending_ = true;
+}
+
+void DirectTerminal::SetCursorVisibility(int visibility) {
+  if (visibility == cursor_visibility_) return;
+  Emit(description::String(visibility != 0 ? "cnorm" : "civis"));
+  cursor_visibility_ = visibility;
+}
+
+void DirectTerminal::Present(const Grid& grid, const CursorState& cursor) {
+  if (stopped_ || session_.HandedOver()) return;
+  TakeBackAfterStop();
+  if (size_read_at_ != ResizeCount()) ReadSizeNow();
+  WaitUntilLargeEnough(grid);
+  if (clear_pending_) {
+    Emit(description::String("sgr0") + description::Clear());
+    writer_.Forget();
+    clear_pending_ = false;
+  }
+  // Hidden before the cells are drawn, shown once the cursor stands in its place.
+  if (!cursor.visible) SetCursorVisibility(0);
+  std::string bytes;
+  writer_.Frame(grid, cursor, bytes, RowsShown());
+  Emit(bytes);
+  if (cursor.visible) SetCursorVisibility(1);
+  Flush();
+  shown_ = grid;
+  cursor_shown_ = cursor;
+}
+
+void DirectTerminal::WaitUntilLargeEnough(const Grid& grid) {
+  if (!TooSmall(grid)) return;
+  while (TooSmall(grid)) {
+    ShowNotice(SizeNotice(columns_, rows_, RowsNeeded(grid)));
+    WaitAtTheNotice();
+  }
+  clear_pending_ = true;
+}
+
+void DirectTerminal::ShowNotice(const std::string& notice) {
+  Emit(description::String("sgr0") + description::Clear() + notice);
+  writer_.Forget();
+  SetCursorVisibility(0);
+  Flush();
+}
+
+// Other keys typed while the screen cannot be seen are dropped: a "y" at an unseen
+// quit question must not end the shell. Esc, the key that backs out, is kept for
+// the screen beneath, as typed. A resize or a continue after a stop shows the
+// notice again.
+void DirectTerminal::WaitAtTheNotice() {
+  Flush();
+  std::optional<Key> key;
+  switch (reader_.Read(key)) {
+    case TtyRead::kKey:
+      session_.ReadSucceeded();
+      if (*key == keys::Char(keys::kEsc)) deferred_.push_back(*key);
+      break;
+    case TtyRead::kNoKey:
+      session_.ReadSucceeded();
+      break;
+    case TtyRead::kInterrupted:
+      if (TerminalSession::TakeContinued()) Enter();
+      break;
+    case TtyRead::kFailed:
+      CountReadFailure();
+      break;
+  }
+  if (TakeResize()) ReadSizeNow();
+}
+
+void DirectTerminal::CountReadFailure() {
+  if (!session_.ReadFailed()) return;
+  // Nobody can answer any more; end as a hang-up would.
+  Stop({});
+  std::exit(0);
+}
+
+void DirectTerminal::RedrawAll() {
+  clear_pending_ = true;
+  Grid grid = shown_;
+  Present(grid, cursor_shown_);
+}
+
+// The stop gave the terminal back as it was found; take it again as at the start.
+void DirectTerminal::TakeBackAfterStop() {
+  if (!TerminalSession::TakeContinued()) return;
+  Enter();
+  RedrawAll();
+}
+
+Key DirectTerminal::ReadKey() {
+  if (stopped_) return keys::Char(keys::kEsc);
+  // The user takes far longer than this; what the last screens freed goes back.
+  ReturnFreeMemory();
+  if (session_.HandedOver()) return session_.ReadKeyWhileHandedOver();
+  for (;;) {
+    if (!deferred_.empty()) {
+      Key key = deferred_.front();
+      deferred_.pop_front();
+      return key;
+    }
+    if (TakeResize()) {
+      RedrawAll();
+      continue;
+    }
+    Flush();
+    std::optional<Key> key;
+    switch (reader_.Read(key)) {
+      case TtyRead::kKey:
+        session_.ReadSucceeded();
+        return *key;
+      case TtyRead::kNoKey:
+        session_.ReadSucceeded();
+        break;
+      case TtyRead::kInterrupted:
+        TakeBackAfterStop();
+        break;
+      case TtyRead::kFailed:
+        CountReadFailure();
+        TakeBackAfterStop();
+        break;
+    }
+  }
+}
+
+void DirectTerminal::PauseReadingKeys::SleepUntilNs(std::int64_t deadline_ns) {
+  if (terminal_.stopped_ || terminal_.session_.HandedOver() ||
+      terminal_.reader_.WaitUntil(deadline_ns) == TtyRead::kFailed) {
+    SleepUntil(deadline_ns);
+  }
+}
+
+void DirectTerminal::Suspend(const std::vector<Text>& console_lines) {
+  if (stopped_ || session_.HandedOver()) return;
+  Leave(false);
+  session_.HandOver(console_lines);
+}
+
+void DirectTerminal::ConsoleWrite(const Text& text) {
+  if (stopped_ || !session_.HandedOver()) return;
+  session_.ConsoleWrite(text);
+}
+
+void DirectTerminal::Resume() {
+  if (stopped_ || !session_.HandedOver()) return;
+  session_.TakeBack();
+  Enter();
+}
+
+void DirectTerminal::Stop(const std::vector<Text>& console_lines) {
+  if (stopped_) return;
+  stopped_ = true;
+  const bool handed_over = session_.HandedOver();
+  if (!handed_over) Leave(true);
+  StopWatchingResizes();
+  del_curterm(cur_term);
+  session_.GiveBack(console_lines, !handed_over && !session_.AlternateScreen());
+}
+
+}  // namespace vek

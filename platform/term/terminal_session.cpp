@@ -1,0 +1,226 @@
+#include "platform/term/terminal_session.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "platform/term/cp437.h"
+#include "platform/term/terminal_description.h"
+#include "platform/term/terminal_restore.h"
+#include "platform/term/tty_input.h"
+
+namespace vek {
+
+namespace {
+
+constexpr int kEscapeDelayMs = 25;
+// A tty that keeps failing reads is gone (closed without a hang-up).
+constexpr int kReadFailuresBeforeGivingUp = 100;
+
+// The mouse in the terminal's SGR form (mode 1006) over plain button reporting
+// (1000): clicks and the wheel, no motion. Both modes hold for the whole terminal,
+// alternate screen or not.
+constexpr const char* kMouseOn = "\033[?1000h\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1006l\033[?1000l";
+
+// VEKSHELL_MOUSE=0 leaves the mouse to the terminal, for selecting text.
+bool MouseWanted() {
+  const char* value = std::getenv("VEKSHELL_MOUSE");
+  return value == nullptr || std::strcmp(value, "0") != 0;
+}
+
+// ESCDELAY as curses reads it: milliseconds; empty or unset is the shell's own.
+int EscapeDelayFromEnvironment() {
+  const char* value = std::getenv("ESCDELAY");
+  if (value == nullptr || *value == '\0') return kEscapeDelayMs;
+  const long ms = std::strtol(value, nullptr, 10);
+  return ms < 0 ? 0 : ms > 10000 ? 10000 : static_cast<int>(ms);
+}
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// The modes curses gives the tty for the shell (cbreak, noecho, nonl, no flush on
+// an interrupt): keys come one by one, unechoed, Enter as CR; Ctrl-C stays a signal.
+termios ShellModes(const termios& found) {
+  termios modes = found;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  modes.c_lflag |= ISIG | NOFLSH;
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+}  // namespace
+
+void WriteToTerminal(const std::string& text) { terminal_restore::WriteAll(1, text.data(), text.size()); }
+
+bool TerminalSession::Open(std::string& error) {
+  // Only the character set (UTF-8 or not, upper case) and the language of the
+  // system's error texts matter to the shell; the other categories cost a file each.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
+  if (isatty(0) == 0) {
+    error = "standard input must be a terminal";
+    return false;
+  }
+  if (isatty(1) == 0) {
+    error = "standard output must be a terminal";
+    return false;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    error = "TERM is not set";
+    return false;
+  }
+  term_ = term;
+  if (tcgetattr(0, &found_modes_) != 0) {
+    error = "the terminal's modes cannot be read";
+    return false;
+  }
+  // The description is looked up on its own first: a failed newterm leaks memory.
+  int lookup = 0;
+  if (setupterm(term, 1, &lookup) != OK) {
+    error = "the terminal type \"" + term_ + "\" (TERM) is not known";
+    return false;
+  }
+  // Without cursor addressing (TERM=dumb, a printing terminal) no screen can be
+  // drawn, only scrolled garbage.
+  if (description::RawString("cup").empty()) {
+    del_curterm(cur_term);
+    error = "the terminal type \"" + term_ + "\" (TERM) cannot place the cursor";
+    return false;
+  }
+  shell_modes_ = ShellModes(found_modes_);
+  utf8_ = LocaleIsUtf8();
+  escape_delay_ms_ = EscapeDelayFromEnvironment();
+  return true;
+}
+
+void TerminalSession::PrepareSignals() { terminal_restore::Prepare(); }
+
+// What an abnormal end writes, and the run screen's clear.
+void TerminalSession::Arm(const ColourCaps& colours) {
+  alternate_screen_ = !description::String("rmcup").empty();
+  // Only a terminal whose description names mouse reports (kmous) gets the mouse
+  // modes; it is asked for the SGR form, and the old form is understood as well.
+  mouse_ = MouseWanted() && !description::String("kmous").empty();
+  const std::string restore = MouseModes(false) + description::String("sgr0") + description::String("cnorm") +
+                              description::String("rmkx") + description::String("rmcup");
+  terminal_restore::Arm(found_modes_, restore);
+  terminal_restore::MakeBlocking();
+  run_screen_clear_ = description::RunScreenClear(colours);
+}
+
+std::string TerminalSession::MouseModes(bool on) const {
+  if (!mouse_) return {};
+  return on ? kMouseOn : kMouseOff;
+}
+
+void TerminalSession::UseShellModes() const { tcsetattr(0, TCSADRAIN, &shell_modes_); }
+
+void TerminalSession::UseFoundModes() const { tcsetattr(0, TCSADRAIN, &found_modes_); }
+
+bool TerminalSession::AskSize(int& height, int& width) {
+  winsize size{};
+  if (ioctl(1, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+  height = size.ws_row;
+  width = size.ws_col;
+  return true;
+}
+
+bool TerminalSession::TakeContinued() { return terminal_restore::TakeContinued(); }
+
+void TerminalSession::HandOver(const std::vector<Text>& console_lines) {
+  handed_over_ = true;
+  terminal_restore::SetSuspended(true);
+  terminal_restore::SwallowKeyboardSignals();
+  // The run screen is a cleared screen, whatever the terminal held before.
+  std::string text = run_screen_clear_;
+  for (const Text& line : console_lines) text += ConsoleTextForTerminal(line, utf8_) + "\n";
+  WriteToTerminal(text);
+  // What the program writes next may end anywhere.
+  at_line_start_ = false;
+}
+
+void TerminalSession::ConsoleWrite(const Text& text) {
+  terminal_restore::MakeBlocking();  // the program may have left it otherwise
+  const std::string bytes = ConsoleTextForTerminal(text, utf8_);
+  if (bytes.empty()) return;
+  WriteToTerminal(bytes);
+  at_line_start_ = bytes.back() == '\n';
+}
+
+Key TerminalSession::ReadKeyWhileHandedOver() const {
+  termios modes{};
+  const bool have_modes = tcgetattr(0, &modes) == 0;
+  if (have_modes) {
+    termios raw = modes;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(0, TCSANOW, &raw);
+  }
+  // A reader of its own: what it reads ahead belongs to this one key.
+  TtyKeyReader keys_of_the_tty(utf8_, escape_delay_ms_);
+  Key key = keys::Char(keys::kEsc);  // what a lost tty answers
+  for (;;) {
+    std::optional<Key> decoded;
+    const TtyRead got = keys_of_the_tty.Read(decoded);
+    if (got == TtyRead::kFailed) break;
+    if (got == TtyRead::kKey) {
+      key = *decoded;
+      break;
+    }
+  }
+  if (have_modes) tcsetattr(0, TCSANOW, &modes);
+  return key;
+}
+
+void TerminalSession::TakeBack() {
+  terminal_restore::MakeBlocking();
+  if (!at_line_start_) WriteToTerminal("\r\n");
+  at_line_start_ = true;
+  terminal_restore::RestoreKeyboardSignals();
+  terminal_restore::SetSuspended(false);
+  handed_over_ = false;
+}
+
+bool TerminalSession::ReadFailed() {
+  if (errno == EINTR) return false;
+  if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    // Left non-blocking by a program: the terminal is there, only its mode is wrong.
+    terminal_restore::MakeBlocking();
+    return false;
+  }
+  return ++read_failures_ >= kReadFailuresBeforeGivingUp;
+}
+
+void TerminalSession::GiveBack(const std::vector<Text>& console_lines, bool lines_shown) {
+  if (handed_over_) {
+    terminal_restore::RestoreKeyboardSignals();
+    if (!at_line_start_) WriteToTerminal("\r\n");
+  }
+  UseFoundModes();
+  terminal_restore::RestoreFileFlags();
+  terminal_restore::Disarm();
+  if (lines_shown) return;
+  std::string text;
+  for (const Text& line : console_lines) text += ConsoleTextForTerminal(line, utf8_) + "\n";
+  WriteToTerminal(text);
+}
+
+}  // namespace vek

@@ -1,0 +1,84 @@
+#pragma once
+// The shell's hold on the user's terminal, whichever back end draws on it: the tty
+// modes as found and as the shell wants them, blocking mode, the size and the
+// resize wake, stops and continues at the shell's own screens, the hand-over to a
+// program and the take-back, and the restore on every kind of end. The signal
+// handlers live in terminal_restore; this class only arms and uses them.
+
+#include <string>
+#include <vector>
+
+#include <termios.h>
+
+#include "platform/kit/keys.h"
+#include "platform/kit/types.h"
+#include "platform/term/colour_map.h"
+
+namespace vek {
+
+class TerminalSession {
+ public:
+  // Checks the terminal (standard input and output ttys, TERM known and able to
+  // place the cursor), reads its modes and sets up its description. On failure
+  // returns false with the reason in error and leaves the terminal untouched.
+  bool Open(std::string& error);
+  const std::string& Term() const { return term_; }
+  bool Utf8() const { return utf8_; }
+  int EscapeDelayMs() const { return escape_delay_ms_; }
+
+  // Records the signal dispositions as found, before a back end installs its own.
+  void PrepareSignals();
+  // From now on every kind of end gives the terminal back as it was found.
+  void Arm(const ColourCaps& colours);
+  bool AlternateScreen() const { return alternate_screen_; }
+  // The mouse reports switched on or off; empty where the shell asks for none.
+  std::string MouseModes(bool on) const;
+
+  // The tty modes the shell reads keys in (cbreak, no echo, CR for Enter) and the
+  // modes as found.
+  void UseShellModes() const;
+  void UseFoundModes() const;
+
+  // The terminal's size, asked of the terminal itself; false when it cannot tell.
+  static bool AskSize(int& height, int& width);
+
+  // True once after a stop at the shell's own screens: the terminal was given back
+  // and must be taken and redrawn.
+  static bool TakeContinued();
+
+  // The terminal for a program: the run screen cleared in its colours and the
+  // console lines on it; the keyboard's signals are the program's.
+  void HandOver(const std::vector<Text>& console_lines);
+  bool HandedOver() const { return handed_over_; }
+  void ConsoleWrite(const Text& text);
+  // One key read straight from the tty while it is handed over.
+  Key ReadKeyWhileHandedOver() const;
+  // Back from the program: blocking mode, a fresh line, the keyboard's signals.
+  void TakeBack();
+
+  // A failed read of the tty; true when the terminal is gone for good.
+  bool ReadFailed();
+  void ReadSucceeded() { read_failures_ = 0; }
+
+  // The tty as found, the restore disarmed, and the console lines printed where
+  // they are not shown already (lines_shown: the last frame stays and shows them).
+  void GiveBack(const std::vector<Text>& console_lines, bool lines_shown);
+
+ private:
+  std::string term_;
+  bool utf8_ = false;
+  int escape_delay_ms_ = 25;
+  termios found_modes_{};
+  termios shell_modes_{};
+  bool alternate_screen_ = false;
+  bool mouse_ = false;  // the shell asks for mouse reports while it has the screen
+  std::string run_screen_clear_;
+  bool handed_over_ = false;
+  bool at_line_start_ = true;  // on the normal screen, as far as the shell knows
+  int read_failures_ = 0;
+};
+
+// Writes all of text to the terminal.
+void WriteToTerminal(const std::string& text);
+
+}  // namespace vek
