@@ -72,28 +72,35 @@ class GnuScreenFolder {
     std::string pattern = (fs::temp_directory_path() / "vek-screen-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
   }
+  // Ends the session, should it have outlived its terminal.
   ~GnuScreenFolder() {
+    if (folder_.empty()) return;
+    RunProgram({"env", "SCREENDIR=" + Sockets().string(), "screen", "-X", "quit"});
     std::error_code ignored;
-    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+    fs::remove_all(folder_, ignored);
   }
   GnuScreenFolder(const GnuScreenFolder&) = delete;
   GnuScreenFolder& operator=(const GnuScreenFolder&) = delete;
 
   SessionOptions Around(SessionOptions options) const {
     const fs::path config = folder_ / "screenrc";
+    // A hang-up (the pane closed) ends the session instead of detaching it.
     std::ofstream(config) << "startup_message off\n"
+                             "autodetach off\n"
                              "term screen\n"
                              "defutf8 on\n"
                              "altscreen on\n"
                              "hardstatus ignore\n"
                              "vbell off\n";
-    options.environment.emplace_back("SCREENDIR", (folder_ / "sockets").string());
+    options.environment.emplace_back("SCREENDIR", Sockets().string());
     options.arguments.insert(options.arguments.begin(), {"-c", config.string(), options.program});
     options.program = "screen";
     return options;
   }
 
  private:
+  fs::path Sockets() const { return folder_ / "sockets"; }
+
   fs::path folder_;
 };
 
