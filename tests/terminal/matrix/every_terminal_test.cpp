@@ -187,11 +187,11 @@ TEST_P(EveryTerminal, EachScreenOfTheDemoIsTheGridTheShellDrew) {
   }
   const std::optional<ShellScreen> last = ReadShellScreen(grid_file);
   ASSERT_TRUE(last);
-  // The shell's last screen stays; the line end after it may have moved it up a row.
-  const std::string in_place = CellDifferences(shown, last->grid, type.shading);
-  const std::string moved_up = CellDifferences(shown, last->grid, type.shading, 1, 2, kScreenRows - 1);
-  EXPECT_TRUE(in_place.empty() || moved_up.empty())
-      << "the end\n" << moved_up << viewer.Screen() << "the shell's last grid:\n" << GridScreen(last->grid);
+  // The shell's last screen stays where it stood.
+  const std::string differences = CellDifferences(shown, last->grid, type.shading);
+  EXPECT_TRUE(differences.empty()) << "the end\n"
+                                   << differences << viewer.Screen() << "the shell's last grid:\n"
+                                   << GridScreen(last->grid);
 }
 
 INSTANTIATE_TEST_SUITE_P(
