@@ -142,8 +142,8 @@ class EveryTerminal : public ::testing::TestWithParam<std::tuple<TerminalType, L
         },
         demo::kPatience);
     ASSERT_TRUE(differences.empty()) << differences << "the terminal:\n"
-                               << viewer.Screen() << "the shell's grid:\n"
-                               << (want ? GridScreen(want->grid) : std::string());
+                                     << viewer.Screen() << "the shell's grid:\n"
+                                     << (want ? GridScreen(want->grid) : std::string());
   }
 };
 
@@ -194,11 +194,12 @@ TEST_P(EveryTerminal, EachScreenOfTheDemoIsTheGridTheShellDrew) {
                                    << GridScreen(last->grid);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Demo, EveryTerminal, ::testing::Combine(::testing::ValuesIn(kTerminalTypes), ::testing::ValuesIn(demo::kLanguageWalks)),
-    [](const ::testing::TestParamInfo<EveryTerminal::ParamType>& info) {
-      return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).language;
-    });
+INSTANTIATE_TEST_SUITE_P(Demo, EveryTerminal,
+                         ::testing::Combine(::testing::ValuesIn(kTerminalTypes),
+                                            ::testing::ValuesIn(demo::kLanguageWalks)),
+                         [](const ::testing::TestParamInfo<EveryTerminal::ParamType>& info) {
+                           return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).language;
+                         });
 
 }  // namespace
 }  // namespace vek::testing

@@ -22,6 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kTitle = "vekshell-under-test";
+// A bitmap font: no smoothing, so every pixel is a cell's foreground or background.
+constexpr const char* kFont = "-misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso10646-1";
 
 // The sixteen PC colours as xterm's palette, so a pixel's colour names one of
 // them exactly. xterm's colours are in terminal order, red at bit 0.
@@ -72,9 +74,10 @@ std::string CellColourFaults(const Screenshot& shot, const ShellScreen& screen) 
     std::map<std::uint32_t, int> found;
     for (int y = (row - 1) * cell_height; y < row * cell_height; ++y)
       for (int x = (column - 1) * cell_width; x < column * cell_width; ++x) ++found[shot.At(x, y)];
+    bool only_its_colours = true;
+    for (const auto& [colour, count] : found) only_its_colours &= colour == background || colour == foreground;
     const bool right = Blank(cell.ch) ? found.size() == 1 && found.count(background) == 1
-                                      : found.count(foreground) == 1 &&
-                                            found.size() == (foreground == background ? 1u : 1u + found.count(background));
+                                      : only_its_colours && found.count(foreground) == 1;
     if (right) continue;
     faults << "row " << row << " column " << column << " (attribute " << static_cast<int>(cell.attr) << ", "
            << Rgb(foreground) << " on " << Rgb(background) << ") shows";
@@ -90,9 +93,8 @@ TEST(RealXterm, TheScreenshotShowsThePcColoursTheShellDrew) {
   VirtualDisplay display(demo::kPatience);
   ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
 
-  std::vector<std::string> xterm = {"xterm", "-display", display.Name(), "-geometry", "80x25+0+0", "-b", "0", "-bw",
-                                    "0", "+sb", "-u8", "-fn", "-misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso10646-1",
-                                    "-tn", "xterm-256color", "-T", kTitle};
+  std::vector<std::string> xterm = {"xterm", "-display", display.Name(), "-geometry", "80x25+0+0", "-b", "0",
+                                    "-bw", "0", "+sb", "-u8", "-fn", kFont, "-tn", "xterm-256color", "-T", kTitle};
   const std::vector<std::string> palette = VgaPalette();
   xterm.insert(xterm.end(), palette.begin(), palette.end());
   xterm.insert(xterm.end(), {"-e", "sh", "-c", "cd \"$0\" && exec \"$1\"", (demo.Base() / "demo").string(),

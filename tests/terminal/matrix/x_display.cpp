@@ -70,14 +70,15 @@ VirtualDisplay::VirtualDisplay(std::chrono::milliseconds patience) {
   if (pipe(fds) != 0) return;
   // The server listens on the abstract socket only, so it leaves no file behind,
   // and writes the display number it found free to descriptor 3.
-  server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "640x400x24", "-nolisten",
-                                           "tcp", "-nolisten", "unix", "-nolock"},
+  server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "640x400x24", "-nolisten", "tcp",
+                                           "-nolisten", "unix", "-nolock"},
                   std::vector<std::string>{}, fds[1]);
   close(fds[1]);
   std::string number;
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (server_->Started() && number.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd ready{fds[0], POLLIN, 0};
     if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
     char buffer[16];
