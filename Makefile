@@ -14,7 +14,7 @@ MAKEFLAGS += --no-print-directory
 # Configure quietly: only warnings and errors.
 CONFIGURE = cmake --log-level=WARNING
 
-.PHONY: all deps deps-demo deps-bench build build-asan build-demo check check-unit check-asan check-fuzz demo bench fuzz clean
+.PHONY: all deps deps-demo deps-bench build build-asan build-demo check check-unit check-asan check-fuzz demo deb bench fuzz clean
 
 all: build
 
@@ -28,7 +28,7 @@ deps-bench:
 	@tools/ensure-deps bench
 
 build: deps
-	@$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVEKSHELL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVEKSHELL_WERROR=ON -DVEKSHELL_LINK_STATIC=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
 build-asan: deps
@@ -61,8 +61,17 @@ fuzz: deps
 demo: build-demo
 	@cd examples/demo && exec ../../$(DEMO_BUILD)/vekshell
 
+# The Debian package of the Release tree: $(BUILD)/vekshell_<version>_<arch>.deb.
+# Its shell takes the shared libraries, so an installed shell follows their security
+# updates; the other targets link it statically, which starts faster (bench/README.md).
+# Switching relinks only the shell.
+deb: deps
+	@$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVEKSHELL_WERROR=ON -DVEKSHELL_LINK_STATIC=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+	@cd $(BUILD) && cpack -G DEB
+
 bench: deps-bench
-	@$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVEKSHELL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVEKSHELL_WERROR=ON -DVEKSHELL_LINK_STATIC=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 	@tools/run-benchmarks $(BUILD)
 

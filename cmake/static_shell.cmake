@@ -4,10 +4,13 @@
 # less work (see bench/README.md), and its addresses are still randomised. Every
 # other program of the project, the tests among them, takes the shared libraries.
 # Where such a link cannot be made, the shell is linked as the others are.
+# A package that is to follow the system's security updates of those libraries
+# turns the static link off.
 include(CheckCXXSourceCompiles)
+option(VEKSHELL_LINK_STATIC "Link the shell statically where the static archives link" ON)
 
 set(VEKSHELL_STATIC_SHELL OFF)
-if(NOT VEKSHELL_SANITIZE AND NOT VEKSHELL_FUZZ)
+if(VEKSHELL_LINK_STATIC AND NOT VEKSHELL_SANITIZE AND NOT VEKSHELL_FUZZ)
   find_library(VEKSHELL_NCURSESW_ARCHIVE NAMES libncursesw.a)
   find_library(VEKSHELL_TINFO_ARCHIVE NAMES libtinfo.a)
   if(VEKSHELL_NCURSESW_ARCHIVE AND VEKSHELL_TINFO_ARCHIVE)

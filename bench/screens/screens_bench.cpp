@@ -88,7 +88,8 @@ struct StepResult {
     vek::SteadyClock steady;
     vek::bench::MeteredClock clock(steady, meter);
     vek::Kit kit(metered, clock);
-    auto runner = vek::MakeCommandRunner(*dos);
+    const auto display = vek::MakeHostDisplayProbe();
+    auto runner = vek::MakeCommandRunner(*dos, *display, dos->CurrentDirectory());
     kit.SetCommandRunner(runner.get());
     vek::HostShellParts parts(*dos, *ports);
     vek::Shell shell(kit, parts);

@@ -671,6 +671,19 @@ cd 21       ; 0138  int  21h
 0d 0a       ; 0176  the log line (above) and CR LF
 EOF
 
+# The DOS Greeting's own DOSBox settings, merged over the shell's own (a DOSBOX.DBX
+# beside GLOBAL.VEK would hold settings for every DOS program). Both settings here
+# change nothing; they show the form.
+dos_file HELLO.DBX <<'EOF'
+# DOSBox settings for HELLO.COM alone. A game that runs too fast would take
+# cycles=3000; a CD title its image: imgmount D C:\CDROM\GAME.ISO -t iso
+[cpu]
+cycles=auto
+
+[autoexec]
+rem Commands here run after the shell's drives are mounted.
+EOF
+
 # ---------------------------------------------------------------- documents
 # Printable as they are: CR LF lines, a form feed to end the page.
 document() {

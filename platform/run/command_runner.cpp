@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/run/dosbox_run.h"
 #include "platform/run/dosbox_startup.h"
@@ -12,13 +13,14 @@ namespace {
 
 class InterpreterRunner : public CommandRunner {
  public:
-  explicit InterpreterRunner(Dos& dos) : dos_(dos) {}
+  InterpreterRunner(Dos& dos, const DisplayProbe& display, Text catalogue_folder)
+      : dos_(dos), display_(display), catalogue_folder_(std::move(catalogue_folder)) {}
 
   int Run(const Text& command_line) override {
     // Read at every run, as DOS does: the variable may change while the shell runs.
     const char* comspec = std::getenv("COMSPEC");
     if (comspec != nullptr && *comspec != '\0') return SpawnAndWait({{comspec, "/C", command_line}, true});
-    if (IsDosStartFile(command_line)) return RunInDosbox(dos_, command_line);
+    if (IsDosStartFile(command_line)) return RunInDosbox(dos_, display_, catalogue_folder_, command_line);
     return SpawnAndWait(HostRequest(command_line));
   }
 
@@ -31,10 +33,14 @@ class InterpreterRunner : public CommandRunner {
   }
 
   Dos& dos_;
+  const DisplayProbe& display_;
+  const Text catalogue_folder_;
 };
 
 }  // namespace
 
-std::unique_ptr<CommandRunner> MakeCommandRunner(Dos& dos) { return std::make_unique<InterpreterRunner>(dos); }
+std::unique_ptr<CommandRunner> MakeCommandRunner(Dos& dos, const DisplayProbe& display, const Text& catalogue_folder) {
+  return std::make_unique<InterpreterRunner>(dos, display, catalogue_folder);
+}
 
 }  // namespace vek

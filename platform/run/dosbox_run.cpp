@@ -11,6 +11,7 @@
 
 #include "platform/dos/host_paths.h"
 #include "platform/kit/diagnostic.h"
+#include "platform/run/dosbox_files.h"
 #include "platform/run/dosbox_startup.h"
 #include "platform/run/private_folders.h"
 #include "platform/run/spawn.h"
@@ -85,33 +86,49 @@ std::vector<DosboxDrive> LinkDrives(const Dos& dos, const std::string& folder) {
   return drives;
 }
 
-// Written whole or not at all; 0 or the errno value.
-int WriteNewFile(const std::string& path, const std::string& text) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return errno ? errno : EIO;
+// 0 or the errno value.
+int WriteAll(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
     if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      const int error = wrote < 0 && errno ? errno : EIO;
-      close(fd);
-      return error;
-    }
+    if (wrote <= 0) return wrote < 0 && errno ? errno : EIO;
     done += static_cast<std::size_t>(wrote);
+  }
+  return 0;
+}
+
+// Written whole or not at all; 0 or the errno value.
+int WriteNewFile(const std::string& path, const std::string& text) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno ? errno : EIO;
+  if (const int error = WriteAll(fd, text); error != 0) {
+    close(fd);
+    return error;
   }
   return close(fd) == 0 ? 0 : (errno ? errno : EIO);
 }
 
 }  // namespace
 
-int RunInDosbox(const Dos& dos, const Text& command_line) {
+int RunInDosbox(Dos& dos, const DisplayProbe& display, const Text& catalogue_folder, const Text& command_line) {
+  if (!DosboxCanBeSeen(display)) {
+    // A line of the run screen, where the console lines stand, not a diagnostic:
+    // it tells the user what to do, also when standard error goes elsewhere.
+    WriteAll(STDOUT_FILENO, std::string(kNoDisplayForDosbox) + "\n");
+    return ENXIO;
+  }
+  std::vector<std::string> file_warnings;
+  const DosboxSettings settings = CatalogueDosboxSettings(dos, catalogue_folder, command_line, file_warnings);
+  for (const std::string& warning : file_warnings) Warn(warning);
+
   PrivateFolder folder;
   if (folder.Path().empty()) {
     Warn("DOSBox: no temporary folder for its configuration");
     return folder.Error();
   }
-  const DosboxStartup startup = MakeDosboxStartup(LinkDrives(dos, folder.Path()), dos.CurrentDrive(), command_line);
+  const DosboxStartup startup =
+      MakeDosboxStartup(LinkDrives(dos, folder.Path()), dos.CurrentDrive(), command_line, settings);
   for (const std::string& warning : startup.warnings) Warn(warning);
   if (!startup.ready) return EINVAL;
 

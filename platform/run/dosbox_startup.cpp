@@ -112,12 +112,12 @@ bool IsDosStartFile(const Text& command_line) {
          EndsWithIgnoringCase(command_line, ".BAT");
 }
 
-DosboxStartup MakeDosboxStartup(const std::vector<DosboxDrive>& drives, int current_drive,
-                                const Text& command_line) {
+DosboxStartup MakeDosboxStartup(const std::vector<DosboxDrive>& drives, int current_drive, const Text& command_line,
+                                const DosboxSettings& catalogue_settings) {
   DosboxStartup startup;
-  std::string mounts;
-  std::string directories;
-  std::string current_lines;
+  std::vector<std::string> mounts;
+  std::vector<std::string> directories;
+  std::vector<std::string> current_lines;
   std::vector<int> mounted;
   for (const DosboxDrive& drive : drives) {
     if (drive.drive < 1 || drive.drive >= kDosboxOwnDrive) continue;
@@ -126,7 +126,7 @@ DosboxStartup MakeDosboxStartup(const std::vector<DosboxDrive>& drives, int curr
       startup.warnings.push_back(Warning(letter + " is left out: its folder cannot be mounted safely"));
       continue;
     }
-    mounts += "mount " + letter.substr(0, 1) + " " + drive.mount_folder + " > NUL\n";
+    mounts.push_back("mount " + letter.substr(0, 1) + " " + drive.mount_folder + " > NUL");
     mounted.push_back(drive.drive);
 
     const auto directory = DosboxDirectory(drive.directory);
@@ -136,11 +136,12 @@ DosboxStartup MakeDosboxStartup(const std::vector<DosboxDrive>& drives, int curr
                                                                        : "the drive starts at its root")));
       continue;
     }
-    const std::string change = directory->empty() ? "" : "cd " + *directory + "\n";
+    std::vector<std::string> lines = {letter};
+    if (!directory->empty()) lines.push_back("cd " + *directory);
     if (drive.drive == current_drive) {
-      current_lines = letter + "\n" + change;
-    } else if (!change.empty()) {
-      directories += letter + "\n" + change;
+      current_lines = lines;
+    } else if (lines.size() > 1) {
+      directories.insert(directories.end(), lines.begin(), lines.end());
     }
   }
 
@@ -156,10 +157,21 @@ DosboxStartup MakeDosboxStartup(const std::vector<DosboxDrive>& drives, int curr
     return startup;
   }
 
+  // The catalogue's commands come after the mounts, so that they can use the
+  // shell's drives, and before the target is entered, so that the program still
+  // starts there whatever drive or directory they leave current.
+  DosboxSettings settings;
+  settings.autoexec = {"@echo off"};
+  settings.autoexec.insert(settings.autoexec.end(), mounts.begin(), mounts.end());
+  MergeDosboxSettings(settings, catalogue_settings);
+  std::vector<std::string>& autoexec = settings.autoexec;
+  autoexec.insert(autoexec.end(), directories.begin(), directories.end());
+  autoexec.insert(autoexec.end(), current_lines.begin(), current_lines.end());
   // A batch file is CALLed so that control comes back to the EXIT after it.
   const bool batch = EndsWithIgnoringCase(command_line, ".BAT");
-  startup.configuration = "[autoexec]\n@echo off\n" + mounts + directories + current_lines +
-                          (batch ? "call " : "") + *command + "\nexit\n";
+  autoexec.push_back((batch ? "call " : "") + *command);
+  autoexec.push_back("exit");
+  startup.configuration = DosboxSettingsText(settings);
   startup.ready = true;
   return startup;
 }

@@ -2,14 +2,17 @@
 // What DOSBox is told for one run: a configuration whose [autoexec] section mounts
 // the drives, gives each its current directory, makes the current drive current,
 // runs the command line and ends DOSBox. DOSBox reads that section as commands, so
-// the only host text in it is the folders DOSBox mounts (links of the runner's own,
-// checked here as well) and names that DOSBox's command syntax takes as they stand;
-// a name it could misread is left out with a warning, never quoted or escaped.
+// the only host text the shell puts in it is the folders DOSBox mounts (links of
+// the runner's own, checked here as well) and names that DOSBox's command syntax
+// takes as they stand; a name it could misread is left out with a warning, never
+// quoted or escaped. The catalogue's own settings and commands are its keeper's,
+// as trusted as the start files, and go in as they are.
 
 #include <string>
 #include <vector>
 
 #include "platform/kit/types.h"
+#include "platform/run/dosbox_settings.h"
 
 namespace vek {
 
@@ -34,8 +37,10 @@ struct DosboxStartup {
 
 // Z: is DOSBox's own drive and is never mounted. A drive whose current directory
 // DOSBox cannot be told starts at its root; when that is the current drive, or the
-// command line cannot be given as it stands, the run is not ready.
-DosboxStartup MakeDosboxStartup(const std::vector<DosboxDrive>& drives, int current_drive,
-                                const Text& command_line);
+// command line cannot be given as it stands, the run is not ready. The catalogue's
+// settings are merged over the shell's own; their [autoexec] commands run after the
+// mounts and before the drives' directories and the command line.
+DosboxStartup MakeDosboxStartup(const std::vector<DosboxDrive>& drives, int current_drive, const Text& command_line,
+                                const DosboxSettings& catalogue_settings = {});
 
 }  // namespace vek

@@ -5,6 +5,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/kit/devices.h"
+#include "platform/run/display_probe.h"
 
 namespace vek {
 
@@ -13,6 +14,10 @@ namespace vek {
 // a .COM, .EXE or .BAT file (any case) runs in DOSBox (see dosbox_run.h); on the
 // host, an executable file is executed and any other file is read by /bin/sh. The
 // host path travels as one argument and is never part of a shell command line.
-std::unique_ptr<CommandRunner> MakeCommandRunner(Dos& dos);
+// catalogue_folder is the DOS path of the folder the catalogue was read from, where
+// a DOS program's DOSBOX.DBX lies; display tells whether DOSBox would be seen.
+// Both must outlive the runner.
+std::unique_ptr<CommandRunner> MakeCommandRunner(Dos& dos, const DisplayProbe& display,
+                                                 const Text& catalogue_folder);
 
 }  // namespace vek

@@ -3,7 +3,6 @@
 #include <curses.h>
 #include <poll.h>
 #include <term.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -42,11 +41,12 @@ void DefineMissingKeys() {
   for (const Sequence& s : kSequences) {
     if (key_defined(s.text) == 0) define_key(s.text, s.code);
   }
-}
-
-void SleepUntil(std::int64_t deadline_ns) {
-  timespec until{static_cast<time_t>(deadline_ns / 1000000000), static_cast<long>(deadline_ns % 1000000000)};
-  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+  // The application keypad's keys come as sequences and are decoded here, as the
+  // characters they are, not as the keys a description may name them.
+  for (char key = 'j'; key <= 'y'; ++key) {
+    const char text[] = {'\033', 'O', key, '\0'};
+    if (key_defined(text) > 0) define_key(text, 0);
+  }
 }
 
 }  // namespace
@@ -207,7 +207,7 @@ std::optional<Key> CursesTerminal::Impl::ReadSequence(const RawKey& introducer) 
 
 void CursesTerminal::Impl::WaitUntil(std::int64_t deadline_ns) {
   if (stopped || session.HandedOver()) {
-    SleepUntil(deadline_ns);
+    SleepUntilMonotonicNs(deadline_ns);
     return;
   }
   for (;;) {
@@ -216,8 +216,8 @@ void CursesTerminal::Impl::WaitUntil(std::int64_t deadline_ns) {
     pollfd tty{0, POLLIN, 0};
     const int ready = poll(&tty, 1, static_cast<int>((left + kNsPerMs - 1) / kNsPerMs));
     if (ready == 0) return;
-    if (ready > 0 && (tty.revents & POLLIN) == 0) {
-      SleepUntil(deadline_ns);  // the terminal is gone; the pause still lasts its time
+    if ((ready < 0 && errno != EINTR) || (ready > 0 && (tty.revents & POLLIN) == 0)) {
+      SleepUntilMonotonicNs(deadline_ns);  // the terminal is gone; the pause still lasts its time
       return;
     }
     // A signal (a resize curses turns into a key) or bytes: take what curses has.

@@ -2,7 +2,6 @@
 
 #include <curses.h>
 #include <term.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,15 +11,6 @@
 #include "platform/term/terminal_description.h"
 
 namespace vek {
-
-namespace {
-
-void SleepUntil(std::int64_t deadline_ns) {
-  timespec until{static_cast<time_t>(deadline_ns / 1000000000), static_cast<long>(deadline_ns % 1000000000)};
-  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
-}
-
-}  // namespace
 
 DirectTerminal::DirectTerminal(TerminalSession session, const WriterCaps& caps)
     : session_(std::move(session)),
@@ -228,7 +218,7 @@ Key DirectTerminal::ReadKey() {
 void DirectTerminal::PauseReadingKeys::SleepUntilNs(std::int64_t deadline_ns) {
   if (terminal_.stopped_ || terminal_.session_.HandedOver() ||
       terminal_.reader_.WaitUntil(deadline_ns) == TtyRead::kFailed) {
-    SleepUntil(deadline_ns);
+    SleepUntilMonotonicNs(deadline_ns);
   }
 }
 

@@ -220,6 +220,11 @@ std::optional<Key> DecodeEscapeSequence(std::string_view seq) {
   return key;
 }
 
+bool IsApplicationKeypadSequence(std::string_view bytes) {
+  return bytes.size() == 3 && bytes[0] == 0x1B && bytes[1] == 'O' &&
+         (bytes[2] == 'M' || (bytes[2] >= 'j' && bytes[2] <= 'y'));
+}
+
 std::optional<Key> WithAlt(Key key) {
   // Scan codes of the letter rows and the keys around them, from 10h (Q) on.
   static constexpr char kRows[] = "qwertyuiop[]\rXasdfghjkl;'`X\\zxcvbnm,./";

@@ -23,6 +23,11 @@ std::optional<Key> DecodeCursesKey(bool function_key, int value);
 // ESC: "[1~" is Home, "OA" is Up. Modifiers ("[1;5A") are ignored.
 std::optional<Key> DecodeEscapeSequence(std::string_view sequence);
 
+// ESC O and one of M, j .. y: the keypad in application mode, whose keys are the
+// characters the PC gives with NumLock on, whatever a description calls them
+// (some name ESC O q the keypad's lower left, kc1).
+bool IsApplicationKeypadSequence(std::string_view bytes);
+
 // A key typed with Alt held, which terminals send as ESC and then the key: the PC
 // keyboard gives it as an extended key with the Alt scan code (Alt+X is 0, 2Dh).
 // Keys the PC keyboard has no Alt code for give no key.

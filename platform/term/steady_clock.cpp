@@ -13,16 +13,8 @@ constexpr std::int64_t kNsPerSecond = 1000000000;
 
 class MonotonicTime : public TimeSource {
  public:
-  std::int64_t NowNs() override {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * kNsPerSecond + now.tv_nsec;
-  }
-  // An absolute deadline: a wake-up by a signal sleeps on to the same time.
-  void SleepUntilNs(std::int64_t deadline_ns) override {
-    timespec until{static_cast<time_t>(deadline_ns / kNsPerSecond), static_cast<long>(deadline_ns % kNsPerSecond)};
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
-  }
+  std::int64_t NowNs() override { return MonotonicNowNs(); }
+  void SleepUntilNs(std::int64_t deadline_ns) override { SleepUntilMonotonicNs(deadline_ns); }
 };
 
 MonotonicTime& SystemTime() {
@@ -31,6 +23,19 @@ MonotonicTime& SystemTime() {
 }
 
 }  // namespace
+
+std::int64_t MonotonicNowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * kNsPerSecond + now.tv_nsec;
+}
+
+// An absolute deadline: a wake-up by a signal sleeps on to the same time.
+void SleepUntilMonotonicNs(std::int64_t deadline_ns) {
+  timespec until{static_cast<time_t>(deadline_ns / kNsPerSecond), static_cast<long>(deadline_ns % kNsPerSecond)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
 
 SteadyClock::SteadyClock() : time_(SystemTime()) {}
 

@@ -10,6 +10,11 @@
 
 namespace vek {
 
+// Nanoseconds on the system's monotonic clock, and sleeping until such a time
+// (going on after a signal).
+std::int64_t MonotonicNowNs();
+void SleepUntilMonotonicNs(std::int64_t deadline_ns);
+
 // Nanoseconds on a monotonic clock, and sleeping until such a time.
 class TimeSource {
  public:

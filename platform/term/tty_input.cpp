@@ -5,8 +5,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cerrno>
 
@@ -52,14 +50,9 @@ int MillisecondsUntil(std::int64_t deadline_ns) {
 
 }  // namespace
 
-std::int64_t MonotonicNowNs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 void TtyKeyReader::AddKeyString(std::string text, int code) {
   if (text.size() < 2 || text[0] != '\033') return;  // plain characters are decoded as such
+  if (IsApplicationKeypadSequence(text)) return;
   key_strings_.emplace_back(std::move(text), code);
 }
 

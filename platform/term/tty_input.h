@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/kit/keys.h"
+#include "platform/term/steady_clock.h"
 
 namespace vek {
 
@@ -59,9 +60,6 @@ class TtyKeyReader {
   std::int64_t looked_empty_ns_ = 0;  // when standard input last held nothing
   std::vector<std::pair<std::string, int>> key_strings_;
 };
-
-// Nanoseconds on the monotonic clock.
-std::int64_t MonotonicNowNs();
 
 // The terminal changed its size since the last call (SIGWINCH). Watching starts
 // with WatchResizes and ends with StopWatchingResizes.

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/run/run.h"
+#include "tests/run/fake_display.h"
 
 namespace vek {
 namespace {
@@ -29,7 +30,7 @@ class CommandRunnerTest : public ::testing::Test {
     fs::create_directories(tmp_ / "GAMES");
     std::vector<std::string> warnings;
     dos_ = MakeHostDos(nullptr, tmp_.string(), warnings);
-    runner_ = MakeCommandRunner(*dos_);
+    runner_ = MakeCommandRunner(*dos_, display_, dos_->CurrentDirectory());
   }
   void TearDown() override {
     if (saved_comspec_) {
@@ -57,6 +58,7 @@ class CommandRunnerTest : public ::testing::Test {
 
   std::optional<std::string> saved_comspec_;
   fs::path saved_cwd_, tmp_;
+  FakeDisplay display_;
   std::unique_ptr<Dos> dos_;
   std::unique_ptr<CommandRunner> runner_;
 };

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/run/run.h"
+#include "tests/run/fake_display.h"
 
 namespace vek {
 namespace {
@@ -88,7 +89,8 @@ class DosboxRunTest : public ::testing::Test {
 
     std::vector<std::string> warnings;
     dos_ = MakeHostDos(("D=" + d_.string()).c_str(), c_.string(), warnings);
-    runner_ = MakeCommandRunner(*dos_);
+    display_.variables["SDL_VIDEODRIVER"] = "dummy";
+    runner_ = MakeCommandRunner(*dos_, display_, dos_->CurrentDirectory());
   }
   void TearDown() override {
     for (const auto& [name, value] : saved_env_) {
@@ -126,6 +128,7 @@ class DosboxRunTest : public ::testing::Test {
 
   std::map<std::string, std::optional<std::string>> saved_env_;
   fs::path saved_cwd_, base_, c_, d_;
+  FakeDisplay display_;
   std::unique_ptr<Dos> dos_;
   std::unique_ptr<CommandRunner> runner_;
 };
@@ -153,6 +156,41 @@ TEST_F(DosboxRunTest, DosboxGetsOnlyItsConfigurationWithADriveLinkPerDriveAndRun
   EXPECT_TRUE(IsEmptyFolder(base_ / "home"));
   EXPECT_TRUE(fs::exists(c_ / "START.COM")) << "removing the links removed what they name";
   for (const fs::path& place : {base_, c_, d_ / "WORK", saved_cwd_}) EXPECT_FALSE(fs::exists(place / "PWNED"));
+}
+
+TEST_F(DosboxRunTest, WhereNoOneCouldSeeDosboxNothingStartsAndTheLineSaysWhy) {
+  display_.variables.clear();
+  std::ofstream(c_ / "DOSBOX.DBX") << "[cpu]\ncycles=3000 oops\nnot a line\n";
+  EnterTarget("WORK");
+  CapturedOutput output(base_ / "output");
+  EXPECT_NE(runner_->Run("C:\\START.COM"), 0);
+  EXPECT_EQ(output.Stop(), std::string(kNoDisplayForDosbox) + "\n") << "one line, and no file read for a run not made";
+  EXPECT_FALSE(fs::exists(Record()));
+  EXPECT_TRUE(IsEmptyFolder(base_ / "tmp"));
+}
+
+// The shell's folder C: is the catalogue's; DOSBox gets its settings with the
+// program's holding, and the shell's mounts and target around their commands.
+TEST_F(DosboxRunTest, TheCataloguesSettingsReachDosboxAndABrokenFileIsLeftOutWithAWarning) {
+  std::ofstream(c_ / "DosBox.dbx") << "[cpu]\r\ncycles=max\r\n[autoexec]\r\necho COLLECTION\r\n";
+  std::ofstream(c_ / "start.dbx") << "[cpu]\ncycles=3000\n[autoexec]\necho PROGRAM\n";
+  std::ofstream(c_ / "OTHER.DBX") << "[cpu]\ncycles 3000\n";
+  std::ofstream(c_ / "OTHER.COM") << "not run";
+  EnterTarget("WORK");
+  ASSERT_EQ(runner_->Run("C:\\START.COM"), 0);
+  const std::string configuration = Read(base_ / "record.conf");
+  const std::size_t mounts_end = configuration.find("/D > NUL\n");
+  ASSERT_NE(mounts_end, std::string::npos) << configuration;
+  EXPECT_EQ(configuration.substr(0, configuration.find("mount C ")), "[cpu]\ncycles=3000\n[autoexec]\n@echo off\n");
+  EXPECT_EQ(configuration.substr(mounts_end + 9),
+            "echo COLLECTION\necho PROGRAM\nD:\ncd \\WORK\nC:\\START.COM\nexit\n");
+
+  CapturedOutput output(base_ / "output");
+  ASSERT_EQ(runner_->Run("C:\\OTHER.COM"), 0);
+  EXPECT_EQ(output.Stop(), "vekshell: C:\\OTHER.DBX line 2 is no section, setting or comment: not used\n");
+  EXPECT_NE(Read(base_ / "record.conf").find("[cpu]\ncycles=max\n[autoexec]\n"), std::string::npos)
+      << "the collection's settings stay";
+  EXPECT_TRUE(IsEmptyFolder(base_ / "tmp"));
 }
 
 TEST_F(DosboxRunTest, ATargetDosboxCannotBeToldStartsNothing) {

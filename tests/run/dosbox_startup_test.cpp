@@ -37,6 +37,30 @@ TEST(DosboxStartup, MountsEveryDriveButZGivesEachItsDirectoryAndRunsTheCommandLi
             "exit\n");
 }
 
+// The catalogue's commands can use the shell's drives, and the program still starts
+// in its target whatever drive they leave current.
+TEST(DosboxStartup, TheCataloguesSettingsComeFirstAndItsCommandsBetweenMountsAndTarget) {
+  DosboxSettings catalogue;
+  catalogue.sections = {{"cpu", {{"cycles", "3000", 2}}, 1}};
+  catalogue.autoexec = {"imgmount E C:\\CDROM\\GAME.ISO -t iso", "E:"};
+  const DosboxStartup startup = MakeDosboxStartup(TwoDrives(), kD, "C:\\GO.EXE", catalogue);
+  ASSERT_TRUE(startup.ready);
+  EXPECT_EQ(startup.configuration,
+            "[cpu]\n"
+            "cycles=3000\n"
+            "[autoexec]\n"
+            "@echo off\n"
+            "mount C /tmp/vekshell-dosbox-x/C > NUL\n"
+            "mount D /tmp/vekshell-dosbox-x/D > NUL\n"
+            "imgmount E C:\\CDROM\\GAME.ISO -t iso\n"
+            "E:\n"
+            "C:\n"
+            "cd \\GAMES\\CHESS\n"
+            "D:\n"
+            "C:\\GO.EXE\n"
+            "exit\n");
+}
+
 TEST(DosboxStartup, TheCurrentDriveComesLastWhateverItsLetter) {
   const DosboxStartup startup = MakeDosboxStartup(TwoDrives(), kD, "C:\\GO.EXE");
   ASSERT_TRUE(startup.ready);

@@ -100,6 +100,11 @@ TEST_F(TtyInputTest, KeyStringsOfTheDescriptionComeFirst) {
   EXPECT_EQ(reader.Decode("\033OA"), Extended(kDown));
   EXPECT_EQ(reader.Decode("x"), Char('x'));
   EXPECT_EQ(reader.Decode("\033[A"), Extended(kUp));
+  // The application keypad stays the keypad, whatever the description calls its keys.
+  reader.AddKeyString("\033Oq", KEY_C1);
+  reader.AddKeyString("\033OM", KEY_ENTER);
+  EXPECT_EQ(reader.Decode("\033Oq"), Char('1'));
+  EXPECT_EQ(reader.Decode("\033OM"), Char(kEnter));
 }
 
 TEST_F(TtyInputTest, WithoutUtf8ABytePastAsciiIsNoKey) {

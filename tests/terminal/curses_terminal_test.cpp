@@ -1,4 +1,6 @@
-// The curses back end end to end: the kit demo program inside tmux at 80 x 25.
+// The terminal back ends end to end: the kit demo program inside tmux at 80 x 25, on
+// the back end the terminal type calls for (direct where it speaks the common ANSI
+// sequences in UTF-8, curses elsewhere) or the one VEKSHELL_TERMINAL names.
 #include <signal.h>
 
 #include <gtest/gtest.h>

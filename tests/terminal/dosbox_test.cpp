@@ -159,6 +159,24 @@ class DosboxEndToEnd : public ::testing::Test {
     EXPECT_FALSE(session.WaitForText("Press any key to continue.", 200ms)) << session.Screen();
   }
 
+  // A stand-in for DOSBox that keeps the configuration it was given, as kept.conf.
+  std::pair<std::string, std::string> KeepingDosbox() const {
+    const fs::path program = base_ / "keeping-dosbox";
+    std::ofstream(program) << "#!/bin/sh\ncp \"$2\" '" << Kept().string() << "'\n";
+    fs::permissions(program, fs::perms::owner_all);
+    return {"VEKSHELL_DOSBOX", program.string()};
+  }
+  fs::path Kept() const { return base_ / "kept.conf"; }
+  // The kept configuration with the private folder's changing name as "<folder>".
+  std::string KeptConfiguration() const {
+    std::string text = Read(Kept());
+    const std::string prefix = (base_ / "tmp/vekshell-dosbox-").string();
+    for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) {
+      text.replace(at, prefix.size() + 6, "<folder>");
+    }
+    return text;
+  }
+
   // Nothing of DOSBox's left in the test's home or temporary folder.
   void ExpectNothingLeftBehind() const {
     EXPECT_TRUE(fs::is_empty(base_ / "home")) << "written into HOME";
@@ -179,6 +197,45 @@ TEST_F(DosboxEndToEnd, AComProgramRunsInItsTargetOnAMappedDrive) {
   BackToTheMenu(session);
   EXPECT_EQ(Read(base_ / "d/WORK/OUT.TXT"), kWritten);
   EXPECT_FALSE(fs::exists(shell / "OUT.TXT")) << "ran in the shell's folder";
+  ExpectNothingLeftBehind();
+}
+
+// An installed catalogue sits in a folder its users cannot write. A program that
+// cannot write its target finds that out for itself: it runs and ends, and the shell
+// goes on. Root writes any folder, so as root the shell runs as nobody.
+TEST_F(DosboxEndToEnd, AProgramThatCannotWriteItsTargetEndsAndTheShellGoesOn) {
+  const fs::path shell = Catalogue("shell", "WRITE.COM", "C:\\WORK");
+  WriteCom(shell / "WRITE.COM");
+  fs::create_directories(shell / "WORK");
+  constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  struct WritableAgain {
+    std::vector<fs::path> folders;
+    ~WritableAgain() {
+      std::error_code ignored;
+      for (const fs::path& folder : folders) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+  } writable_again{{shell / "WORK", shell}};
+  fs::permissions(shell / "WORK", kReadOnly);
+  fs::permissions(shell, kReadOnly);
+  SessionOptions options = Options(shell);
+  if (geteuid() == 0) {
+    constexpr uid_t kNobody = 65534;
+    fs::permissions(base_, kReadOnly | fs::perms::owner_write);
+    for (const char* folder : {"home", "tmp"}) {
+      ASSERT_EQ(chown((base_ / folder).c_str(), kNobody, kNobody), 0) << folder;
+    }
+    options.arguments = {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody),
+                         "--clear-groups", "--", options.program};
+    options.program = "setpriv";
+  }
+  TmuxSession session(options);
+  StartAlpha(session);
+  if (HasFatalFailure()) return;
+  BackToTheMenu(session);
+  EXPECT_FALSE(session.WaitForText("could not be started", 200ms)) << session.Screen();
+  EXPECT_FALSE(fs::exists(shell / "WORK/OUT.TXT")) << "the target was writable after all";
+  EXPECT_FALSE(session.ExitStatus().has_value()) << session.Screen();
   ExpectNothingLeftBehind();
 }
 
@@ -253,6 +310,94 @@ TEST_F(DosboxEndToEnd, AMissingDosboxGivesTheFailedStartMessages) {
   EXPECT_TRUE(session.WaitForText("The interpreter did not run.")) << session.Screen();
   session.SendKey("Enter");
   ASSERT_TRUE(session.WaitForText("Start the program", kPatience)) << session.Screen();
+  EXPECT_FALSE(fs::exists(shell / "WORK/OUT.TXT"));
+  ExpectNothingLeftBehind();
+}
+
+// The collection's settings and the program's, found without regard to case: the
+// program's key holds, each file's commands run after the shell's mounts and before
+// the target is entered, the collection's first.
+TEST_F(DosboxEndToEnd, TheCollectionsAndTheProgramsSettingsReachDosboxMergedWithTheProgramsHolding) {
+  const fs::path shell = Catalogue("shell", "WRITE.COM", "C:\\WORK");
+  WriteCom(shell / "WRITE.COM");
+  fs::create_directories(shell / "WORK");
+  WriteDosFile(shell / "DOSBOX.DBX", {"# every program", "[cpu]", "cycles=max", "[dosbox]", "machine=vga",
+                                      "[autoexec]", "echo COLLECTION"});
+  std::ofstream(shell / "write.dbx") << "[CPU]\ncycles = 3000\n[autoexec]\necho PROGRAM\n";
+  TmuxSession session(Options(shell, {KeepingDosbox()}));
+  StartAlpha(session);
+  if (HasFatalFailure()) return;
+  BackToTheMenu(session);
+  EXPECT_EQ(KeptConfiguration(),
+            "[cpu]\ncycles=3000\n"
+            "[dosbox]\nmachine=vga\n"
+            "[autoexec]\n"
+            "@echo off\n"
+            "mount C <folder>/C > NUL\n"
+            "echo COLLECTION\n"
+            "echo PROGRAM\n"
+            "C:\ncd \\WORK\n"
+            "C:\\WRITE.COM\n"
+            "exit\n");
+  ExpectNothingLeftBehind();
+}
+
+TEST_F(DosboxEndToEnd, ABrokenSettingsFileIsNamedWithItsLineOnTheRunScreenAndLeftOut) {
+  const fs::path shell = Catalogue("shell", "WRITE.COM", "C:\\WORK");
+  WriteCom(shell / "WRITE.COM");
+  fs::create_directories(shell / "WORK");
+  WriteDosFile(shell / "DOSBOX.DBX", {"[cpu]", "cycles=max"});
+  WriteDosFile(shell / "WRITE.DBX", {"[cpu]", "cycles 3000", "[autoexec]", "echo PROGRAM"});
+  TmuxSession session(Options(shell, {KeepingDosbox()}));
+  StartAlpha(session);
+  if (HasFatalFailure()) return;
+  EXPECT_NE(session.Screen().find("C:\\WRITE.DBX line 2 is no section, setting or comment: not used"),
+            std::string::npos)
+      << session.Screen();
+  BackToTheMenu(session);  // started, so no failed-start box
+  EXPECT_EQ(KeptConfiguration(),
+            "[cpu]\ncycles=max\n[autoexec]\n@echo off\nmount C <folder>/C > NUL\nC:\ncd \\WORK\n"
+            "C:\\WRITE.COM\nexit\n");
+}
+
+// As in a plain SSH session or tmux: DOSBox would draw where no one sees it.
+TEST_F(DosboxEndToEnd, WithoutADisplayDosboxIsNotStartedAndTheRunScreenSaysWhy) {
+  const fs::path shell = Catalogue("shell", "WRITE.COM", "C:\\WORK");
+  WriteCom(shell / "WRITE.COM");
+  fs::create_directories(shell / "WORK");
+  TmuxSession session(Options(shell, {KeepingDosbox(), {"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""},
+                                      {"WAYLAND_DISPLAY", ""}}));
+  StartAlpha(session);
+  if (HasFatalFailure()) return;
+  // Messages 60 to 64 with their empty lines, the line, then message 18.
+  EXPECT_EQ(session.Line(6).substr(0, 1), "-") << session.Screen();
+  EXPECT_EQ(session.Line(7).find_first_not_of(' '), std::string::npos) << session.Screen();
+  EXPECT_EQ(session.Line(8).substr(0, 79),
+            "This DOS program needs DOSBox on a display: desktop, ssh -X or SDL_VIDEODRIVER ")
+      << session.Screen();
+  EXPECT_EQ(session.Line(9).substr(0, 26), "Press any key to continue.") << session.Screen();
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForText("The program could not be started.", kPatience)) << session.Screen();
+  EXPECT_TRUE(session.WaitForText("The interpreter did not run.")) << session.Screen();
+  session.SendKey("Enter");
+  ASSERT_TRUE(session.WaitForText("Start the program", kPatience)) << session.Screen();
+  EXPECT_FALSE(fs::exists(Kept())) << "DOSBox was started";
+  EXPECT_FALSE(fs::exists(shell / "WORK/OUT.TXT"));
+  ExpectNothingLeftBehind();
+}
+
+// The real DOSBox: a drive the program's settings mount is there for the program.
+TEST_F(DosboxEndToEnd, ADriveMountedByTheProgramsSettingsIsThereForTheProgram) {
+  const fs::path shell = Catalogue("shell", "GO.BAT", "C:\\WORK");
+  WriteDosFile(shell / "GO.BAT", {"@echo off", "echo SETTINGS WERE HERE> E:\\OUT.TXT"});
+  fs::create_directories(shell / "WORK");
+  fs::create_directories(base_ / "e");
+  WriteDosFile(shell / "GO.DBX", {"[dos]", "ems=false", "[autoexec]", "mount E " + (base_ / "e").string()});
+  TmuxSession session(Options(shell));
+  StartAlpha(session);
+  if (HasFatalFailure()) return;
+  BackToTheMenu(session);
+  EXPECT_EQ(Read(base_ / "e/OUT.TXT"), "SETTINGS WERE HERE\r\n");
   EXPECT_FALSE(fs::exists(shell / "WORK/OUT.TXT"));
   ExpectNothingLeftBehind();
 }

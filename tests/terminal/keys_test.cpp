@@ -58,6 +58,20 @@ TEST_P(Keys, KeypadEnterOpensAndAltWithACursorKeyIsIgnored) {
   }
 }
 
+// The keypad's digits in application mode are digits, also where the description
+// names their sequences as the keypad's corner keys (xterm's kc1 is ESC O q).
+TEST_P(Keys, KeypadDigitsInApplicationModeAreDigits) {
+  demo::DemoCopy folder;
+  SessionOptions options = Options(folder);
+  options.environment.emplace_back("TERM", "xterm-256color");
+  TmuxSession session(options);
+  demo::TargetDialog(session);
+  if (HasFatalFailure()) return;
+  session.SendKey("End");
+  session.Type("\x1bOq\x1bOw\x1bOp");
+  Await(session, "C:\\DEMO\\TARGET170");
+}
+
 // Esc typed during the title animation and Enter typed well after it are two keys,
 // though the shell reads both only at the prompt: the Esc ends the shell.
 TEST_P(Keys, EscTypedDuringTheTitleAnimationEndsTheShell) {

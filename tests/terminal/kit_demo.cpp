@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  vek::SteadyClock clock;
+  vek::SteadyClock clock(terminal->PauseTime());
   vek::Kit kit(*terminal, clock);
   EchoRunner echo_runner;
   ShellRunner shell_runner;

@@ -6,6 +6,7 @@
 #include "catalogue/messages.h"
 #include "catalogue/program_list.h"
 #include "tools/vekcheck/check_context.h"
+#include "tools/vekcheck/dosbox_checks.h"
 #include "tools/vekcheck/encoding_checks.h"
 #include "tools/vekcheck/finding_observer.h"
 #include "tools/vekcheck/shown_text.h"
@@ -168,6 +169,7 @@ void RunChecks(Dos& dos, CheckReport& report, ConvertedCatalogue* converted) {
 
   CheckSetCount(context);
   CheckSetChoiceFits(context);
+  CheckCollectionDosboxFile(context);
   for (int number = 1; number <= context.catalogue.UsableSetCount(); ++number) {
     if (!context.global_lines.RecordGiven(number)) continue;  // reported with the count
     SetUnderCheck set;
@@ -176,6 +178,7 @@ void RunChecks(Dos& dos, CheckReport& report, ConvertedCatalogue* converted) {
     LoadSetFiles(context, set, converted);
     if (set.messages_loaded) CheckMessages(context, set);
     if (set.programs_loaded) CheckPrograms(context, set);
+    if (set.programs_loaded) CheckProgramDosboxFiles(context, set);
     if (set.messages_loaded && set.programs_loaded) CheckScreenFits(context, set);
     if (set.sections_open) CheckSections(context, set);
   }

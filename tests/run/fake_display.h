@@ -1,0 +1,25 @@
+#pragma once
+// A display probe whose answers a test sets.
+
+#include <map>
+#include <string>
+
+#include "platform/run/display_probe.h"
+
+namespace vek {
+
+class FakeDisplay : public DisplayProbe {
+ public:
+  std::string Variable(const char* name) const override {
+    const auto found = variables.find(name);
+    return found == variables.end() ? "" : found->second;
+  }
+  bool FramebufferWritable() const override { return framebuffer_writable; }
+  std::string TerminalDevice() const override { return terminal; }
+
+  std::map<std::string, std::string> variables;
+  bool framebuffer_writable = false;
+  std::string terminal = "/dev/pts/0";
+};
+
+}  // namespace vek
