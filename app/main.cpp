@@ -33,19 +33,14 @@ std::string StartFolder() { return vek::CurrentFolder().value_or("."); }
 // Everything between taking the terminal and giving it back.
 void RunOnTerminal(vek::RealTerminal& terminal, vek::Dos& dos, vek::PortServices& ports) {
   vek::SteadyClock clock(terminal.PauseTime());
-<<<<<<< HEAD
   const char* grid_file = std::getenv("VEKSHELL_GRID_FILE");
   std::optional<vek::GridFileTerminal> recorded;
   if (grid_file != nullptr && *grid_file != '\0') recorded.emplace(terminal, grid_file);
   vek::Kit kit(recorded ? static_cast<vek::Terminal&>(*recorded) : terminal, clock);
-  std::unique_ptr<vek::CommandRunner> runner = vek::MakeCommandRunner(dos);
-=======
-  vek::Kit kit(terminal, clock);
   // Made before anything changes the directory: the catalogue is read from there.
   const vek::Text catalogue_folder = dos.CurrentDirectory();
   const std::unique_ptr<vek::DisplayProbe> display = vek::MakeHostDisplayProbe();
   std::unique_ptr<vek::CommandRunner> runner = vek::MakeCommandRunner(dos, *display, catalogue_folder);
->>>>>>> i21-term
   kit.SetCommandRunner(runner.get());
   vek::HostShellParts parts(dos, ports);
   vek::Shell shell(kit, parts);
