@@ -58,8 +58,11 @@ FUZZ_SECONDS ?= 600
 fuzz: deps
 	@tools/run-fuzz $(FUZZ_SECONDS)
 
+# The shell runs on a fresh copy of the demo in the demo build folder, so the source
+# tree is never written and every run starts from the catalogue as shipped.
 demo: build-demo
-	@cd examples/demo && exec ../../$(DEMO_BUILD)/vekshell
+	@cmake --build $(DEMO_BUILD) --target demo_folder >/dev/null
+	@cd $(DEMO_BUILD)/demo && exec ../vekshell
 
 # The Debian package of the Release tree: $(BUILD)/vekshell_<version>_<arch>.deb.
 # Its shell takes the shared libraries, so an installed shell follows their security

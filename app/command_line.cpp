@@ -1,9 +1,8 @@
 #include "app/command_line.h"
 
 #include <cstdio>
-#include <cstring>
-#include <string>
 
+#include "platform/dos/host_paths.h"
 #include "platform/kit/diagnostic.h"
 #include "version.h"
 
@@ -11,13 +10,17 @@ namespace vek {
 
 namespace {
 
+const char kUsage[] = "Usage: vekshell [-C DIR] [--help | --version]\n";
+
 const char kHelp[] =
-    "Usage: vekshell [--help | --version]\n"
     "\n"
     "A text-mode menu shell for a collection of programs. It shows an 80 x 25 screen\n"
     "(80 x 24 works too) built from the catalogue in the current directory:\n"
-    "GLOBAL.VEK and the message, program and section files it names. Other\n"
-    "arguments are ignored.\n"
+    "GLOBAL.VEK and the message, program and section files it names.\n"
+    "\n"
+    "  -C DIR, --directory DIR  start in DIR instead of the current directory\n"
+    "  -h, --help               this text\n"
+    "  --version                the version\n"
     "\n"
     "Environment:\n"
     "  VEKSHELL_DRIVES  DOS drives as folders, e.g. C=/home/ann/dos;D=/media/cdrom\n"
@@ -28,27 +31,70 @@ const char kHelp[] =
     "  NO_COLOR         set and not empty: the monochrome screen, no colours\n"
     "  ESCDELAY         milliseconds to wait for the rest of a key after Esc\n"
     "\n"
-    "The keys and the catalogue formats: man vekshell (vekshell(1)).\n";
+    "The keys, the catalogue formats and every message: vekshell(1), read with\n"
+    "man vekshell where installed, or man ./man/vekshell.1 in the source tree.\n";
 
-bool Is(const char* argument, const char* option) { return std::strcmp(argument, option) == 0; }
+constexpr char kDirectoryEquals[] = "--directory=";
+
+std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+
+void Refuse(CommandLine& line, std::string refusal) {
+  if (line.refusal.empty()) line.refusal = std::move(refusal);
+}
 
 }  // namespace
 
-std::optional<int> HandleCommandLine(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (Is(argv[i], "--help") || Is(argv[i], "-h")) {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
-    if (Is(argv[i], "--version")) {
-      std::printf("vekshell %s\n", kVersion);
-      return 0;
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (options_ended || argument.empty() || argument[0] != '-') {
+      Refuse(line, "unexpected argument " + Quote(argument) + " (a folder to start in is given with -C)");
+    } else if (argument == "--") {
+      options_ended = true;
+    } else if (argument == "--help" || argument == "-h") {
+      if (line.answer == CommandLine::Answer::kRun) line.answer = CommandLine::Answer::kHelp;
+    } else if (argument == "--version") {
+      if (line.answer == CommandLine::Answer::kRun) line.answer = CommandLine::Answer::kVersion;
+    } else if (argument == "-C" || argument == "--directory") {
+      if (i + 1 == arguments.size()) {
+        Refuse(line, "the option " + argument + " needs a folder");
+      } else {
+        line.folders.push_back(arguments[++i]);
+      }
+    } else if (argument.rfind(kDirectoryEquals, 0) == 0) {
+      line.folders.push_back(argument.substr(sizeof kDirectoryEquals - 1));
+    } else {
+      Refuse(line, "unknown option " + Quote(argument));
     }
   }
-  for (int i = 1; i < argc; ++i) {
-    const std::string line = DiagnosticLine(std::string("ignoring the argument \"") + argv[i] +
-                                            "\": the shell reads no command line (see --help)");
-    std::fputs(line.c_str(), stderr);
+  if (line.answer == CommandLine::Answer::kRun && !line.refusal.empty()) line.answer = CommandLine::Answer::kRefused;
+  return line;
+}
+
+std::optional<int> HandleCommandLine(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.answer) {
+    case CommandLine::Answer::kHelp:
+      std::fputs(kUsage, stdout);
+      std::fputs(kHelp, stdout);
+      return 0;
+    case CommandLine::Answer::kVersion:
+      std::printf("vekshell %s\n", kVersion);
+      return 0;
+    case CommandLine::Answer::kRefused:
+      std::fputs(DiagnosticLine(line.refusal).c_str(), stderr);
+      std::fputs(kUsage, stderr);
+      return kExitUsage;
+    case CommandLine::Answer::kRun:
+      break;
+  }
+  for (const std::string& folder : line.folders) {
+    if (const std::optional<std::string> reason = ChangeFolder(folder)) {
+      std::fputs(DiagnosticLine("cannot change to the folder " + Quote(folder) + ": " + *reason).c_str(), stderr);
+      return kExitUsage;
+    }
   }
   return std::nullopt;
 }

@@ -1,14 +1,31 @@
 #pragma once
-// The shell's command line: it reads none of its own, so only --help and --version
-// mean something; any other argument is said to be ignored.
+// The shell's command line: --help, --version and -C DIR, as command-line programs
+// take them. Anything else is refused before the screen is taken.
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace vek {
 
-// Answers --help or --version on standard output and returns 0, the status to end
-// with. Otherwise notes each argument on standard error (before the screen is
-// taken, so the note stays readable) and returns nothing: the shell starts.
+inline constexpr int kExitUsage = 2;
+
+struct CommandLine {
+  enum class Answer { kRun, kHelp, kVersion, kRefused };
+  Answer answer = Answer::kRun;
+  // The folders of -C and --directory, in order; each is relative to the one before.
+  std::vector<std::string> folders;
+  // kRefused: what is wrong, naming the argument.
+  std::string refusal;
+};
+
+// --help and --version answer wherever they stand (before anything refused); the
+// first refused argument is the one named.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// Answers --help or --version on standard output, or a refused command line on
+// standard error, and returns the status to end with; otherwise changes to the
+// folders asked for and returns nothing: the shell starts there.
 std::optional<int> HandleCommandLine(int argc, char** argv);
 
 }  // namespace vek

@@ -1,6 +1,6 @@
-// vekshell: the menu shell on a Linux terminal. It reads no command line beyond
-// --help and --version; the drive and port tables come from VEKSHELL_DRIVES and
-// VEKSHELL_PORTS.
+// vekshell: the menu shell on a Linux terminal. Its command line holds only
+// --help, --version and the folder to start in; the drive and port tables come from
+// VEKSHELL_DRIVES and VEKSHELL_PORTS.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -16,6 +16,7 @@
 #include "platform/kit/kit.h"
 #include "platform/ports/ports.h"
 #include "platform/run/run.h"
+#include "platform/term/cp437.h"
 #include "platform/term/terminal_factory.h"
 #include "platform/kit/diagnostic.h"
 #include "platform/term/steady_clock.h"
@@ -30,8 +31,15 @@ void Say(const std::string& text) { std::fputs(vek::DiagnosticLine(text).c_str()
 
 std::string StartFolder() { return vek::CurrentFolder().value_or("."); }
 
+// The causes are catalogue text; the folder is the host's own name.
+void SayEndCauses(const std::vector<vek::Text>& causes, const std::string& folder) {
+  for (const vek::Text& cause : causes)
+    Say(vek::Cp437ToUtf8(cause) + "; run vekcheck in " + folder + " for the whole list");
+}
+
 // Everything between taking the terminal and giving it back.
-void RunOnTerminal(vek::RealTerminal& terminal, vek::Dos& dos, vek::PortServices& ports) {
+void RunOnTerminal(vek::RealTerminal& terminal, vek::Dos& dos, vek::PortServices& ports,
+                   const std::string& folder) {
   vek::SteadyClock clock(terminal.PauseTime());
   const char* grid_file = std::getenv("VEKSHELL_GRID_FILE");
   std::optional<vek::GridFileTerminal> recorded;
@@ -49,8 +57,7 @@ void RunOnTerminal(vek::RealTerminal& terminal, vek::Dos& dos, vek::PortServices
   // terminal. The console lines (the fatal start text) stay after the end.
   kit.Flush();
   terminal.Stop(kit.ConsoleLines());
-  const std::string& note = shell.Context().state.EndNote;
-  if (!note.empty()) Say(note);
+  SayEndCauses(shell.Context().state.EndCauses, folder);
 }
 
 }  // namespace
@@ -60,7 +67,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<vek::RealTerminal> terminal;
   try {
     std::vector<std::string> warnings;
-    std::unique_ptr<vek::Dos> dos = vek::MakeHostDos(std::getenv("VEKSHELL_DRIVES"), StartFolder(), warnings);
+    const std::string folder = StartFolder();
+    std::unique_ptr<vek::Dos> dos = vek::MakeHostDos(std::getenv("VEKSHELL_DRIVES"), folder, warnings);
     std::unique_ptr<vek::PortServices> ports = vek::MakeHostPorts(std::getenv("VEKSHELL_PORTS"), warnings);
     // Said before the screen is taken, so they are not lost behind it.
     for (const std::string& warning : warnings) Say(warning);
@@ -71,7 +79,7 @@ int main(int argc, char** argv) {
       Say("cannot use this terminal: " + error);
       return 0;
     }
-    RunOnTerminal(*terminal, *dos, *ports);
+    RunOnTerminal(*terminal, *dos, *ports, folder);
   } catch (const std::exception& failure) {
     if (terminal) terminal->Stop({});
     Say(failure.what());

@@ -21,6 +21,7 @@ class CatalogueLine {
       : text_(text), number_(number), file_(file), observer_(observer) {}
 
   const Text& text() const { return text_; }
+  std::int64_t number() const { return number_; }
 
   void Report(CatalogueEventKind kind, std::int64_t amount = 0,
               std::string_view field = {}) const {

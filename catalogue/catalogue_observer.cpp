@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "catalogue/numbered_line.h"
+
 namespace vek {
 
 bool MakesResultFalse(CatalogueEventKind kind) {
@@ -19,47 +21,67 @@ bool MakesResultFalse(CatalogueEventKind kind) {
   }
 }
 
+namespace {
+
+Text Quoted(std::string_view text) {
+  Text quoted = "\"";
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
+}  // namespace
+
 Text DescribeCatalogueEvent(const CatalogueEvent& event) {
+  const NumberedLine numbered = SplitNumberedLine(event.line);
   const std::string amount = std::to_string(event.amount);
+  const std::string field(event.field);
   switch (event.kind) {
     case CatalogueEventKind::kFileNotOpened:
-      return "file cannot be opened";
+      return event.amount == kNotARegularFile ? "the file is not a regular file" : "the file cannot be opened";
     case CatalogueEventKind::kReadError:
-      return "read error; reading stopped";
+      return "the file cannot be read past this line";
     case CatalogueEventKind::kBadCount:
-      return "count is not a number";
+      return field + " " + Quoted(numbered.value) + " is not a number";
     case CatalogueEventKind::kBadRecordIndex:
-      return "record number (columns 1-2) is not a number";
+      return "record number " + Quoted(numbered.key_text.substr(0, 2)) + " (columns 1-2) is not a number";
     case CatalogueEventKind::kBadFieldDigit:
-      return "field digit (column 3) is not a number";
+      return "field digit " + Quoted(numbered.key_text.substr(2)) + " (column 3) is not a number";
     case CatalogueEventKind::kBadSpaceNeeded:
-      return "space needed is not a number";
+      return "SpaceNeeded " + Quoted(numbered.value) + " is not a number";
     case CatalogueEventKind::kTooFewMessageLines:
-      return "fewer than two message lines (" + amount + ")";
+      return "only " + amount + " line(s) of 5 or more characters; a message file needs two";
     case CatalogueEventKind::kKeyNotANumber:
-      return "key (columns 1-3) is not a number; line ignored";
+      return "key " + Quoted(numbered.key_text) + " is not a number";
     case CatalogueEventKind::kUnusedKey:
-      return "key " + amount + " has no meaning here; line ignored";
+      return "key " + amount + " has no meaning in this file";
     case CatalogueEventKind::kUnusedFieldDigit:
-      return "field digit " + amount + " is not used; line ignored";
+      return "field digit " + amount + " is not used";
     case CatalogueEventKind::kRecordIndexOutOfRange:
-      return "record number " + amount + " is outside 1 to 10; line ignored";
+      return "record number " + amount + " is outside 1 to 10";
     case CatalogueEventKind::kMessageNumberOutOfRange:
-      return "message number " + amount + " is outside 1 to 140; line ignored";
+      return "message number " + amount + " is outside 1 to 140";
     case CatalogueEventKind::kShortMessageLine:
-      return "line shorter than 5 characters; skipped";
+      return "line " + Quoted(event.line) + " is shorter than 5 characters";
     case CatalogueEventKind::kCountOutOfRange:
-      return "count " + amount + " is outside 0 to 10";
+      return field + " " + amount + " is outside 0 to 10";
     case CatalogueEventKind::kValueCut:
-      return "value cut to " + amount + " characters (" + std::string(event.field) + ")";
+      return field + " value of " + std::to_string(numbered.value.size()) + " characters is longer than " + amount;
     case CatalogueEventKind::kLineCut:
-      return "line of " + amount + " characters cut to 255";
+      return "line of " + amount + " characters is longer than 255";
     case CatalogueEventKind::kBareLineFeed:
-      return "line feed without carriage return; lines run together";
+      return "line feed without carriage return";
     case CatalogueEventKind::kTextAfterEnd:
-      return "text after Ctrl-Z is not read";
+      return "text after Ctrl-Z";
   }
   return "unknown problem";
+}
+
+Text FormatCatalogueEvent(const CatalogueEvent& event) {
+  Text text(event.file);
+  text += ':';
+  if (event.line_number > 0) text += std::to_string(event.line_number) + ":";
+  return text + " " + DescribeCatalogueEvent(event);
 }
 
 }  // namespace vek

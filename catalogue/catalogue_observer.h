@@ -15,9 +15,11 @@ namespace vek {
 
 enum class CatalogueEventKind {
   // The result becomes false.
-  kFileNotOpened,        // line 0
+  kFileNotOpened,        // line 0; amount = kNotARegularFile when the caller knows the
+                         // name stands for a FIFO, a device or a folder
   kReadError,            // reading ended at this line
-  kBadCount,             // 002 (set count) or 001 (program count) value does not convert
+  kBadCount,             // 002 (set count) or 001 (program count) value does not convert;
+                         // field = the count's name
   kBadRecordIndex,       // columns 1-2 of a record key do not convert
   kBadFieldDigit,        // column 3 of a record key does not convert
   kBadSpaceNeeded,       // field 9 of a program does not convert; 0 is stored
@@ -30,19 +32,23 @@ enum class CatalogueEventKind {
   kRecordIndexOutOfRange,  // amount = index; nothing stored
   kMessageNumberOutOfRange,  // amount = number (0 or less, or above 140); nothing stored
   kShortMessageLine,       // fewer than 5 characters; skipped and not counted
-  kCountOutOfRange,        // amount = count; used as 0 below 0 and as 10 above 10
+  kCountOutOfRange,        // amount = count; used as 0 below 0 and as 10 above 10;
+                           // field = the count's name
   kValueCut,               // field = field name, amount = its capacity
   kLineCut,                // amount = the full length; only the first 255 are read
   kBareLineFeed,           // a LF without CR: the writer's lines were read as one
   kTextAfterEnd,           // bytes after Ctrl-Z are not read
 };
 
+inline constexpr std::int64_t kNotARegularFile = 1;
+
 struct CatalogueEvent {
   CatalogueEventKind kind;
   std::string_view file;       // the DOS name the reader opened
   std::int64_t line_number;    // 1-based; 0 for the file as a whole
   std::string_view line;       // the line as read (its first 255 characters)
-  std::string_view field = {}; // kValueCut: the field's name, e.g. "Label"
+  std::string_view field = {}; // kValueCut: the field's name, e.g. "Label"; the
+                               // count's name for the count kinds, e.g. "set count"
   std::int64_t amount = 0;     // see the kinds
 };
 
@@ -55,7 +61,12 @@ class CatalogueObserver {
 // True for the kinds that make a reader's result false.
 bool MakesResultFalse(CatalogueEventKind kind);
 
-// A short English description, e.g. "value cut to 12 characters (MessageFile)".
+// What is wrong, in the checker's words and the catalogue's own bytes, e.g.
+// "SpaceNeeded \"10 KB\" is not a number". What the shell does about it is the
+// caller's to say.
 Text DescribeCatalogueEvent(const CatalogueEvent& event);
+
+// "FILE:LINE: " and the description; "FILE: " for the file as a whole.
+Text FormatCatalogueEvent(const CatalogueEvent& event);
 
 }  // namespace vek

@@ -55,7 +55,8 @@ bool LoadGlobalCatalogue(FileSource& files, GlobalCatalogue& catalogue,
           // A line holds at most 255 characters, so the title needs no cut.
           catalogue.CatalogueTitle = Text(numbered.value);
         } else if (numbered.KeyOrZero() == 2) {
-          catalogue.SetCount = ConvertCount(line, numbered, kMaxSets, result);
+          catalogue.SetCount = ConvertCount(line, numbered, kMaxSets, "set count", result);
+          catalogue.SetCountLine = line.number();
         } else if (numbered.IsRecordKey()) {
           StoreSetField(line, numbered, catalogue, result);
         } else {

@@ -82,7 +82,7 @@ bool LoadProgramList(FileSource& files, const GlobalCatalogue& catalogue, Progra
       ReadCatalogueFile(files, file_name, observer, [&](const CatalogueLine& line) {
         const NumberedLine numbered = SplitNumberedLine(line.text());
         if (numbered.KeyOrZero() == 1) {
-          programs.ProgramCount = ConvertCount(line, numbered, kMaxPrograms, result);
+          programs.ProgramCount = ConvertCount(line, numbered, kMaxPrograms, "program count", result);
         } else if (numbered.IsRecordKey()) {
           StoreProgramLine(line, numbered, programs, result);
         } else {

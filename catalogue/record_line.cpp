@@ -25,15 +25,15 @@ std::optional<RecordAddress> ConvertRecordAddress(const CatalogueLine& line,
 }
 
 std::int16_t ConvertCount(const CatalogueLine& line, const NumberedLine& numbered,
-                          int record_count, bool& result) {
+                          int record_count, std::string_view count_name, bool& result) {
   const auto count = ConvertInt16(numbered.value);
   if (!count) {
-    line.Report(CatalogueEventKind::kBadCount);
+    line.Report(CatalogueEventKind::kBadCount, 0, count_name);
     result = false;
     return 0;
   }
   if (*count < 0 || *count > record_count) {
-    line.Report(CatalogueEventKind::kCountOutOfRange, *count);
+    line.Report(CatalogueEventKind::kCountOutOfRange, *count, count_name);
   }
   return *count;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/numbered_line.h"
@@ -23,8 +24,9 @@ std::optional<RecordAddress> ConvertRecordAddress(const CatalogueLine& line,
                                                   int record_count, bool& result);
 
 // The count written in the value; 0 and a false `result` when it does not convert.
+// `count_name` ("set count") names it in reports.
 std::int16_t ConvertCount(const CatalogueLine& line, const NumberedLine& numbered,
-                          int record_count, bool& result);
+                          int record_count, std::string_view count_name, bool& result);
 
 // Reports a key that the reader ignores.
 void ReportIgnoredKey(const CatalogueLine& line, const NumberedLine& numbered);

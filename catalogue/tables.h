@@ -28,6 +28,7 @@ struct CatalogueSet {
 struct GlobalCatalogue {
   Text CatalogueTitle;
   std::int16_t SetCount = 0;  // as written in the file
+  std::int64_t SetCountLine = 0;  // the line that gave it (the last key 002); 0: none did
   std::array<CatalogueSet, kMaxSets> CatalogueSets{};  // index 0 is set 1
   std::int16_t ChosenSet = 0;                           // 1-based; 0 until chosen
 

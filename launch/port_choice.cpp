@@ -24,15 +24,27 @@ void WriteInside(Ui& ui, const Text& text, int row, int column, int interior_wid
 void WritePortTexts(Ui& ui, Byte PortChoice, int interior_width) {
   const MessageTable& m = ui.messages;
   const ColourScheme& c = ui.colours;
-  WriteInside(ui, m(kCurrentPortLabel), 2, 2, interior_width, c.DialogText);
-  WriteInside(ui, m(100 + PortChoice), 2, Length(m(kCurrentPortLabel)) + 4, interior_width, c.DialogHighlight);
-  WriteInside(ui, m(kPortPrompt), 4, 2, interior_width, c.DialogText);
-  WriteInside(ui, m(kPortPromptSecond), 5, 2, interior_width, c.DialogText);
+  WriteInside(ui, m(kCurrentPortLabel), 2, kPortTextColumn, interior_width, c.DialogText);
+  WriteInside(ui, m(100 + PortChoice), 2, PortNameColumn(m), interior_width, c.DialogHighlight);
+  WriteInside(ui, m(kPortPrompt), 4, kPortTextColumn, interior_width, c.DialogText);
+  WriteInside(ui, m(kPortPromptSecond), 5, kPortTextColumn, interior_width, c.DialogText);
   for (int line = 0; line < kHelpLines; ++line)
-    WriteInside(ui, m(kFirstHelpLine + line), 13 + line, 2, interior_width, c.DialogText);
+    WriteInside(ui, m(kFirstHelpLine + line), 13 + line, kPortTextColumn, interior_width, c.DialogText);
 }
 
 }  // namespace
+
+int PortWindowRight(const MessageTable& messages) {
+  return std::max(Length(messages(kFirstHelpLine)), Length(messages(kPortPrompt))) + 9;
+}
+
+int PortInteriorWidth(const MessageTable& messages) {
+  return std::min(PortWindowRight(messages), kScreenColumns + 1) - kPortWindowLeft - 1;
+}
+
+int PortNameColumn(const MessageTable& messages) { return Length(messages(kCurrentPortLabel)) + 4; }
+
+int PortListRight(const MessageTable& messages) { return Length(messages(kFirstPortItem)) + 10; }
 
 Text PortItemText(const MessageTable& messages, int item) { return messages(100 + item); }
 
@@ -41,12 +53,10 @@ bool ChoosePort(Ui& ui, Byte& PortChoice) {
   const MessageTable& m = ui.messages;
   const ColourScheme& c = ui.colours;
 
-  int width = std::max(Length(m(kFirstHelpLine)), Length(m(kPortPrompt)));
-  constexpr int kLeft = 5;
-  int right = width + 9;
-  int interior_width = std::min(right, kScreenColumns + 1) - kLeft - 1;
+  const int right = PortWindowRight(m);
+  const int interior_width = PortInteriorWidth(m);
   Window* window = nullptr;
-  if (!kit.OpenWindow(window, kLeft, 4, right, 24, true, true, true, c.DialogText, c.DialogFrame,
+  if (!kit.OpenWindow(window, kPortWindowLeft, 4, right, 24, true, true, true, c.DialogText, c.DialogFrame,
                       c.DialogHeader, ui.dialog_hint))
     return false;
   if (!kit.ShowWindow(window)) {
@@ -60,8 +70,8 @@ bool ChoosePort(Ui& ui, Byte& PortChoice) {
   kit.pick.letter_selection = LetterSelection::kPickAtOnce;
 
   int choice = 1;
-  bool picked = kit.PickInWindow([&m](int item) { return PortItemText(m, item); }, kPortCount, 7, 11,
-                                 Length(m(kFirstPortItem)) + 10, 16, false, c.Pick(), Text(), choice) &&
+  bool picked = kit.PickInWindow([&m](int item) { return PortItemText(m, item); }, kPortCount, kPortListLeft, 11,
+                                 PortListRight(m), 16, false, c.Pick(), Text(), choice) &&
                 kit.PickCommand() == kPickSelect && choice >= 1 && choice <= kPortCount;
   if (picked) PortChoice = static_cast<Byte>(choice);
 

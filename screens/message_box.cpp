@@ -6,15 +6,9 @@ namespace vek {
 
 namespace {
 
-constexpr int kBoxLeft = 8;
+constexpr int kBoxLeft = kMessageBoxLeft;
 constexpr int kBoxTop = 4;
 constexpr int kBoxBottom = 11;
-// The box grows with its longer line; past column 80 it would leave the screen,
-// so a very long line makes it reach the edge and no further.
-int BoxRight(const Text& first, const Text& second) {
-  int longer = static_cast<int>(std::max(first.size(), second.size()));
-  return std::min(longer + 12, kScreenColumns);
-}
 
 constexpr int kWaitLeft = 4;
 constexpr int kWaitTop = 13;
@@ -45,6 +39,21 @@ Text CutToBox(const Text& text, int left, int right) {
   return text.substr(0, static_cast<std::size_t>(std::max(room, 0)));
 }
 
+}  // namespace
+
+// The box grows with its longer line; past column 80 it would leave the screen,
+// so a very long line makes it reach the edge and no further.
+int MessageBoxRight(const Text& first, const Text& second) {
+  int longer = static_cast<int>(std::max(first.size(), second.size()));
+  return std::min(longer + 12, kScreenColumns);
+}
+
+int MessageBoxTextRoom(const Text& first, const Text& second) {
+  return std::max(MessageBoxRight(first, second) - kBoxLeft - 2, 0);
+}
+
+namespace {
+
 void RemoveTopWindow(Kit& kit) {
   Window* window = kit.HideTopWindow();
   kit.FreeWindow(window);
@@ -54,7 +63,7 @@ void RemoveTopWindow(Kit& kit) {
 
 bool ShowMessageBox(Ui& ui, const Text& first, const Text& second) {
   const ColourScheme& c = ui.colours;
-  const int right = BoxRight(first, second);
+  const int right = MessageBoxRight(first, second);
   if (!OpenAndShow(ui.kit, kBoxLeft, kBoxTop, right, kBoxBottom, c.AlertText, c.AlertFrame, c.AlertHeader,
                    ui.messages(kMessageBoxHeader))) {
     return false;

@@ -11,6 +11,22 @@ inline constexpr int kMessageBoxHeader = 9;
 inline constexpr int kKeyPrompt = 18;
 inline constexpr int kWaitBoxHeader = 49;
 
+// The message box stands from column 8, row 4 to row 11, as wide as its longer line
+// plus 4, up to the screen's last column. Header message 9 is cut at its corners;
+// the two lines and prompt message 18 at its frame: each has MessageBoxTextRoom.
+inline constexpr int kMessageBoxLeft = 8;
+int MessageBoxRight(const Text& first, const Text& second);
+int MessageBoxTextRoom(const Text& first, const Text& second);
+
+// The pairs of messages the shell shows in a message box, first line and second.
+struct MessageBoxPair {
+  int first;
+  int second;
+};
+inline constexpr MessageBoxPair kMessageBoxPairs[] = {
+    {7, 8},   {95, 96}, {98, 99}, {70, 71}, {51, 52}, {53, 54},
+    {56, 57}, {65, 66}, {67, 68}, {37, 38}, {45, 38}, {97, 96}};
+
 // Shows the two lines under header message 9 with prompt message 18, waits for one
 // key (an extended key is consumed whole) and removes the box. False when the box
 // cannot be made or shown; then no key is read.

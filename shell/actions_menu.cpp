@@ -8,11 +8,20 @@ namespace vek {
 
 namespace {
 
-constexpr int kLeft = 5;
+constexpr int kLeft = kActionsLeft;
 constexpr int kTop = 4;
 constexpr int kBottom = 18;
 
 }  // namespace
+
+int ActionsWindowRight(const MessageTable& messages) {
+  const int longest = static_cast<int>(std::max(messages(84).size(), messages(85).size()));
+  // Instruction lines longer than 69 characters would push the window past the last
+  // column: it stops there and the lines are cut at its frame.
+  return std::min(kLeft + longest + 6, kScreenColumns);
+}
+
+int ActionsListRight(const MessageTable& messages) { return ActionsWindowRight(messages) - 2; }
 
 Text ActionItemText(const MessageTable& messages, int n) { return messages(79 + n); }
 
@@ -21,10 +30,7 @@ bool ChooseAction(Ui& ui, const ProgramList& programs, int n, int& action) {
   const ColourScheme& colours = ui.colours;
   const MessageTable& messages = ui.messages;
 
-  const int longest = static_cast<int>(std::max(messages(84).size(), messages(85).size()));
-  // Instruction lines longer than 69 characters would push the window past the last
-  // column: it stops there and the lines are cut at its frame.
-  const int right = std::min(kLeft + longest + 6, kScreenColumns);
+  const int right = ActionsWindowRight(messages);
   action = kActionNotes;
   bool result = false;
 
@@ -50,7 +56,8 @@ bool ChooseAction(Ui& ui, const ProgramList& programs, int n, int& action) {
   kit.WriteAt(CutToColumn(messages(85), 2, last_inner), 5, 2, colours.DialogText);
 
   kit.pick.letter_selection = LetterSelection::kPickAtOnce;
-  if (!kit.PickInWindow([&messages](int item) { return ActionItemText(messages, item); }, 4, 7, 12, right - 2, 17,
+  if (!kit.PickInWindow([&messages](int item) { return ActionItemText(messages, item); }, 4, kActionsListLeft, 12,
+                        ActionsListRight(messages), 17,
                         false, colours.Pick(), Text(), action)) {
     action = 0;
   } else {

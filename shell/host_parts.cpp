@@ -19,16 +19,28 @@ namespace {
 constexpr int kLoadingSectionText = 48;
 }  // namespace
 
+void HostCatalogueObserver::OnCatalogueEvent(const CatalogueEvent& event) {
+  const Text file(event.file);
+  if (event.kind == CatalogueEventKind::kFileNotOpened && !file.empty() && dos_.HostPath(file) &&
+      !dos_.IsPlainFile(file)) {
+    CatalogueEvent told = event;
+    told.amount = kNotARegularFile;
+    next->OnCatalogueEvent(told);
+    return;
+  }
+  next->OnCatalogueEvent(event);
+}
+
 bool HostShellParts::LoadGlobalCatalogue(GlobalCatalogue& catalogue) {
-  return vek::LoadGlobalCatalogue(dos_, catalogue);
+  return vek::LoadGlobalCatalogue(dos_, catalogue, Observer());
 }
 
 bool HostShellParts::LoadMessages(const GlobalCatalogue& catalogue, MessageTable& messages) {
-  return vek::LoadMessages(dos_, catalogue, messages);
+  return vek::LoadMessages(dos_, catalogue, messages, Observer());
 }
 
 bool HostShellParts::LoadProgramList(const GlobalCatalogue& catalogue, ProgramList& programs) {
-  return vek::LoadProgramList(dos_, catalogue, programs);
+  return vek::LoadProgramList(dos_, catalogue, programs, Observer());
 }
 
 bool HostShellParts::LoadSection(Ui& ui, const Text& file_name, const Text& section_name, SectionText& section) {

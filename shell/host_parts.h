@@ -8,10 +8,23 @@
 
 namespace vek {
 
+// Passes on what the readers notice, telling a file that cannot be opened because
+// its name stands for no regular file (a FIFO, a device), as only the host can.
+class HostCatalogueObserver : public CatalogueObserver {
+ public:
+  explicit HostCatalogueObserver(Dos& dos) : dos_(dos) {}
+  void OnCatalogueEvent(const CatalogueEvent& event) override;
+  CatalogueObserver* next = nullptr;
+
+ private:
+  Dos& dos_;
+};
+
 class HostShellParts : public ShellParts {
  public:
-  HostShellParts(Dos& dos, PortServices& ports) : dos_(dos), ports_(ports) {}
+  HostShellParts(Dos& dos, PortServices& ports) : dos_(dos), ports_(ports), observer_(dos) {}
 
+  void ObserveCatalogue(CatalogueObserver* observer) override { observer_.next = observer; }
   bool LoadGlobalCatalogue(GlobalCatalogue& catalogue) override;
   bool LoadMessages(const GlobalCatalogue& catalogue, MessageTable& messages) override;
   bool LoadProgramList(const GlobalCatalogue& catalogue, ProgramList& programs) override;
@@ -30,6 +43,9 @@ class HostShellParts : public ShellParts {
  private:
   Dos& dos_;
   PortServices& ports_;
+  HostCatalogueObserver observer_;
+
+  CatalogueObserver* Observer() { return observer_.next == nullptr ? nullptr : &observer_; }
 };
 
 }  // namespace vek

@@ -96,6 +96,7 @@ MenuGeometry ComputeMenuGeometry(int menu_left, int menu_top, int name_column_wi
     if (geometry.MenuRight - menu_left < length + 2) geometry.MenuRight = menu_left + length + 2;
   }
   if (geometry.MenuBottom >= kScreenRows) geometry.MenuBottom = kScreenRows - 1;
+  geometry.WantedRight = geometry.MenuRight;
   // The frame's right border stands 3 columns right of MenuRight: keep it on the
   // screen, and cut the pick window at the same column rather than pass it.
   geometry.MenuRight = std::min(geometry.MenuRight, kMenuRightLimit);
@@ -202,7 +203,7 @@ void RunMainMenu(ShellContext& context) {
       RunActionsLoop(context);
     } else if (command == kPickHelp) {
       // F1 has no help page here.
-    } else if (ConfirmQuit(ui, context.messages(33), Text(), 10, 10)) {
+    } else if (ConfirmQuit(ui, context.messages(kQuitQuestion), Text(), kQuitColumn, kQuitRow)) {
       state.QuitRequested = true;
     }
   }

@@ -12,6 +12,7 @@ struct MenuGeometry {
   int PickRight = 0;   // right column of the menu pick window
   int MenuRight = 0;   // right column inside the frame's margins; the border is 3 further
   int MenuBottom = 0;  // bottom row of the pick window; the border is 1 lower
+  int WantedRight = 0; // MenuRight as the texts ask for it, before it is kept on the screen
 };
 
 // The rightmost column MenuRight may take so the frame's border stays on screen.

@@ -26,26 +26,25 @@ void SlideDown(Kit& kit) {
 
 }  // namespace
 
+int QuitWindowRight(const Text& dialog_hint, const Text& first_line, const Text& second_line, int x) {
+  const int hint_length = static_cast<int>(dialog_hint.size());
+  int width = static_cast<int>(CutToTextLimit(first_line).size());
+  const int second = static_cast<int>(CutToTextLimit(second_line).size());
+  if (second > width) width = second;
+  if (width < hint_length + 2) width = hint_length + 3;
+  // A long hint or question would push the right border off the screen; the
+  // window stops at the last column and its texts are cut at the frame.
+  return std::min(x + width + 4, kScreenColumns);
+}
+
 Text QuitItemText(const MessageTable& messages, int n) { return messages(n == 2 ? 10 : 11); }
 
 bool ConfirmQuit(Ui& ui, const Text& first_line, const Text& second_line, int x, int y) {
   Kit& kit = ui.kit;
   const Text first = CutToTextLimit(first_line);
   const Text second = CutToTextLimit(second_line);
-  const int hint_length = static_cast<int>(ui.dialog_hint.size());
-
-  int height = 8;
-  int width = static_cast<int>(first.size());
-  if (second.empty()) {
-    height = 7;
-  } else if (static_cast<int>(second.size()) > width) {
-    width = static_cast<int>(second.size());
-  }
-  if (width < hint_length + 2) width = hint_length + 3;
-
-  // A long hint or question would push the right border off the screen; the
-  // window stops at the last column and its texts are cut at the frame.
-  const int right = std::min(x + width + 4, kScreenColumns);
+  const int height = second.empty() ? 7 : 8;
+  const int right = QuitWindowRight(ui.dialog_hint, first, second, x);
   const int bottom = y + height;
 
   Window* window = nullptr;

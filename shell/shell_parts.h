@@ -3,6 +3,7 @@
 // interface so the shell's screens can be tested with recording fakes. The real
 // binding (host_parts.h) forwards to the catalogue readers, screens and launch code.
 
+#include "catalogue/catalogue_observer.h"
 #include "catalogue/tables.h"
 #include "platform/kit/types.h"
 #include "screens/ui.h"
@@ -13,6 +14,9 @@ class ShellParts {
  public:
   virtual ~ShellParts() = default;
 
+  // Where the catalogue readers below report what they notice from now on; nullptr
+  // for nowhere, as before the first call.
+  virtual void ObserveCatalogue(CatalogueObserver* observer) { (void)observer; }
   // Catalogue readers; false when the file is missing or its contents are rejected.
   virtual bool LoadGlobalCatalogue(GlobalCatalogue& catalogue) = 0;
   virtual bool LoadMessages(const GlobalCatalogue& catalogue, MessageTable& messages) = 0;

@@ -2,7 +2,7 @@
 // The shell's own state, one instance, carried from start-up through the menu to
 // shutdown. DialogHint lives in Ui (screens/ui.h), where every dialog reads it.
 
-#include <string>
+#include <vector>
 
 #include "platform/kit/types.h"
 
@@ -26,9 +26,9 @@ struct ShellState {
   Text TargetDirectory;
   Byte PortChoice = 1;
 
-  // Why the shell ended without a word when a catalogue file made it end, for one
-  // line on standard error once the terminal is given back; empty otherwise.
-  std::string EndNote;
+  // Why a catalogue file ended the start ("FILE:LINE: what is wrong"), one line
+  // each, for standard error once the terminal is given back; empty otherwise.
+  std::vector<Text> EndCauses;
 };
 
 }  // namespace vek

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "shell/fatal_causes.h"
 #include "shell/main_menu.h"
 #include "shell/quit.h"
 #include "shell/set_choice.h"
@@ -36,43 +37,51 @@ void ResetState(ShellContext& context) {
   state.PortChoice = 1;
 }
 
-void LoadCatalogue(ShellContext& context) {
-  ShellState& state = context.state;
-  state.StartupOk = context.parts.LoadGlobalCatalogue(context.catalogue);
-  if (!state.StartupOk) WriteFatalStartText(context.kit(), "GLOBAL.VEK");
+constexpr int kMessageFileDigit = 5;
+constexpr int kProgramFileDigit = 6;
+
+// The fatal start text, and the causes for the end.
+void FailStart(ShellContext& context, const Text& file_name, FatalCauses& causes) {
+  context.state.StartupOk = false;
+  context.state.EndCauses = causes.Take();
+  WriteFatalStartText(context.kit(), file_name);
 }
 
-// The set choice with no set to offer ends the shell as the user's Esc would; only
-// the checker could tell the author why, so the end says where to look.
-std::string NoSetNote(const GlobalCatalogue& catalogue) {
-  return "GLOBAL.VEK: no catalogue set to choose (the set count, key 002, is " +
-         std::to_string(catalogue.SetCount) + "); run vekcheck in this folder for the details";
+void LoadCatalogue(ShellContext& context, FatalCauses& causes) {
+  if (!context.parts.LoadGlobalCatalogue(context.catalogue)) FailStart(context, "GLOBAL.VEK", causes);
 }
 
+// The set choice with no set to offer ends the shell as the user's Esc would, so
+// only the causes say why.
 void PickSet(ShellContext& context) {
   if (context.catalogue.SetCount == 1) {
     context.catalogue.ChosenSet = 1;
   } else {
     context.state.StartupOk = ChooseSet(context.ui, context.catalogue);
     if (!context.state.StartupOk && context.catalogue.UsableSetCount() == 0)
-      context.state.EndNote = NoSetNote(context.catalogue);
+      context.state.EndCauses = {NoSetCause(context.catalogue)};
   }
 }
 
-void LoadSetFiles(ShellContext& context) {
+// A set that names no file has nothing for the reader to say about it.
+void FailSetFile(ShellContext& context, const Text& file_name, const char* what, int digit, FatalCauses& causes) {
+  FailStart(context, file_name, causes);
+  if (file_name.empty()) context.state.EndCauses = {UnnamedFileCause(context.catalogue, what, digit)};
+}
+
+void LoadSetFiles(ShellContext& context, FatalCauses& causes) {
   ShellState& state = context.state;
+  const CatalogueSet& chosen = context.catalogue.Chosen();
   if (state.StartupOk) {
     if (context.parts.LoadMessages(context.catalogue, context.messages)) {
       state.MenuHint = BuildKeyHint(context.messages);
       context.ui.dialog_hint = BuildKeyHint(context.messages);
     } else {
-      state.StartupOk = false;
-      WriteFatalStartText(context.kit(), context.catalogue.Chosen().MessageFile);
+      FailSetFile(context, chosen.MessageFile, "message file", kMessageFileDigit, causes);
     }
   }
   if (state.StartupOk && !context.parts.LoadProgramList(context.catalogue, context.programs)) {
-    state.StartupOk = false;
-    WriteFatalStartText(context.kit(), context.catalogue.Chosen().ProgramFile);
+    FailSetFile(context, chosen.ProgramFile, "program file", kProgramFileDigit, causes);
   }
 }
 
@@ -125,9 +134,12 @@ int RunStartup(ShellContext& context) {
   SetUpScreen(context);
   ResetState(context);
 
-  LoadCatalogue(context);
+  FatalCauses causes;
+  context.parts.ObserveCatalogue(&causes);
+  LoadCatalogue(context, causes);
   if (state.StartupOk) PickSet(context);
-  LoadSetFiles(context);
+  LoadSetFiles(context, causes);
+  context.parts.ObserveCatalogue(nullptr);
 
   state.TitleWindowOpen = false;
   if (state.StartupOk) state.StartupOk = context.parts.ShowTitleScreen(context.ui, state.TitleWindowOpen);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace vek {
@@ -161,6 +162,11 @@ std::optional<std::string> CurrentFolder() {
   std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free);
   if (folder == nullptr) return std::nullopt;
   return std::string(folder.get());
+}
+
+std::optional<std::string> ChangeFolder(const std::string& path) {
+  if (::chdir(path.c_str()) == 0) return std::nullopt;
+  return std::string(std::strerror(errno));
 }
 
 bool IsHostDirectory(const std::string& path) {

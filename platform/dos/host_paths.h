@@ -41,6 +41,10 @@ std::string AbsolutePath(const std::string& path);
 // The process's working folder; nothing when it cannot be named.
 std::optional<std::string> CurrentFolder();
 
+// Makes the folder the working one; nothing on success, else the system's reason
+// ("No such file or directory").
+std::optional<std::string> ChangeFolder(const std::string& path);
+
 // Links followed, as a program opening the path would meet it.
 bool IsHostDirectory(const std::string& path);
 bool IsHostRegularFile(const std::string& path);

@@ -1,10 +1,28 @@
 #pragma once
 // One window of the kit's stack. Created by Kit::OpenWindow, owned by the kit.
 
+#include <algorithm>
+
 #include "platform/kit/grid.h"
 #include "platform/kit/kit.h"
 
 namespace vek {
+
+// Where a framed window's header stands in its top line: cut to the columns between
+// the corners and centred in them. Columns past the screen's edge are not shown.
+struct HeaderSpan {
+  int start = 0;   // first column
+  int length = 0;  // characters kept
+  // Of those, the characters that stand on the screen.
+  int Shown() const { return length <= 0 ? 0 : std::min(length, kScreenColumns - start + 1); }
+};
+
+inline HeaderSpan PlaceHeader(int left, int right, int header_length) {
+  const int room = right - left - 1;
+  if (room <= 0) return {left + 1, 0};
+  const int length = std::min(header_length, room);
+  return {left + 1 + (room - length) / 2, length};
+}
 
 class Window {
  public:

@@ -100,13 +100,10 @@ void Kit::DrawWindow(const Window& window) {
       }
     }
     if (window.frame && !window.header.empty()) {
-      int room = window.right - window.left - 1;
-      if (room > 0) {
-        Text header = window.header.substr(0, static_cast<std::size_t>(room));
-        int start = window.left + 1 + (room - static_cast<int>(header.size())) / 2;
-        for (std::size_t i = 0; i < header.size(); ++i) {
-          Put(window.top, start + static_cast<int>(i), static_cast<Byte>(header[i]), window.header_attr);
-        }
+      const HeaderSpan span = PlaceHeader(window.left, window.right, static_cast<int>(window.header.size()));
+      for (int i = 0; i < span.length; ++i) {
+        Put(window.top, span.start + i, static_cast<Byte>(window.header[static_cast<std::size_t>(i)]),
+            window.header_attr);
       }
     }
   }

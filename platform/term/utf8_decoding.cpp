@@ -33,7 +33,7 @@ Utf8Decoding DecodeUtf8(std::string_view bytes) {
 
   char* in = const_cast<char*>(bytes.data());
   std::size_t in_left = bytes.size();
-  char buffer[4096];
+  char buffer[65536];
   while (true) {
     char* out = buffer;
     std::size_t out_left = sizeof buffer;

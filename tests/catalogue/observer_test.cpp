@@ -41,6 +41,13 @@ void ExpectEvents(const RecordingObserver& observer, const std::string& file,
   }
 }
 
+std::vector<Text> Formatted(const RecordingObserver& observer) {
+  std::vector<Text> lines;
+  for (const auto& e : observer.events)
+    lines.push_back(FormatCatalogueEvent({e.kind, e.file, e.line_number, e.line, e.field, e.amount}));
+  return lines;
+}
+
 GlobalCatalogue ChosenSetWith(const Text& messages, const Text& programs) {
   GlobalCatalogue catalogue;
   catalogue.ChosenSet = 1;
@@ -60,7 +67,7 @@ TEST(CatalogueObserver, GlobalCatalogueProblemsByLine) {
   GlobalCatalogue catalogue;
   EXPECT_FALSE(LoadGlobalCatalogue(files, catalogue, &observer));
   ExpectEvents(observer, "GLOBAL.VEK",
-               {{Kind::kBadCount, 2},
+               {{Kind::kBadCount, 2, 0, "set count"},
                 {Kind::kUnusedKey, 3, 3},
                 {Kind::kKeyNotANumber, 4},
                 {Kind::kUnusedFieldDigit, 5, 7},
@@ -70,7 +77,7 @@ TEST(CatalogueObserver, GlobalCatalogueProblemsByLine) {
                 {Kind::kValueCut, 9, 12, "MessageFile"},
                 {Kind::kLineCut, 10, 300},
                 {Kind::kUnusedKey, 10, 0},
-                {Kind::kCountOutOfRange, 11, 12},
+                {Kind::kCountOutOfRange, 11, 12, "set count"},
                 {Kind::kBareLineFeed, 12},
                 {Kind::kTextAfterEnd, 13}});
   EXPECT_EQ(observer.events[11].line, "010 merged\n011 line");
@@ -118,11 +125,11 @@ TEST(CatalogueObserver, ProgramFileProblems) {
   ProgramList programs;
   EXPECT_FALSE(LoadProgramList(files, ChosenSetWith("", "SET.PRG"), programs, &observer));
   ExpectEvents(observer, "SET.PRG",
-               {{Kind::kBadCount, 1},
+               {{Kind::kBadCount, 1, 0, "program count"},
                 {Kind::kBadSpaceNeeded, 2},
                 {Kind::kUnusedFieldDigit, 3, 7},
                 {Kind::kValueCut, 4, 15, "DefaultPath"},
-                {Kind::kCountOutOfRange, 5, -2},
+                {Kind::kCountOutOfRange, 5, -2, "program count"},
                 {Kind::kUnusedKey, 6, 5}});
 }
 
@@ -135,6 +142,38 @@ TEST(CatalogueObserver, ReadErrorNamesTheLineItStoppedIn) {
   ProgramList programs;
   EXPECT_FALSE(LoadProgramList(files, ChosenSetWith("", "SET.PRG"), programs, &observer));
   ExpectEvents(observer, "SET.PRG", {{Kind::kReadError, 3}});
+}
+
+// The words the shell says after a failed start and the checker prints: the file,
+// the line, what is wrong, with the catalogue's own value quoted.
+TEST(CatalogueObserver, EventsAreFormattedWithFileLineAndTheValueAtFault) {
+  FakeFileSource files;
+  files.Add("GLOBAL.VEK", DosLines({"001 Title", "002 two", "0x5 A", "$1A B", "002 11"}));
+  files.Add("SET.PRG", DosLines({"001 -1", "019 10 KB", "017 spare", "x17", ("018 " + Text(20, 'p')).c_str()}));
+  files.Add("ONE.MSG", DosLines({"001 only", "02"}));
+
+  RecordingObserver global;
+  GlobalCatalogue catalogue;
+  LoadGlobalCatalogue(files, catalogue, &global);
+  EXPECT_EQ(Formatted(global), (std::vector<Text>{"GLOBAL.VEK:2: set count \"two\" is not a number",
+                                                  "GLOBAL.VEK:3: key \"0x5\" is not a number",
+                                                  "GLOBAL.VEK:4: field digit \"A\" (column 3) is not a number",
+                                                  "GLOBAL.VEK:5: set count 11 is outside 0 to 10"}));
+  RecordingObserver programs;
+  ProgramList list;
+  LoadProgramList(files, ChosenSetWith("", "SET.PRG"), list, &programs);
+  EXPECT_EQ(Formatted(programs),
+            (std::vector<Text>{"SET.PRG:1: program count -1 is outside 0 to 10",
+                               "SET.PRG:2: SpaceNeeded \"10 KB\" is not a number",
+                               "SET.PRG:3: field digit 7 is not used",
+                               "SET.PRG:4: key \"x17\" is not a number",
+                               "SET.PRG:5: DefaultPath value of 20 characters is longer than 15"}));
+  RecordingObserver messages;
+  MessageTable table;
+  LoadMessages(files, ChosenSetWith("ONE.MSG", ""), table, &messages);
+  EXPECT_EQ(Formatted(messages),
+            (std::vector<Text>{"ONE.MSG:2: line \"02\" is shorter than 5 characters",
+                               "ONE.MSG: only 1 line(s) of 5 or more characters; a message file needs two"}));
 }
 
 }  // namespace

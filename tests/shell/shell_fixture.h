@@ -37,21 +37,45 @@ class FakeParts : public ShellParts {
   bool port_ok = true;
   Byte picked_port = 2;
 
+  // What the readers notice, each sent to the observer while its file is read.
+  struct Report {
+    CatalogueEventKind kind;
+    Text file;
+    std::int64_t line_number;
+    Text line;
+    Text field = {};
+    std::int64_t amount = 0;
+  };
+  std::vector<Report> reports;
+  CatalogueObserver* observer = nullptr;
+
+  void ObserveCatalogue(CatalogueObserver* given) override { observer = given; }
   bool LoadGlobalCatalogue(GlobalCatalogue& out) override {
     log.push_back("LoadGlobalCatalogue");
+    SendReports("GLOBAL.VEK");
     out = catalogue;
     out.ChosenSet = 0;
     return catalogue_ok;
   }
   bool LoadMessages(const GlobalCatalogue& in, MessageTable& out) override {
     log.push_back("LoadMessages " + in.Chosen().MessageFile);
+    SendReports(in.Chosen().MessageFile);
     if (messages_ok) out = messages;
     return messages_ok;
   }
   bool LoadProgramList(const GlobalCatalogue& in, ProgramList& out) override {
     log.push_back("LoadProgramList " + in.Chosen().ProgramFile);
+    SendReports(in.Chosen().ProgramFile);
     if (programs_ok) out = programs;
     return programs_ok;
+  }
+  void SendReports(const Text& file) {
+    for (const Report& report : reports) {
+      if (observer != nullptr && report.file == file) {
+        observer->OnCatalogueEvent(
+            {report.kind, report.file, report.line_number, report.line, report.field, report.amount});
+      }
+    }
   }
   bool LoadSection(Ui&, const Text& file_name, const Text& section_name, SectionText& section) override {
     log.push_back("LoadSection " + file_name + " " + section_name);

@@ -64,6 +64,68 @@ TEST_F(StartupTest, FatalStartTextNamesTheFileThatFailed) {
   }
 }
 
+// After the fatal start text, the causes of the file that failed, in the order the
+// reader noticed them; what made no reader fail (warnings, the files read before)
+// is left to the checker.
+TEST_F(StartupTest, FatalStartKeepsTheCausesOfTheFileThatFailed) {
+  using Kind = CatalogueEventKind;
+  using Report = FakeParts::Report;
+  const Report global_warning = {Kind::kUnusedKey, "GLOBAL.VEK", 3, "003 x", "", 3};
+  const Report message_warning = {Kind::kShortMessageLine, "SET1.MSG", 4, "04", "", 0};
+  struct Case {
+    const char* what;
+    bool catalogue_ok, messages_ok, programs_ok;
+    Text message_file;
+    std::vector<Report> reports;
+    std::vector<Text> causes;
+  };
+  const Case cases[] = {
+      {"GLOBAL.VEK", false, true, true, "SET1.MSG",
+       {{Kind::kBadCount, "GLOBAL.VEK", 2, "002 two", "set count"}, global_warning},
+       {"GLOBAL.VEK:2: set count \"two\" is not a number"}},
+      {"GLOBAL.VEK missing", false, true, true, "SET1.MSG",
+       {{Kind::kFileNotOpened, "GLOBAL.VEK", 0, ""}},
+       {"GLOBAL.VEK: the file cannot be opened"}},
+      {"GLOBAL.VEK a FIFO", false, true, true, "SET1.MSG",
+       {{Kind::kFileNotOpened, "GLOBAL.VEK", 0, "", "", kNotARegularFile}},
+       {"GLOBAL.VEK: the file is not a regular file"}},
+      {"message file", true, false, true, "SET1.MSG",
+       {global_warning, message_warning, {Kind::kTooFewMessageLines, "SET1.MSG", 0, "", "", 1}},
+       {"SET1.MSG: only 1 line(s) of 5 or more characters; a message file needs two"}},
+      {"a set that names no message file", true, false, true, "",
+       {{Kind::kFileNotOpened, "", 0, ""}},
+       {"GLOBAL.VEK: set 1 names no message file (field digit 5)"}},
+      {"program file, two causes", true, true, false, "SET1.MSG",
+       {message_warning,
+        {Kind::kBadRecordIndex, "SET1.PRG", 5, "1x0 Alpha"},
+        {Kind::kUnusedFieldDigit, "SET1.PRG", 6, "017 spare", "", 7},
+        {Kind::kBadSpaceNeeded, "SET1.PRG", 9, "019 10 KB"}},
+       {"SET1.PRG:5: record number \"1x\" (columns 1-2) is not a number",
+        "SET1.PRG:9: SpaceNeeded \"10 KB\" is not a number"}},
+      {"a start that goes on", true, true, true, "SET1.MSG", {global_warning, message_warning}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestTerminal terminal2;
+    TestClock clock2;
+    Kit kit2{terminal2, clock2};
+    FakeParts parts2;
+    parts2.catalogue = DemoCatalogue(1);
+    parts2.catalogue.CatalogueSets[0].MessageFile = c.message_file;
+    parts2.catalogue_ok = c.catalogue_ok;
+    parts2.messages_ok = c.messages_ok;
+    parts2.programs_ok = c.programs_ok;
+    parts2.title_ok = false;
+    parts2.messages = DemoMessages();
+    parts2.reports = c.reports;
+    Shell shell2{kit2, parts2};
+    EXPECT_EQ(shell2.Run(), 0);
+    EXPECT_EQ(shell2.Context().state.EndCauses, c.causes);
+    EXPECT_EQ(kit2.ConsoleLines().empty(), c.causes.empty());
+    EXPECT_EQ(parts2.observer, nullptr);  // the readers report nowhere after the start
+  }
+}
+
 TEST_F(StartupTest, OneSetGoesStraightToItsFiles) {
   parts.title_ok = false;  // stop after the title
   EXPECT_EQ(Run(), 0);
@@ -86,26 +148,24 @@ TEST_F(StartupTest, SetChoiceChoosesTheSetWhoseFilesAreLoaded) {
   EXPECT_EQ(parts.log, expected);
 }
 
-// Without a word on the screen; when a catalogue file caused the end, a note for
-// standard error says which file and why, and points to the checker.
+// Without a word on the screen; when the catalogue offers no set, the cause for
+// standard error says so, with the line of the count where there is one.
 TEST_F(StartupTest, EscAtSetChoiceOrTitleEndsWithoutAWord) {
   struct Case {
     const char* what;
     int set_count;
+    std::int64_t count_line;
     bool title_ok;
     std::vector<Key> keys;
     std::size_t calls;
-    const char* note;
+    const char* cause;
   };
   const Case cases[] = {
-      {"Esc at the set choice", 2, true, {keys::Char(keys::kEsc)}, 1, ""},
-      {"no sets", 0, true, {}, 1,
-       "GLOBAL.VEK: no catalogue set to choose (the set count, key 002, is 0); run vekcheck in this folder "
-       "for the details"},
-      {"a negative set count", -3, true, {}, 1,
-       "GLOBAL.VEK: no catalogue set to choose (the set count, key 002, is -3); run vekcheck in this folder "
-       "for the details"},
-      {"Esc at the title", 1, false, {}, 4, ""},
+      {"Esc at the set choice", 2, 2, true, {keys::Char(keys::kEsc)}, 1, ""},
+      {"no sets", 0, 2, true, {}, 1, "GLOBAL.VEK:2: the set count is 0"},
+      {"a negative set count", -3, 7, true, {}, 1, "GLOBAL.VEK:7: the set count is -3"},
+      {"no set count at all", 0, 0, true, {}, 1, "GLOBAL.VEK: no set count (key 002)"},
+      {"Esc at the title", 1, 2, false, {}, 4, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,6 +174,7 @@ TEST_F(StartupTest, EscAtSetChoiceOrTitleEndsWithoutAWord) {
     Kit kit2{terminal2, clock2};
     FakeParts parts2;
     parts2.catalogue = DemoCatalogue(c.set_count);
+    parts2.catalogue.SetCountLine = c.count_line;
     parts2.messages = DemoMessages();
     parts2.title_ok = c.title_ok;
     terminal2.keys.assign(c.keys.begin(), c.keys.end());
@@ -126,7 +187,8 @@ TEST_F(StartupTest, EscAtSetChoiceOrTitleEndsWithoutAWord) {
     cleared.Fill(Cell{' ', 0x0F});
     EXPECT_EQ(kit2.Screen(), cleared) << kit2.Screen().Dump();
     EXPECT_TRUE(kit2.Cursor().visible);
-    EXPECT_EQ(shell2.Context().state.EndNote, c.note);
+    const std::vector<Text> causes = *c.cause == '\0' ? std::vector<Text>{} : std::vector<Text>{c.cause};
+    EXPECT_EQ(shell2.Context().state.EndCauses, causes);
   }
 }
 

@@ -1,8 +1,11 @@
 // The programs' options end to end: --help and --version answer on standard output
-// without taking the screen; any other argument to the shell is noted and ignored.
+// without taking the screen; -C starts the shell elsewhere; anything else is refused.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,9 +28,9 @@ TEST(CommandLine, HelpAndVersionAnswerAndEndWithoutTheScreen) {
   const OptionCase cases[] = {
       {VEKSHELL_BINARY, "--help",
        {"Usage: vekshell", "GLOBAL.VEK", "VEKSHELL_DRIVES", "VEKSHELL_PORTS", "VEKSHELL_MOUSE", "NO_COLOR",
-        "COMSPEC", "VEKSHELL_DOSBOX", "vekshell(1)"}},
+        "COMSPEC", "VEKSHELL_DOSBOX", "-C DIR, --directory DIR", "man vekshell", "man ./man/vekshell.1"}},
       {VEKSHELL_BINARY, "--version", {shell_version}},
-      {VEKCHECK_BINARY, "--help", {"Usage: vekcheck [--screens OUT.html] [FOLDER]", "vekcheck(1)"}},
+      {VEKCHECK_BINARY, "--help", {"Usage: vekcheck [-C DIR] [--screens OUT.html] [FOLDER]", "vekcheck(1)"}},
       {VEKCHECK_BINARY, "--version", {check_version}},
   };
   for (const OptionCase& c : cases) {
@@ -54,23 +57,78 @@ TEST(CommandLine, HelpAndVersionAnswerAndEndWithoutTheScreen) {
   EXPECT_EQ(version.Line(2), std::string(80, ' '));
 }
 
-// The shell reads no command line: it says so for each argument, before the screen
-// is taken (so the note stands on the normal screen afterwards), and runs as usual.
-TEST(CommandLine, OtherArgumentsAreNotedAndTheShellRuns) {
-  demo::DemoCopy folder;
-  SessionOptions options = folder.Options();
-  options.arguments = {"GLOBAL.VEK", "-x"};
-  TmuxSession session(options);
-  demo::SetChoice(session);
-  if (HasFatalFailure()) return;
-  EXPECT_TRUE(session.AlternateScreen());
-  session.SendKey("Escape");
-  ASSERT_TRUE(session.WaitForExit(demo::kPatience)) << session.Screen();
-  EXPECT_EQ(session.ExitStatus(), 0);
-  const std::string screen = session.Screen();
-  EXPECT_NE(screen.find("vekshell: ignoring the argument \"GLOBAL.VEK\""), std::string::npos) << screen;
-  EXPECT_NE(screen.find("vekshell: ignoring the argument \"-x\""), std::string::npos) << screen;
-  EXPECT_TRUE(session.TerminalRestored());
+std::string Contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The shell run with these arguments from `folder`, its standard error in the file
+// `errors` there, its standard output on the pane.
+SessionOptions WithErrorsIn(SessionOptions options, const std::vector<std::string>& arguments) {
+  options.program = "/bin/sh";
+  options.arguments = {"-c", "exec \"$0\" \"$@\" 2>errors", VEKSHELL_BINARY};
+  options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+  return options;
+}
+
+const char kUsage[] = "Usage: vekshell [-C DIR] [--help | --version]\n";
+
+// Refused before the screen is taken: nothing but the lines on standard error, the
+// first naming what is wrong, and exit status 2.
+TEST(CommandLine, ArgumentsTheShellDoesNotTakeAreRefusedBeforeTheScreen) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {{"--hlep"}, "vekshell: unknown option \"--hlep\"\n" + std::string(kUsage)},
+      {{"-x", "GLOBAL.VEK"}, "vekshell: unknown option \"-x\"\n" + std::string(kUsage)},
+      {{"GLOBAL.VEK"},
+       "vekshell: unexpected argument \"GLOBAL.VEK\" (a folder to start in is given with -C)\n" +
+           std::string(kUsage)},
+      {{"--", "-C"},
+       "vekshell: unexpected argument \"-C\" (a folder to start in is given with -C)\n" + std::string(kUsage)},
+      {{"-C"}, "vekshell: the option -C needs a folder\n" + std::string(kUsage)},
+      {{"--directory"}, "vekshell: the option --directory needs a folder\n" + std::string(kUsage)},
+      {{"-C", "no-such-folder"},
+       "vekshell: cannot change to the folder \"no-such-folder\": No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    demo::DemoCopy folder;  // a catalogue is there: the shell would start if it could
+    TmuxSession session(WithErrorsIn(folder.Options(), c.arguments));
+    ASSERT_TRUE(session.WaitForExit(demo::kPatience)) << session.Screen();
+    EXPECT_EQ(session.ExitStatus(), 2);
+    EXPECT_EQ(Contents(session.Folder() / "errors"), c.errors);
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.Line(row), std::string(80, ' ')) << session.Screen();
+    EXPECT_TRUE(session.TerminalRestored());
+  }
+}
+
+// -C and --directory start the shell in that folder, as make -C does; a second -C
+// is taken from the first.
+TEST(CommandLine, DirectoryOptionStartsTheShellThere) {
+  demo::DemoCopy demo;
+  const std::string folder = (demo.Base() / "demo").string();
+  const std::vector<std::string> cases[] = {
+      {"-C", folder},
+      {"--directory", folder},
+      {"--directory=" + folder},
+      {"-C", demo.Base().string(), "-C", "demo"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(arguments.front());
+    SessionOptions options = demo.Options();
+    options.folder.clear();  // an empty folder of the session's own
+    TmuxSession session(WithErrorsIn(options, arguments));
+    demo::SetChoice(session);
+    if (HasFatalFailure()) return;
+    session.SendKey("Escape");
+    ASSERT_TRUE(session.WaitForExit(demo::kPatience)) << session.Screen();
+    EXPECT_EQ(session.ExitStatus(), 0);
+    EXPECT_EQ(Contents(session.Folder() / "errors"), "");
+    EXPECT_TRUE(session.TerminalRestored());
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/shipped_demo.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace vek::testing::demo {
@@ -40,7 +41,7 @@ class DemoCopy {
     fs::remove_all(base_);
     folder_ = base_ / "demo";
     fs::create_directories(folder_);
-    fs::copy(fs::path(VEKSHELL_SOURCE_DIR) / "examples/demo", folder_, fs::copy_options::recursive);
+    CopyShippedDemo(folder_);
     std::ofstream(folder_ / "STARS.SH", std::ios::trunc) << "#!/bin/sh\necho STAR CHART SLEEPS\nexec sleep 30\n";
   }
   ~DemoCopy() {

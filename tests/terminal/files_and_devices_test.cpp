@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shipped_demo.h"
 #include "tests/terminal/catalogue_folder.h"
 #include "tests/terminal/demo_walk.h"
 #include "tests/terminal/tmux_session.h"
@@ -40,7 +41,7 @@ class DemoFolder {
     fs::remove_all(base_);
     folder_ = base_ / folder_name;
     fs::create_directories(folder_);
-    fs::copy(fs::path(VEKSHELL_SOURCE_DIR) / "examples/demo", folder_, fs::copy_options::recursive);
+    CopyShippedDemo(folder_);
   }
   ~DemoFolder() {
     std::error_code ignored;
@@ -231,7 +232,8 @@ class CatalogueEndToEnd : public ::testing::Test {
 };
 
 // A catalogue file that is a FIFO or a device is a file that cannot be opened: the
-// fatal start text names it, and the shell ends at once with status 0.
+// fatal start text names it, standard error says what it is, and the shell ends at
+// once with status 0.
 TEST_F(CatalogueEndToEnd, ACatalogueFileThatIsNoRegularFileCannotBeOpened) {
   struct Case {
     const char* name;
@@ -251,6 +253,10 @@ TEST_F(CatalogueEndToEnd, ACatalogueFileThatIsNoRegularFileCannotBeOpened) {
     EXPECT_EQ(session.ExitStatus(), 0);
     const std::string second = std::string("File ") + c.name + " not found or file corrupted!";
     EXPECT_EQ(session.TextAt(2, 1, static_cast<int>(second.size())), second) << session.Screen();
+    // Below it, on standard error, the cause as vekcheck gives it.
+    EXPECT_TRUE(session.WaitForText(std::string("vekshell: ") + c.name +
+                                    ": the file is not a regular file; run vekcheck in "))
+        << session.Screen();
     EXPECT_TRUE(session.TerminalRestored());
   }
 }
@@ -283,10 +289,9 @@ TEST_F(CatalogueEndToEnd, ACatalogueWithoutASetSaysWhyAfterTheTerminalIsBack) {
   EXPECT_EQ(session.ExitStatus(), 0);
   EXPECT_TRUE(session.TerminalRestored());
   const std::string line = Contents(errors);
-  EXPECT_EQ(line,
-            "vekshell: GLOBAL.VEK: no catalogue set to choose (the set count, key 002, is 0); run vekcheck in this "
-            "folder for the details\n");
-  EXPECT_TRUE(session.WaitForText("run vekcheck in this")) << session.Screen();
+  EXPECT_EQ(line, "vekshell: GLOBAL.VEK: no set count (key 002); run vekcheck in " +
+                      fs::canonical(folder_.Path()).string() + " for the whole list\n");
+  EXPECT_TRUE(session.WaitForText("for the whole list")) << session.Screen();
 }
 
 // A message box line longer than the box can grow stops at its frame, like the prompt.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shipped_demo.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace vek::testing {
@@ -30,8 +31,9 @@ class LanguageEndToEnd : public ::testing::TestWithParam<Language> {};
 
 TEST_P(LanguageEndToEnd, TheChosenSetSpeaksItsOwnLanguageFromTitleToQuit) {
   const Language& language = GetParam();
+  ShippedDemoFolder demo;
   SessionOptions options;
-  options.folder = fs::path(VEKSHELL_SOURCE_DIR) / "examples/demo";
+  options.folder = demo.Path();
   TmuxSession session(options);
 
   ASSERT_TRUE(session.WaitForText("choose a language")) << session.Screen();
@@ -81,8 +83,9 @@ class DemoWalk : public ::testing::TestWithParam<Walk> {};
 
 TEST_P(DemoWalk, FirstLettersReachEveryProgramAndTheActionsWindowCoversTheMenu) {
   const Walk& walk = GetParam();
+  ShippedDemoFolder demo;
   SessionOptions options;
-  options.folder = fs::path(VEKSHELL_SOURCE_DIR) / "examples/demo";
+  options.folder = demo.Path();
   TmuxSession session(options);
   ASSERT_TRUE(session.WaitForText("choose a language")) << session.Screen();
   for (const std::string& key : walk.pick_keys) session.SendKey(key);

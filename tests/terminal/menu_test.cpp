@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/shipped_demo.h"
 #include "tests/terminal/demo_walk.h"
 #include "tests/terminal/tmux_session.h"
 
@@ -18,14 +19,15 @@ namespace fs = std::filesystem;
 
 class MenuEndToEnd : public ::testing::Test {
  protected:
-  // The demo is only read: the shell writes no files.
-  static SessionOptions Options() {
+  SessionOptions Options() const {
     SessionOptions options;
-    options.folder = fs::path(VEKSHELL_SOURCE_DIR) / "examples/demo";
+    options.folder = demo_.Path();
     return options;
   }
 
   static void ReachTheMenu(TmuxSession& session) { demo::MainMenu(session); }
+
+  ShippedDemoFolder demo_;
 
   // The pane once it has stopped changing: windows grow and shrink in steps.
   static std::vector<std::string> StillScreen(TmuxSession& session) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 
+#include "tests/support/shipped_demo.h"
 #include "tests/terminal/demo_walk.h"
 #include "tests/terminal/tmux_session.h"
 
@@ -25,7 +26,7 @@ class PrintEndToEnd : public ::testing::Test {
     fs::remove_all(base_);
     folder_ = base_ / "demo";
     fs::create_directories(folder_);
-    fs::copy(fs::path(VEKSHELL_SOURCE_DIR) / "examples/demo", folder_, fs::copy_options::recursive);
+    CopyShippedDemo(folder_);
   }
   void TearDown() override { fs::remove_all(base_); }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 
+#include "tests/support/shipped_demo.h"
 #include "tests/terminal/demo_walk.h"
 #include "tests/terminal/tmux_session.h"
 
@@ -29,7 +30,7 @@ class StartProgramEndToEnd : public ::testing::Test {
     fs::remove_all(base_);
     const fs::path folder = base_ / name;
     fs::create_directories(folder);
-    fs::copy(fs::path(VEKSHELL_SOURCE_DIR) / "examples/demo", folder, fs::copy_options::recursive);
+    CopyShippedDemo(folder);
     fs::create_directories(folder / "DEMO/TARGET");
     std::ofstream(folder / "STARS.SH", std::ios::trunc)
         << "#!/bin/sh\n{ echo \"$#\"; pwd; } > '" << (base_ / "record").string() << "'\necho RECORDED\n";

@@ -2,10 +2,13 @@
 // and the quiet ends at the title prompt, each with exit status 0 and the terminal
 // given back.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -76,6 +79,93 @@ TEST_P(StartupEndToEnd, FatalStartTextNamesTheFileThatFailed) {
     // The cursor stands below the text, where the prompt comes.
     EXPECT_EQ(session.Cursor().row, 6) << session.Screen();
     EXPECT_EQ(session.Cursor().column, 1);
+  }
+}
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+// `program` run in `folder` inside tmux, its standard error (or output) in a file;
+// what it wrote there once it has ended.
+std::string RunForItsLines(const fs::path& folder, const char* program, const char* stream) {
+  SessionOptions options;
+  options.folder = folder;
+  options.program = "/bin/sh";
+  const fs::path out = fs::path(::testing::TempDir()) / ("vek-startup-lines-" + std::to_string(getpid()));
+  options.arguments = {"-c", "\"$0\" " + std::string(stream) + ">\"$1\"", program, out.string()};
+  TmuxSession session(options);
+  EXPECT_TRUE(session.WaitForExit(20s)) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), std::string(stream) == "2" ? 0 : 2) << session.Screen();
+  std::string text = Contents(out);
+  fs::remove(out);
+  return text;
+}
+
+// The causes do not depend on the terminal type.
+class FatalStartCauses : public ::testing::Test {
+ protected:
+  CatalogueFolder folder_{"vek-startup-causes"};
+};
+
+// After the fatal start text, standard error names each cause as vekcheck does,
+// and where to run vekcheck for the rest.
+TEST_F(FatalStartCauses, NamedInTheCheckersWords) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> global, messages, programs;
+    std::vector<std::string> causes;
+    bool global_a_fifo = false;
+  };
+  const std::vector<std::string> global = {"001 Fixture", "002 1", "010 One", "011 One", "014 ONE.SEC",
+                                           "015 ONE.MSG", "016 ONE.PRG"};
+  const std::vector<std::string> messages = {"001 One", "012 Select", "013 Open", "014 Quit"};
+  const std::vector<std::string> programs = {"001 1", "010 Alpha", "011 first"};
+  const Case cases[] = {
+      {"no GLOBAL.VEK", {}, messages, programs, {"GLOBAL.VEK: the file cannot be opened"}},
+      {"GLOBAL.VEK a FIFO", {}, messages, programs, {"GLOBAL.VEK: the file is not a regular file"}, true},
+      {"a set count that is no number, in code page 437",
+       {"001 Fixture", "002 zw\x94lf", "010 One", "015 ONE.MSG", "016 ONE.PRG"}, messages, programs,
+       {"GLOBAL.VEK:2: set count \"zwölf\" is not a number"}},
+      {"one message line", global, {"001 Gr\x94\xE1" "e"}, programs,
+       {"ONE.MSG: only 1 line(s) of 5 or more characters; a message file needs two"}},
+      {"two program lines the shell rejects", global, messages,
+       {"001 1", "010 Gr\x94\xE1" "e", " $A first", "019 10 KB"},
+       {"ONE.PRG:3: record number \" $\" (columns 1-2) is not a number",
+        "ONE.PRG:4: SpaceNeeded \"10 KB\" is not a number"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(folder_.Path())) fs::remove_all(entry.path());
+    if (!c.global.empty()) WriteDosFile(folder_ / "GLOBAL.VEK", c.global);
+    if (c.global_a_fifo) {
+      ASSERT_EQ(::mkfifo((folder_ / "GLOBAL.VEK").c_str(), 0600), 0);
+    }
+    WriteDosFile(folder_ / "ONE.MSG", c.messages);
+    WriteDosFile(folder_ / "ONE.PRG", c.programs);
+
+    const std::string errors = RunForItsLines(folder_.Path(), VEKSHELL_BINARY, "2");
+    const std::string where = "; run vekcheck in " + fs::canonical(folder_.Path()).string() + " for the whole list";
+    std::vector<std::string> expected;
+    for (const std::string& cause : c.causes) expected.push_back("vekshell: " + cause + where);
+    EXPECT_EQ(LinesOf(errors), expected) << errors;
+
+    // Each is how vekcheck's own line for it begins.
+    const std::vector<std::string> report = LinesOf(RunForItsLines(folder_.Path(), VEKCHECK_BINARY, "1"));
+    for (const std::string& cause : c.causes) {
+      EXPECT_TRUE(std::any_of(report.begin(), report.end(),
+                              [&](const std::string& line) { return line.rfind(cause + " \u2014 ", 0) == 0; }))
+          << cause << " is not in vekcheck's report:\n" << ::testing::PrintToString(report);
+    }
   }
 }
 

@@ -221,9 +221,12 @@ const std::vector<BrokenCatalogue>& Cases() {
        "corrects it",
        1},
       {"NameTooWideForActionsWindow",
-       [](CatalogueFolder& f) { return f.Append("TEST.PRG", "010 " + Repeat('n', 30)); },
+       [](CatalogueFolder& f) {
+         f.Append("TEST.MSG", "022 Program:");
+         return f.Append("TEST.PRG", "010 " + Repeat('n', 30));
+       },
        "TEST.PRG:{line}: Name \"" + Repeat('n', 30) +
-           "\" with message 22 is 36 characters, wider than the actions window (35) \u2014 the "
+           "\" with message 22 is 41 characters, wider than the actions window (38) \u2014 the "
            "shell cuts it at the window's edge",
        1},
 
@@ -397,6 +400,19 @@ std::string TooWide(int n, int length, const std::string& where, int room,
          consequence;
 }
 
+// A text the shell cuts at a window's frame or corners: `lost` characters of it.
+std::string Cut(int n, int length, const std::string& where, int room) {
+  return "TEST.MSG:{line}: message " + std::to_string(n) + " is " + std::to_string(length) +
+         " characters, " + std::to_string(length - room) + " too many for " + where + " (" +
+         std::to_string(room) + ") \u2014 the shell cuts the last " + std::to_string(length - room);
+}
+
+std::string HintCut(int length, int lost, const std::string& where, int room) {
+  return "TEST.MSG:{line}: the key hint (messages 12 to 14) is " + std::to_string(length) +
+         " characters, " + std::to_string(lost) + " too many for " + where + " (" +
+         std::to_string(room) + ") \u2014 the shell cuts the last " + std::to_string(lost);
+}
+
 const char kPastTheScreen[] =
     "the window would pass column 80; the shell cuts it at the screen's edge";
 
@@ -415,12 +431,13 @@ const std::vector<WidthBoundary>& Boundaries() {
       {"TitleScreenLine", Message(4), 75, TooWide(4, 76, "the title screen", 75)},
       {"TitlePrompt", Message(5), 71, TooWide(5, 72, "the title screen's prompt line", 71)},
       {"BoxForMissingIntroduction", Message(8), 68, TooWide(8, 69, "the message box", 68)},
-      {"KeyPrompt", Message(18), 68, TooWide(18, 69, "the message box", 68)},
+      {"KeyPrompt", Message(18), 4,
+       Cut(18, 5, "the message box of messages 7 and 8", 4)},
+      {"MessageBoxHeader", Message(9), 5,
+       Cut(9, 6, "the header of the message box of messages 7 and 8", 5)},
       {"QuitAnswer", Message(11), 7, TooWide(11, 8, "the quit question's answers", 7)},
       {"NameLabel", Message(22), 27,
-       TooWide(22, 28, "the target directory dialog before the program's name", 27) +
-           "\nTEST.PRG:2: Name \"Chess\" with message 22 is 36 characters, wider than the "
-           "actions window (35) \u2014 the shell cuts it at the window's edge"},
+       TooWide(22, 28, "the target directory dialog before the program's name", 27)},
       {"TargetPrompt", Message(26), 13,
        TooWide(26, 14, "the target directory prompt (the path is rewritten at column 16)", 13)},
       {"StartPrompt", Message(32), 64, TooWide(32, 65, "the start window", 64)},
@@ -438,18 +455,38 @@ const std::vector<WidthBoundary>& Boundaries() {
       {"TagHeading", Message(73), 11, TooWide(73, 12, "the main menu's tag column", 11)},
       {"MissingPageBox", Message(99), 68, TooWide(99, 69, "the message box", 68)},
       {"TargetLabel", Message(120), 32, TooWide(120, 33, "the start window before the target", 32)},
-      {"ActionsWindow", Message(85), 69,
-       TooWide(85, 70, "the screen allows for the actions window", 69, kPastTheScreen)},
-      {"ActionItem", Message(80), 33,
-       TooWide(80, 34, "the actions list (messages 84 and 85 plus 3)", 33)},
+      {"ActionsWindow", Message(84), 69,
+       TooWide(84, 70, "the screen allows for the actions window", 69, kPastTheScreen)},
+      {"ActionItem", Message(80), 36,
+       TooWide(80, 37, "the actions list (messages 84 and 85 plus 3)", 36)},
+      {"ActionsWindowHeader",
+       [](CatalogueFolder& f, int length) {
+         f.Append("TEST.MSG", "113 " + Repeat('p', 40));
+         return Message(12)(f, length);
+       },
+       5, HintCut(39, 1, "the header of the actions window, as wide as messages 84 and 85 make it", 38)},
+      {"PortChoiceHeader", Message(12), 3,
+       HintCut(37, 1, "the header of the port choice, as wide as messages 84 and 113 make it", 36)},
+      {"PortChoiceSecondLine", Message(85), 35,
+       Cut(85, 36, "the port choice window, as wide as messages 84 and 113 make it", 35)},
+      {"PortChoiceCurrentPort", Message(110), 29,
+       "TEST.MSG:{line}: message 110 with the current port's name (message 101) is 36 characters, 1 "
+       "too many for the port choice window, as wide as messages 84 and 113 make it (35) \u2014 the "
+       "shell cuts the last 1"},
       {"QuitQuestion", Message(33), 66,
        TooWide(33, 67, "the quit question's window", 66, kPastTheScreen)},
-      {"KeyHintInTheQuitWindow", Message(12), 30,
+      {"KeyHintInTheQuitWindow",
+       [](CatalogueFolder& f, int length) {
+         // Instruction lines as wide as the hint: the actions and port windows hold it.
+         f.Append("TEST.MSG", "084 " + Repeat('c', 61));
+         return Message(12)(f, length);
+       },
+       30,
        std::string("TEST.MSG:{line}: the key-hint line (messages 12 to 14) is 64 characters, too "
                    "long for the quit question's window \u2014 ") + kPastTheScreen},
       {"PortChoiceWindow", Message(113), 71,
        TooWide(113, 72, "the screen allows for the port choice", 71, kPastTheScreen)},
-      {"PortChoiceLine", Message(114), 32, TooWide(114, 33, "the port choice window", 32)},
+      {"PortChoiceLine", Message(114), 35, TooWide(114, 36, "the port choice window", 35)},
       {"PortName", Message(102), 8, TooWide(102, 9, "the port list (message 101 plus 4)", 8)},
       {"PageHint", Message(90), 59,
        "TEST.MSG:{line}: the page-key hint (messages 90 to 93 and 20) is 78 characters, wider "
@@ -474,10 +511,13 @@ const std::vector<WidthBoundary>& Boundaries() {
        "TEST.PRG:{line}: the main menu would reach column 81, past column 80 (the widest Name "
        "and Detail) \u2014 the shell cuts it at the screen's edge"},
       {"ActionsHeading",
-       [](CatalogueFolder& f, int length) { return f.Append("TEST.PRG", "010 " + Repeat('n', length)); },
+       [](CatalogueFolder& f, int length) {
+         f.Append("TEST.MSG", "022 Label:");
+         return f.Append("TEST.PRG", "010 " + Repeat('n', length));
+       },
        29,
        "TEST.PRG:{line}: Name \"" + Repeat('n', 30) +
-           "\" with message 22 is 36 characters, wider than the actions window (35) \u2014 the "
+           "\" with message 22 is 39 characters, wider than the actions window (38) \u2014 the "
            "shell cuts it at the window's edge"},
       {"SetChoiceTitle",
        [](CatalogueFolder& f, int length) { return f.Append("GLOBAL.VEK", "001 " + Repeat('t', length)); },

@@ -12,7 +12,8 @@ namespace vek {
 namespace {
 
 // Every message the shell shows. Short texts keep the clean catalogue clear of every
-// width rule; 84 and 85 give the actions window room for the program's name.
+// width rule; 84 and 85 give the actions window room for the program's name and
+// the actions and port windows room for the key hint in their headers.
 const std::vector<int> kShownMessages = [] {
   std::vector<int> numbers;
   const std::pair<int, int> ranges[] = {
@@ -61,7 +62,7 @@ std::vector<std::string> CatalogueFolder::MessageLines(const std::vector<int>& l
     if (std::find(left_out.begin(), left_out.end(), n) != left_out.end()) continue;
     char line[48];
     if (n == 84 || n == 85) {
-      std::snprintf(line, sizeof line, "%03d Choose with the arrow keys....", n);
+      std::snprintf(line, sizeof line, "%03d Choose with the arrow keys.......", n);
     } else {
       std::snprintf(line, sizeof line, "%03d M%d", n, n);
     }

@@ -1,7 +1,10 @@
 // The screens vekcheck draws: every screen of every set, in the shell's order, each
 // titled with what it is and showing what its title says.
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,7 +13,11 @@
 
 #include "catalogue/global_catalogue.h"
 #include "catalogue/program_list.h"
+#include "platform/term/cp437.h"
 #include "screen_catalogue.h"
+#include "screens/message_box.h"
+#include "shell/message_uses.h"
+#include "shell/startup.h"
 #include "tools/vekcheck/screen_walk.h"
 #include "tools/vekcheck/shown_text.h"
 
@@ -159,6 +166,92 @@ TEST(ScreenWalk, DemoShowsEveryProgramOfEverySet) {
     }
     for (const std::string& title : wanted) ScreenTitled(atlas, set.set, title);
   }
+}
+
+// What vekcheck says the shell cuts is what the shell's own screens show: the top
+// line of each window holds the header less the characters reported as lost.
+TEST(WindowFits, TheCutsReportedAreTheCutsTheScreensShow) {
+  ScreenCatalogue catalogue;
+  // Short instruction lines make the actions and port windows narrower than the key
+  // hint; a long header of the message box is cut in the narrowest box.
+  catalogue.Append("TEST.MSG", "084 Pick one:");
+  catalogue.Append("TEST.MSG", "085 Then Enter.");
+  catalogue.Append("TEST.MSG", "009 Something is wrong");
+  MessageTable messages;
+  for (int n : {12, 13, 14}) messages.Set(n, "M" + std::to_string(n));
+  const Text hint = BuildKeyHint(messages);
+
+  const std::vector<std::string> lines = catalogue.Check().Lines();
+  // The characters the report says are lost from the header of `where`.
+  const auto lost = [&](const std::string& what, const std::string& where) {
+    for (const std::string& line : lines) {
+      const std::size_t at = line.find(" too many for " + where);
+      if (line.find(what) == std::string::npos || at == std::string::npos) continue;
+      const std::size_t comma = line.rfind(", ", at);
+      return std::stoi(line.substr(comma + 2, at - comma - 2));
+    }
+    ADD_FAILURE() << "no finding about " << what << " in " << where << ":\n" << testing::PrintToString(lines);
+    return 0;
+  };
+  const ScreenAtlas atlas = catalogue.Walk();
+  struct Case {
+    const char* screen;
+    int top_row;
+    Text header;
+    int lost;
+  };
+  for (const Case& c :
+       {Case{"Chess: actions menu", 4, hint, lost("key hint", "the header of the actions window")},
+        Case{"Port choice", 4, hint, lost("key hint", "the header of the port choice")},
+        Case{"Message box 7 and 8, when the introduction cannot be loaded", 4, "Something is wrong",
+             lost("message 9 ", "the header of the message box of messages 7 and 8")}}) {
+    ASSERT_GT(c.lost, 0) << c.screen;
+    const std::string top = Cp437ToUtf8(ScreenTitled(atlas, 1, c.screen).grid.RowText(c.top_row));
+    const std::size_t kept = c.header.size() - static_cast<std::size_t>(c.lost);
+    EXPECT_NE(top.find(Cp437ToUtf8(c.header.substr(0, kept))), std::string::npos) << c.screen << ": " << top;
+    EXPECT_EQ(top.find(Cp437ToUtf8(c.header.substr(0, kept + 1))), std::string::npos) << c.screen << ": " << top;
+  }
+}
+
+// The screens vekcheck draws name the messages they show; together they are the
+// messages the shell's table of uses lists, no more and no fewer, but for those
+// shown only in passing.
+TEST(ScreenWalk, TheScreensShowTheMessagesOfTheTableOfUses) {
+  ScreenCatalogue catalogue;
+  const ScreenAtlas atlas = catalogue.Walk();
+  std::set<int> shown;
+  const auto take = [&](const std::vector<ScreenShot>& screens) {
+    for (const ScreenShot& screen : screens) shown.insert(screen.sources.messages.begin(), screen.sources.messages.end());
+  };
+  take(atlas.before_sets);
+  for (const SetScreens& set : atlas.sets) take(set.screens);
+  std::set<int> listed;
+  for (const MessageUse& use : kMessageUses) {
+    for (int n = use.first; n <= use.last && !use.in_passing; ++n) listed.insert(n);
+  }
+  std::vector<int> only_shown, only_listed;
+  std::set_difference(shown.begin(), shown.end(), listed.begin(), listed.end(), std::back_inserter(only_shown));
+  std::set_difference(listed.begin(), listed.end(), shown.begin(), shown.end(), std::back_inserter(only_listed));
+  EXPECT_EQ(only_shown, std::vector<int>{}) << "shown on a screen, missing from the table of uses";
+  EXPECT_EQ(only_listed, std::vector<int>{}) << "in the table of uses, on no screen drawn";
+}
+
+// The pairs of messages the shell shows in a message box, by which vekcheck finds
+// the narrowest box, are the boxes its screens show.
+TEST(ScreenWalk, TheMessageBoxesShownAreThePairsOfTheTable) {
+  ScreenCatalogue catalogue;
+  const ScreenAtlas atlas = catalogue.Walk();
+  const std::regex box("[Mm]essage box ([0-9]+) and ([0-9]+)");
+  std::set<std::pair<int, int>> shown;
+  for (const SetScreens& set : atlas.sets) {
+    for (const ScreenShot& screen : set.screens) {
+      std::smatch match;
+      if (std::regex_search(screen.title, match, box)) shown.insert({std::stoi(match[1]), std::stoi(match[2])});
+    }
+  }
+  std::set<std::pair<int, int>> listed;
+  for (const MessageBoxPair& pair : kMessageBoxPairs) listed.insert({pair.first, pair.second});
+  EXPECT_EQ(shown, listed);
 }
 
 }  // namespace

@@ -139,5 +139,86 @@ TEST(RoundTripTest, EveryCp437ByteComesBack) {
   EXPECT_EQ(back.bytes, cp437);
 }
 
+// A file read in blocks gives what the whole file gives, wherever the blocks are
+// cut: inside a CR LF, a byte-order mark or a UTF-8 sequence, before a Ctrl-Z.
+const std::vector<std::string> kBlockInputs = {
+    "\xEF\xBB\xBF" "001 Gr\u00fc\u00dfe\r\n002 a\rb\nc\r",
+    "001 \u2014 \u20AC \u4E00\r\n\u263A\x1A" "tail\r\n\xFF",
+    "001 x\r\n002 \x81\xE1\r\n\r",
+    "001 \x81\n002 y\n",
+    "a\r\n\xC3",
+    "ab\r\xE2\x82\r\nq\n",
+    "\xEF\xBB",
+    "",
+    "\r",
+    "\x1A\xFF",
+    "001 x\r\n002 1\r\n",
+};
+
+std::string Describe(const TextShape& s) {
+  return std::to_string(s.body_size) + " mark " + std::to_string(s.byte_order_mark) + " utf8 " +
+         std::to_string(s.valid_utf8) + " multibyte " + std::to_string(s.first_multibyte_line) +
+         " bad " + std::to_string(s.invalid_line) + ":" + std::to_string(s.invalid_column) +
+         " ends " + std::to_string(s.crlf_ends) + "/" + std::to_string(s.lf_ends) + "/" +
+         std::to_string(s.cr_ends) + " first " + std::to_string(s.first_lf_line) + "/" +
+         std::to_string(s.first_cr_line);
+}
+
+std::string Describe(const DosConversion& c) {
+  std::string text = c.refusal ? "refused " + *c.refusal + " at " +
+                                     std::to_string(c.refusal_place.line) + ":" +
+                                     std::to_string(c.refusal_place.column)
+                               : "bytes " + c.bytes;
+  text += " counts " + std::to_string(c.line_ends_changed) + "/" +
+          std::to_string(c.characters_changed) + "/" + std::to_string(c.missing_count);
+  for (const MissingCharacter& m : c.missing) {
+    text += " missing " + std::to_string(m.place.line) + ":" + std::to_string(m.place.column);
+  }
+  for (const Transliteration& t : c.transliterated) {
+    text += " written " + t.written + " at " + std::to_string(t.place.line) + ":" +
+            std::to_string(t.place.column);
+  }
+  return text;
+}
+
+class Collected : public ConversionSink {
+ public:
+  void Write(std::string_view bytes) override { conversion.bytes.append(bytes); }
+  void Transliterated(const Transliteration& t) override { conversion.transliterated.push_back(t); }
+  void Missing(const MissingCharacter& m) override { conversion.missing.push_back(m); }
+  DosConversion conversion;
+};
+
+TEST(BlockTest, ShapeAndConversionDoNotDependOnWhereBlocksAreCut) {
+  for (const std::string& input : kBlockInputs) {
+    const TextShape whole_shape = ExamineText(input);
+    const DosConversion whole[] = {ConvertToDos(input, true), ConvertToUtf8(input)};
+    for (std::size_t size = 1; size <= 5; ++size) {
+      const auto each_block = [&](const auto& take) {
+        for (std::size_t at = 0; at < input.size(); at += size) take(std::string_view(input).substr(at, size));
+      };
+      TextShapeScanner scanner;
+      each_block([&](std::string_view block) { scanner.Add(block); });
+      const TextShape shape = scanner.Finish();
+      EXPECT_EQ(Describe(shape), Describe(whole_shape)) << testing::PrintToString(input) << " in blocks of " << size;
+
+      const ConversionDirection directions[] = {ConversionDirection::kToDos, ConversionDirection::kToUtf8};
+      for (int d = 0; d < 2; ++d) {
+        Collected sink;
+        BlockConversion conversion(directions[d], true, shape, sink);
+        each_block([&](std::string_view block) { conversion.Add(block); });
+        DosConversion result = conversion.Finish();
+        if (!result.refusal) {
+          result.bytes = sink.conversion.bytes;
+          result.missing = sink.conversion.missing;
+          result.transliterated = sink.conversion.transliterated;
+        }
+        EXPECT_EQ(Describe(result), Describe(whole[d]))
+            << testing::PrintToString(input) << " in blocks of " << size << (d == 0 ? " to DOS" : " to UTF-8");
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vek

@@ -1,26 +1,29 @@
 // The program on real files: what it replaces, what it leaves alone, what it says and
 // its exit status.
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/program_run.h"
 
 namespace vek {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+// The user and group ids of nobody, for the runs that need another user.
+constexpr uid_t kNobody = 65534;
 
 class VekconvProgramTest : public testing::Test {
  protected:
@@ -43,17 +46,9 @@ class VekconvProgramTest : public testing::Test {
   }
 
   // Runs vekconv in the folder, so file names in messages are as given.
-  ProgramRun Vekconv(const std::string& arguments) {
-    const std::string command = "cd '" + folder_.string() + "' && '" VEKCONV_PROGRAM "' " +
-                                arguments + " >.out 2>.err";
-    const int raw = std::system(command.c_str());
-    ProgramRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(".out");
-    run.err = ReadFile(".err");
-    fs::remove(folder_ / ".out");
-    fs::remove(folder_ / ".err");
-    return run;
+  ProgramRun Vekconv(const std::string& arguments, RunSetup setup = {}) {
+    setup.directory = folder_.string();
+    return RunProgram(VEKCONV_PROGRAM, Words(arguments), setup);
   }
 
   // Names in the folder besides the ones the test wrote: a temporary left behind.
@@ -77,14 +72,22 @@ TEST_F(VekconvProgramTest, ToDosReplacesTheFileKeepingItsPermissions) {
   EXPECT_EQ(FileCount(), 1u);
 }
 
-// The new contents are a new file renamed over the old one: a second name of the old
-// file still holds the old bytes, a reader never sees a half-written file, and a
-// link stays a link to the converted file.
+// The new contents are a new file renamed over the old one: a reader never sees a
+// half-written file, and a link stays a link to the converted file. A second name
+// of the file would keep the old bytes, so that takes --force.
 TEST_F(VekconvProgramTest, TheFileIsReplacedWholeByRename) {
   WriteFile("EN.MSG", "001 \u00fc\n");
   fs::create_hard_link(folder_ / "EN.MSG", folder_ / "OLD.MSG");
   fs::create_symlink("EN.MSG", folder_ / "LINK.MSG");
-  const ProgramRun run = Vekconv("--to-dos LINK.MSG");
+  const ProgramRun refused = Vekconv("--to-dos LINK.MSG");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("LINK.MSG: cannot be written: it has 2 names (hard links)"),
+            std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+  EXPECT_EQ(ReadFile("EN.MSG"), "001 \u00fc\n");
+  EXPECT_EQ(FileCount(), 3u);
+
+  const ProgramRun run = Vekconv("--to-dos --force LINK.MSG");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::is_symlink(folder_ / "LINK.MSG"));
   EXPECT_EQ(ReadFile("EN.MSG"), "001 \x81\r\n");
@@ -165,7 +168,199 @@ TEST_F(VekconvProgramTest, BadUsageExitsWithTwo) {
     EXPECT_EQ(run.status, 2) << arguments;
     EXPECT_NE(run.err.find("usage: vekconv"), std::string::npos) << arguments;
   }
+  // An unknown option is named, before any file is looked at.
+  for (const char* option : {"--frobnicate", "-x", "--to-dos=yes"}) {
+    const ProgramRun run = Vekconv(std::string("--to-dos ") + option + " A");
+    EXPECT_EQ(run.status, 2) << option;
+    EXPECT_NE(run.err.find(std::string("vekconv: unknown option ") + option + "\n"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "") << option;
+  }
+  for (const char* option : {"--help", "-h", "--version"}) {
+    const ProgramRun run = Vekconv(option);
+    EXPECT_EQ(run.status, 0) << option;
+    EXPECT_NE(run.out.find("vekconv"), std::string::npos) << option;
+  }
   EXPECT_EQ(ReadFile("A"), "x\n");
+}
+
+// A device, a FIFO, a folder or a link to one is never replaced by a plain file, and
+// a link that leads nowhere is not followed into a new file: each stays as it was.
+TEST_F(VekconvProgramTest, OnlyARegularFileOrANewNameIsWritten) {
+  WriteFile("EN.MSG", "001 \u00fc\n");
+  ASSERT_EQ(::mkfifo(PathOf("PIPE").c_str(), 0600), 0);
+  fs::create_directory(folder_ / "SUB");
+  fs::create_symlink("PIPE", folder_ / "TO-PIPE");
+  fs::create_symlink("NOWHERE", folder_ / "DANGLING");
+  // The FIFO as an open descriptor of this process, named through /proc.
+  const int pipe_fd = ::open(PathOf("PIPE").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(pipe_fd, 0);
+  const std::string proc_link = "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(pipe_fd);
+  const std::size_t files = FileCount();
+  struct Case {
+    std::string out;
+    std::string reason;
+  };
+  for (const Case& c : {Case{"PIPE", "not a regular file"}, Case{"SUB", "not a regular file"},
+                        Case{"TO-PIPE", "not a regular file"}, Case{proc_link, "not a regular file"},
+                        Case{"DANGLING", "a link that leads nowhere"}}) {
+    const ProgramRun run = Vekconv("--to-dos -o " + c.out + " EN.MSG");
+    EXPECT_EQ(run.status, 1) << c.out;
+    EXPECT_NE(run.err.find(c.out + ": cannot be written: " + c.reason), std::string::npos)
+        << c.out << ": " << run.err;
+    EXPECT_TRUE(fs::is_fifo(folder_ / "PIPE")) << c.out;
+    EXPECT_TRUE(fs::is_directory(folder_ / "SUB")) << c.out;
+    EXPECT_TRUE(fs::is_symlink(folder_ / "TO-PIPE")) << c.out;
+    EXPECT_TRUE(fs::is_symlink(folder_ / "DANGLING")) << c.out;
+    EXPECT_EQ(FileCount(), files) << c.out;
+  }
+  ::close(pipe_fd);
+  EXPECT_EQ(ReadFile("EN.MSG"), "001 \u00fc\n");
+}
+
+// The converted file has the old one's mode, owner and group.
+TEST_F(VekconvProgramTest, ReplacingKeepsModeOwnerAndGroup) {
+  WriteFile("EN.MSG", "001 \u00fc\n");
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(PathOf("EN.MSG").c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(::chmod(PathOf("EN.MSG").c_str(), 02640), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(PathOf("EN.MSG").c_str(), &before), 0);
+  const ProgramRun run = Vekconv("--to-dos EN.MSG");
+  EXPECT_EQ(run.status, 0) << run.err;
+  struct stat after {};
+  ASSERT_EQ(::stat(PathOf("EN.MSG").c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "replaced by a new file";
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+// A file the user may not write is refused although its folder would let a new file
+// be renamed over it, and so is one whose owner and group a new file cannot keep.
+// Run as an unprivileged user (root drops to nobody for it).
+TEST_F(VekconvProgramTest, AFileThatCannotBeKeptAsItWasIsRefused) {
+  const bool root = ::geteuid() == 0;
+  fs::permissions(folder_, fs::perms::all);
+  RunSetup as_user;
+  if (root) {
+    as_user.user = kNobody;
+    as_user.group = kNobody;
+  }
+  struct Case {
+    const char* name;
+    bool owned_by_runner;
+    mode_t mode;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"READONLY.MSG", true, 0444, "no permission to write it"},
+                        Case{"OTHERS.MSG", false, 0666, "its owner and group cannot be kept"}}) {
+    if (!c.owned_by_runner && !root) continue;  // only root can make a file of another user
+    WriteFile(c.name, "001 \u00fc\n");
+    if (root && c.owned_by_runner) {
+      ASSERT_EQ(::chown(PathOf(c.name).c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(PathOf(c.name).c_str(), c.mode), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(PathOf(c.name).c_str(), &before), 0);
+    const ProgramRun run = Vekconv(std::string("--to-dos ") + c.name, as_user);
+    EXPECT_EQ(run.status, 1) << c.name << ": " << run.err;
+    EXPECT_NE(run.err.find(std::string(c.name) + ": cannot be written: " + c.reason), std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFile(c.name), "001 \u00fc\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(PathOf(c.name).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+    EXPECT_EQ(after.st_uid, before.st_uid) << c.name;
+  }
+  EXPECT_EQ(FileCount(), root ? 2u : 1u);
+}
+
+// A signal that ends vekconv while the new file is being written removes it. The
+// reports of a conversion go to a pipe nobody reads, so vekconv waits in the middle
+// of its work, its temporary open, until the signal comes.
+TEST_F(VekconvProgramTest, ASignalRemovesTheTemporaryFile) {
+  std::string text;
+  for (int line = 0; line < 20000; ++line) text += "\u2014\n";
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    WriteFile("EN.MSG", text);
+    int reports[2];
+    ASSERT_EQ(::pipe2(reports, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(reports[1], STDERR_FILENO);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      if (::chdir(folder_.c_str()) == 0) {
+        ::execl(VEKCONV_PROGRAM, VEKCONV_PROGRAM, "--to-dos", "--translit", "EN.MSG", nullptr);
+      }
+      ::_exit(127);
+    }
+    ::close(reports[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto temporary_exists = [&] {
+      for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
+        if (entry.path().filename().string().starts_with("EN.MSG.")) return true;
+      }
+      return false;
+    };
+    while (!temporary_exists() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(temporary_exists()) << "no temporary file while converting";
+    ::kill(child, signal_number);
+    int raw = 0;
+    while (::waitpid(child, &raw, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &raw, 0);
+        ADD_FAILURE() << "vekconv did not end on signal " << signal_number;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(reports[0]);
+    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == signal_number) << signal_number;
+    EXPECT_EQ(FileCount(), 1u) << "signal " << signal_number << " left a temporary";
+    EXPECT_EQ(ReadFile("EN.MSG"), text);
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VEK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEK_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// A file is converted in memory of the order of a block, not of the file: under an
+// address-space limit well below the file's size, both the check and the conversion
+// go through. (The sanitizers reserve terabytes of address space: not there.)
+TEST_F(VekconvProgramTest, AFileLargerThanTheMemoryAllowedIsConverted) {
+#ifdef VEK_ADDRESS_SANITIZER
+  GTEST_SKIP() << "an address-space limit cannot hold under the address sanitizer";
+#else
+  constexpr std::size_t kFileSize = 32u << 20;
+  WriteFile("BIG.MSG", "001 \u00fc\n");
+  fs::resize_file(folder_ / "BIG.MSG", kFileSize);  // the rest reads as NUL bytes
+  RunSetup limited;
+  limited.address_space = 24u << 20;
+  const ProgramRun check = Vekconv("--to-dos --check BIG.MSG", limited);
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_NE(check.out.find("BIG.MSG: would become CP437 with CR LF (1 line ends and 1 characters change)"),
+            std::string::npos) << check.out;
+  const ProgramRun run = Vekconv("--to-dos BIG.MSG", limited);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(fs::file_size(folder_ / "BIG.MSG"), kFileSize);
+  std::ifstream in(folder_ / "BIG.MSG", std::ios::binary);
+  std::string head(7, ' ');
+  in.read(head.data(), 7);
+  EXPECT_EQ(head, std::string("001 \x81\r\n"));
+  EXPECT_EQ(FileCount(), 1u);
+#endif
 }
 
 }  // namespace

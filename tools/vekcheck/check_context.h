@@ -51,6 +51,8 @@ std::size_t PageHintLength(const MessageTable& messages);
 void CheckMessages(CheckContext& context, SetUnderCheck& set);
 void CheckPrograms(CheckContext& context, SetUnderCheck& set);
 void CheckScreenFits(CheckContext& context, SetUnderCheck& set);
+// The headers and texts the shell's windows cut, by the screens' own geometry.
+void CheckWindowFits(CheckContext& context, SetUnderCheck& set);
 void CheckSections(CheckContext& context, SetUnderCheck& set);
 
 }  // namespace vek

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "tools/vekcheck/forwarding_dos.h"
 #include "tools/vekcheck/report.h"
 
 namespace vek {
@@ -17,13 +18,13 @@ namespace vek {
 // The folder's files as they will be after `vekconv --to-dos`, for the checks that
 // follow; every other service is the real folder's. Each catalogue file, when it
 // is first opened, adds its encoding and line-end findings to the report.
-class ConvertedCatalogue : public Dos {
+class ConvertedCatalogue : public ForwardingDos {
  public:
   // `as_is` holds the findings of the files as they are: a file whose problems
   // there include an error is one the shell cannot use, and its encoding finding
   // is an error.
   ConvertedCatalogue(Dos& folder, CheckReport& report, const CheckReport& as_is)
-      : folder_(folder), report_(report), as_is_(as_is) {}
+      : ForwardingDos(folder), report_(report), as_is_(as_is) {}
 
   // What the shell does when this file cannot be used, and whether that stops it
   // (a section file's failures only lose pages).
@@ -31,29 +32,10 @@ class ConvertedCatalogue : public Dos {
                          Severity failures = Severity::kError);
 
   std::unique_ptr<ByteStream> OpenBytes(const Text& dos_name) override;
-  int CurrentDrive() const override { return folder_.CurrentDrive(); }
-  Text CurrentDirectory() const override { return folder_.CurrentDirectory(); }
-  int ChangeDirectory(const Text& path) override { return folder_.ChangeDirectory(path); }
-  int FindFirst(const Text& path, Byte attributes) override {
-    return folder_.FindFirst(path, attributes);
-  }
-  std::int64_t FreeSpace(int drive) override { return folder_.FreeSpace(drive); }
-  std::optional<std::string> HostPath(const Text& dos_path) override {
-    return folder_.HostPath(dos_path);
-  }
-  bool IsPlainFile(const Text& dos_path) override { return folder_.IsPlainFile(dos_path); }
-  DirectoryMark MarkDirectory() const override { return folder_.MarkDirectory(); }
-  int ReturnToDirectory(const DirectoryMark& mark) override {
-    return folder_.ReturnToDirectory(mark);
-  }
-  std::optional<FileIdentity> IdentityOf(const Text& dos_name) override {
-    return folder_.IdentityOf(dos_name);
-  }
 
  private:
   void ReportShape(const Text& dos_name, const std::string& bytes);
 
-  Dos& folder_;
   CheckReport& report_;
   const CheckReport& as_is_;
   struct Role {

@@ -1,16 +1,16 @@
 // vekcheck: checks a catalogue folder the way the shell will read it.
 
-#include <cstdio>
-#include <cstring>
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_replacement.h"
+#include "platform/dos/host_folder.h"
 #include "tools/vekcheck/catalogue_check.h"
+#include "tools/vekcheck/files_read.h"
 #include "tools/vekcheck/report.h"
 #include "tools/vekcheck/screen_findings.h"
 #include "tools/vekcheck/screen_page.h"
@@ -23,7 +23,7 @@ constexpr int kUsageStatus = 3;
 
 // Fits an 80 x 25 terminal whole.
 const char kHelp[] =
-    "Usage: vekcheck [--screens OUT.html] [FOLDER]\n"
+    "Usage: vekcheck [-C DIR] [--screens OUT.html] [FOLDER]\n"
     "       vekcheck --help | --version\n"
     "\n"
     "Checks the vekshell catalogue in FOLDER (the current directory when none is\n"
@@ -42,71 +42,129 @@ const char kHelp[] =
     "\n"
     "--screens OUT.html also writes one HTML page with every screen of every set,\n"
     "drawn by the shell itself (nothing is started or printed), each with its\n"
-    "findings beside it.\n"
+    "findings beside it. With -C DIR, FOLDER and OUT.html are taken from DIR.\n"
     "\n"
     "Exit status: 0 no problem, 1 warnings only, 2 the shell will refuse to start\n"
     "(with at least one set), 3 bad usage or the page cannot be written.\n"
     "More in vekcheck(1).\n";
 
-bool WritePage(const std::string& path, const std::string& page) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << page;
-  out.close();
-  if (out) return true;
-  std::cerr << "vekcheck: " << path << ": cannot write the page: " << std::strerror(errno) << '\n';
+struct Options {
+  std::string directory;  // -C: where the other names start from
+  std::string screens_page;
+  std::string folder;
+};
+
+int Usage(const std::string& problem) {
+  std::cerr << "vekcheck: " << problem << "\n"
+            << "usage: vekcheck [-C DIR] [--screens OUT.html] [FOLDER]  (vekcheck --help explains)\n";
+  return kUsageStatus;
+}
+
+// Empty when the arguments make sense, otherwise the problem.
+std::string ParseArguments(const std::vector<std::string>& args, Options& options) {
+  bool folder_given = false;
+  bool only_folder = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool with_value = arg == "--screens" || arg == "-C" || arg == "--directory";
+    if (only_folder || arg.empty() || arg[0] != '-' || arg == "-") {
+      if (folder_given) return "one folder is checked at a time: " + arg + " is one too many";
+      options.folder = arg;
+      folder_given = true;
+    } else if (arg == "--") {
+      only_folder = true;
+    } else if (with_value && (i + 1 == args.size() || args[i + 1].empty())) {
+      return arg == "--screens" ? "--screens needs the name of the page to write"
+                                : arg + " needs the name of a folder";
+    } else if (arg == "--screens") {
+      options.screens_page = args[++i];
+    } else if (with_value) {
+      options.directory = args[++i];
+    } else {
+      return "unknown option " + arg;
+    }
+  }
+  return "";
+}
+
+// The page goes where it is named, not over a file of the catalogue.
+bool WritePage(const std::string& shown, const std::string& path, vek::FileReplacement& page,
+               const vek::FilesRead& files, const std::string& html) {
+  const std::optional<vek::FileIdentity> identity = vek::HostFileIdentity(path);
+  if (identity && files.Holds(*identity)) {
+    std::cerr << "vekcheck: " << shown << ": a file of the catalogue; the page is not written\n";
+    return false;
+  }
+  std::string error;
+  if (page.Write(html, error) && page.Commit(error)) return true;
+  std::cerr << "vekcheck: " << shown << ": cannot write the page: " << error << '\n';
   return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kHelp;
-    return vek::kExitClean;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kHelp;
+      return vek::kExitClean;
+    }
+    if (arg == "--version") {
+      std::cout << "vekcheck " << vek::kVersion << '\n';
+      return vek::kExitClean;
+    }
   }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::cout << "vekcheck " << vek::kVersion << '\n';
-    return vek::kExitClean;
+  Options options;
+  const std::string problem = ParseArguments(args, options);
+  if (!problem.empty()) return Usage(problem);
+
+  namespace fs = std::filesystem;
+  std::error_code error;
+  // The other names start from -C's folder, as they would after a cd there.
+  const fs::path base = fs::absolute(options.directory.empty() ? "." : options.directory, error);
+  if (error || !fs::is_directory(base, error)) {
+    std::cerr << "vekcheck: " << options.directory << ": not a folder\n";
+    return kUsageStatus;
   }
-  std::string screens_page;
-  if (!args.empty() && args[0] == "--screens") {
-    if (args.size() < 2 || args[1].empty()) {
-      std::cerr << "vekcheck: --screens needs the name of the page to write\n";
+  const std::string shown_folder = options.folder.empty() ? "." : options.folder;
+  const fs::path folder = (base / shown_folder).lexically_normal();
+  if (!fs::is_directory(folder, error)) {
+    std::cerr << "vekcheck: " << shown_folder << ": not a folder\n";
+    return kUsageStatus;
+  }
+
+  // Refused before the check, so a page that cannot be written costs no waiting.
+  std::unique_ptr<vek::FileReplacement> page;
+  const std::string page_path =
+      options.screens_page.empty() ? "" : (base / options.screens_page).lexically_normal().string();
+  if (!page_path.empty()) {
+    vek::ReplaceRefusal refusal;
+    page = vek::FileReplacement::Begin(page_path, {"", true}, refusal);
+    if (page == nullptr) {
+      std::cerr << "vekcheck: " << options.screens_page << ": cannot write the page: "
+                << refusal.reason << '\n';
       return kUsageStatus;
     }
-    screens_page = args[1];
-    args.erase(args.begin(), args.begin() + 2);
   }
-  if (args.size() > 1 || (!args.empty() && args[0].size() > 1 && args[0][0] == '-')) {
-    std::cerr << "vekcheck: usage: vekcheck [--screens OUT.html] [FOLDER]  (vekcheck --help explains)\n";
-    return kUsageStatus;
-  }
-
-  std::error_code error;
-  const std::filesystem::path folder =
-      std::filesystem::absolute(args.empty() ? "." : args[0], error);
-  if (error || !std::filesystem::is_directory(folder, error)) {
-    std::cerr << "vekcheck: " << (args.empty() ? "." : args[0]) << ": not a folder\n";
-    return kUsageStatus;
-  }
-
-  // Before the DOS services make the catalogue folder the working directory.
-  const std::string page_path =
-      screens_page.empty() ? "" : std::filesystem::absolute(screens_page, error).string();
 
   // C: is the catalogue folder, as for a shell started there without VEKSHELL_DRIVES.
   std::vector<std::string> warnings;
   std::unique_ptr<vek::Dos> dos = vek::MakeHostDos(nullptr, folder.string(), warnings);
+  vek::FilesRead files(*dos);
 
   vek::CheckReport report;
-  vek::CheckCatalogue(*dos, report);
+  vek::CheckCatalogue(files, report);
   for (const std::string& line : report.Lines()) std::cout << line << '\n';
   std::cout << report.Summary() << '\n';
-  if (!page_path.empty()) {
-    const vek::ScreenAtlas atlas = vek::WalkScreens(*dos);
-    const vek::PlacedFindings placed = vek::PlaceFindings(report, atlas, *dos);
-    if (!WritePage(page_path, vek::ScreensPage(folder.string(), atlas, report, placed))) return kUsageStatus;
+  if (page != nullptr) {
+    const vek::ScreenAtlas atlas = vek::WalkScreens(files);
+    const vek::PlacedFindings placed = vek::PlaceFindings(report, atlas, files);
+    const std::string html = vek::ScreensPage(folder.string(), atlas, report, placed);
+    if (!WritePage(options.screens_page, page_path, *page, files, html)) {
+      return kUsageStatus;
+    }
   }
   return report.ExitStatus();
 }

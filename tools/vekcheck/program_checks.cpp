@@ -5,6 +5,9 @@
 #include <cctype>
 
 #include "launch/path_shortening.h"
+#include "shell/main_menu.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
 #include "tools/vekcheck/check_context.h"
 #include "tools/vekcheck/shown_text.h"
 
@@ -16,10 +19,6 @@ constexpr int kNameDigit = 0;
 constexpr int kStartFileDigit = 3;
 constexpr int kDocumentFileDigit = 5;
 constexpr int kDefaultPathDigit = 8;
-// The main menu's frame: the pick window from column 6, 3 columns of margin and frame.
-constexpr int kMenuLeft = 6;
-constexpr int kMenuFrameMargin = 3;
-constexpr std::size_t kHintOwnCharacters = 27;
 
 std::string NumberList(const std::vector<int>& numbers) {
   std::string text;
@@ -142,20 +141,30 @@ class ScreenFitChecker {
   void Run() {
     CheckMainMenu();
     CheckActionsHeading();
+    CheckWindowFits(context_, set_);
   }
 
  private:
   int Length(int n) const { return static_cast<int>(set_.messages(n).size()); }
 
+  // The right column the menu asks for with only one of its widths: the program
+  // lines (name_width), the key hint, message 15 or message 16.
+  int WantedRight(int name_width, const Text& hint, const Text& line15, const Text& line16) const {
+    const ShellState layout;
+    return ComputeMenuGeometry(layout.MenuLeft, layout.MenuTop, name_width, 0, hint, line15, line16)
+        .WantedRight;
+  }
+
   void CheckMainMenu() {
-    const int hint = Length(12) + Length(13) + Length(14) + static_cast<int>(kHintOwnCharacters);
-    const int pick_right = kMenuLeft + set_.programs.NameColumnWidth + 11;
-    const int hint_right = kMenuLeft + hint + 2;
-    const int line15_right = kMenuLeft + Length(15) + 2;
-    const int line16_right = kMenuLeft + Length(16) + 2;
+    const Text hint = BuildKeyHint(set_.messages);
+    const int pick_right = WantedRight(set_.programs.NameColumnWidth, {}, {}, {});
+    const int hint_right = WantedRight(0, hint, {}, {});
+    const int line15_right = WantedRight(0, {}, set_.messages(15), {});
+    const int line16_right = WantedRight(0, {}, {}, set_.messages(16));
     const int right = std::max({pick_right, hint_right, line15_right, line16_right});
-    const int frame_right = right + kMenuFrameMargin;
-    if (frame_right <= kScreenColumns) return;
+    if (right <= kMenuRightLimit) return;
+    // The frame's border stands as far right of MenuRight as the limit is left of the edge.
+    const int frame_right = right + kScreenColumns - kMenuRightLimit;
 
     const std::string problem =
         "the main menu would reach column " + std::to_string(frame_right) + ", past column 80";

@@ -1,5 +1,6 @@
 #include "tools/vekconv/dos_conversion.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/term/cp437.h"
@@ -13,13 +14,6 @@ namespace {
 
 // The glyph of Ctrl-Z has no byte to stand for it: written as 1Ah it would end the file.
 constexpr char32_t kCtrlZGlyph = kCp437ToUnicode[0x1A];
-
-DosConversion Refused(std::string reason, std::int64_t line = 0, std::int64_t column = 0) {
-  DosConversion conversion;
-  conversion.refusal = std::move(reason);
-  conversion.refusal_place = {line, column};
-  return conversion;
-}
 
 // The CP437 byte of one character of the body; nothing when CP437 has none that
 // can stand in a DOS text.
@@ -39,87 +33,213 @@ std::string CodePointName(char32_t code_point) {
   return name;
 }
 
-DosConversion ConvertToDos(const std::string& utf8, bool translit) {
-  const TextShape shape = ExamineText(utf8);
-  if (!shape.valid_utf8) {
-    return Refused("not UTF-8 text; it looks like CP437 already (vekconv --to-utf8 makes it UTF-8)",
-                   shape.invalid_line, shape.invalid_column);
-  }
-  const std::size_t start = shape.byte_order_mark ? kUtf8ByteOrderMark.size() : 0;
-  const Utf8Decoding decoded =
-      DecodeUtf8(std::string_view(utf8).substr(start, shape.body_size - start));
-
-  DosConversion conversion;
-  std::string& out = conversion.bytes;
-  TextPlace place{1, 1};
-  const std::vector<char32_t>& cps = decoded.code_points;
-  for (std::size_t i = 0; i < cps.size(); ++i) {
-    const char32_t cp = cps[i];
-    if (cp == '\r' || cp == '\n') {
-      const bool pair = cp == '\r' && i + 1 < cps.size() && cps[i + 1] == '\n';
-      if (pair) ++i;
-      else ++conversion.line_ends_changed;
-      out += "\r\n";
-      place = {place.line + 1, 1};
-      continue;
+BlockConversion::BlockConversion(ConversionDirection direction, bool translit,
+                                 const TextShape& shape, ConversionSink& sink)
+    : direction_(direction), translit_(translit), shape_(shape), sink_(sink) {
+  const auto refuse = [&](std::string reason, std::int64_t line, std::int64_t column = 0) {
+    result_.refusal = std::move(reason);
+    result_.refusal_place = {line, column};
+  };
+  if (direction == ConversionDirection::kToDos) {
+    if (!shape.valid_utf8) {
+      refuse("not UTF-8 text; it looks like CP437 already (vekconv --to-utf8 makes it UTF-8)",
+             shape.invalid_line, shape.invalid_column);
     }
-    if (const std::optional<char> byte = Cp437Byte(cp)) {
-      out += *byte;
-      if (cp >= 0x80) ++conversion.characters_changed;
-    } else if (const std::optional<Text> form = translit ? NearestCp437Form(cp) : std::nullopt) {
-      out += *form;
-      ++conversion.characters_changed;
-      conversion.transliterated.push_back({place, cp, *form});
-    } else {
-      out += '?';
-      conversion.missing.push_back({place, cp});
-    }
-    ++place.column;
+    return;
   }
-  out.append(utf8, shape.body_size);
-  if (!shape.byte_order_mark && out == utf8) {
-    return Refused("already CP437 with CR LF line ends; nothing to convert");
-  }
-  return conversion;
-}
-
-DosConversion ConvertToUtf8(const std::string& cp437) {
-  const TextShape shape = ExamineText(cp437);
-  if (shape.byte_order_mark) return Refused("already UTF-8 (it begins with a byte-order mark)", 1);
-  if (shape.Multibyte()) {
-    return Refused("already UTF-8 (this line holds multi-byte UTF-8 characters)",
-                   shape.first_multibyte_line);
-  }
-  // Plain ASCII with LF ends is what this conversion writes: converted already.
-  if (shape.valid_utf8 && shape.LfOnly()) {
-    return Refused("its lines end in LF alone, so it is converted already", shape.first_lf_line);
+  if (shape.byte_order_mark) {
+    refuse("already UTF-8 (it begins with a byte-order mark)", 1);
+  } else if (shape.Multibyte()) {
+    refuse("already UTF-8 (this line holds multi-byte UTF-8 characters)",
+           shape.first_multibyte_line);
+  } else if (shape.valid_utf8 && shape.LfOnly()) {
+    // Plain ASCII with LF ends is what this conversion writes: converted already.
+    refuse("its lines end in LF alone, so it is converted already", shape.first_lf_line);
   }
   // Lines that end in one character alone (CR, or LF in a file that is not UTF-8)
   // are line ends, not the glyphs of stray control codes.
-  const bool single_ends = shape.LfOnly() || shape.CrOnly();
+  single_ends_ = shape.LfOnly() || shape.CrOnly();
+}
 
-  DosConversion conversion;
-  std::string& out = conversion.bytes;
-  for (std::size_t i = 0; i < shape.body_size; ++i) {
-    const auto ch = static_cast<unsigned char>(cp437[i]);
-    if (ch == '\r' && i + 1 < shape.body_size && cp437[i + 1] == '\n') {
-      out += '\n';
-      ++i;
-      ++conversion.line_ends_changed;
-    } else if (single_ends && (ch == '\r' || ch == '\n')) {
-      out += '\n';
-      if (ch == '\r') ++conversion.line_ends_changed;
-    } else if (ch == 0x00) {
-      // 00h shows as a blank, but a blank would come back as 20h.
-      out += '\0';
-    } else {
-      out += EncodeUtf8(Cp437ToUnicode(ch));
-      if (ch < 0x20 || ch >= 0x7F) ++conversion.characters_changed;
-    }
+void BlockConversion::Add(std::string_view block) {
+  if (result_.refusal) return;
+  if (!body_ended_) {
+    const std::uint64_t left = shape_.body_size - consumed_;
+    const std::size_t body = block.size() < left ? block.size() : static_cast<std::size_t>(left);
+    Body(block.substr(0, body));
+    consumed_ += body;
+    if (consumed_ == shape_.body_size) EndBody();
+    block.remove_prefix(body);
   }
-  out.append(cp437, shape.body_size);
-  if (out == cp437) return Refused("nothing to convert: plain ASCII without line ends");
-  return conversion;
+  if (result_.refusal) return;
+  sink_.Write(out_);
+  out_.clear();
+  sink_.Write(block);  // the tail from Ctrl-Z on, as it is
+}
+
+void BlockConversion::Body(std::string_view bytes) {
+  if (direction_ == ConversionDirection::kToUtf8) {
+    for (const char ch : bytes) Utf8Byte(static_cast<unsigned char>(ch));
+    return;
+  }
+  if (shape_.byte_order_mark && consumed_ < kUtf8ByteOrderMark.size()) {
+    bytes.remove_prefix(std::min<std::size_t>(kUtf8ByteOrderMark.size() - consumed_, bytes.size()));
+  }
+  const std::string data = carry_ + std::string(bytes);
+  const std::string_view now = std::string_view(data).substr(0, WholeSequencesLength(data));
+  // Decoding is slow and ASCII is its own code points: only the rest is decoded.
+  const std::size_t ascii = AsciiLength(now);
+  const Utf8Decoding decoded = ascii == now.size() ? Utf8Decoding{true, {}, 0} : DecodeUtf8(now.substr(ascii));
+  if (!decoded.valid) {
+    FileChanged();
+    return;
+  }
+  for (const char ch : now.substr(0, ascii)) DosCharacter(static_cast<char32_t>(ch));
+  for (const char32_t cp : decoded.code_points) DosCharacter(cp);
+  carry_ = data.substr(now.size());
+}
+
+void BlockConversion::EndBody() {
+  body_ended_ = true;
+  if (direction_ == ConversionDirection::kToUtf8) {
+    if (pending_cr_) Utf8Cr();
+  } else {
+    if (!carry_.empty()) FileChanged();
+    if (pending_cr_) DosLineEnd(true);
+  }
+  pending_cr_ = false;
+}
+
+void BlockConversion::DosLineEnd(bool changed) {
+  out_ += "\r\n";
+  if (changed) ++result_.line_ends_changed;
+  place_ = {place_.line + 1, 1};
+}
+
+void BlockConversion::DosCharacter(char32_t cp) {
+  if (pending_cr_) {
+    pending_cr_ = false;
+    if (cp == '\n') {
+      DosLineEnd(false);
+      return;
+    }
+    DosLineEnd(true);
+  }
+  if (cp == '\r') {
+    pending_cr_ = true;
+    return;
+  }
+  if (cp == '\n') {
+    DosLineEnd(true);
+    return;
+  }
+  if (const std::optional<char> byte = Cp437Byte(cp)) {
+    out_ += *byte;
+    if (cp >= 0x80) ++result_.characters_changed;
+  } else if (const std::optional<Text> form = translit_ ? NearestCp437Form(cp) : std::nullopt) {
+    out_ += *form;
+    ++result_.characters_changed;
+    sink_.Transliterated({place_, cp, *form});
+  } else {
+    out_ += '?';
+    ++result_.missing_count;
+    sink_.Missing({place_, cp});
+  }
+  ++place_.column;
+}
+
+void BlockConversion::Utf8Byte(unsigned char ch) {
+  if (pending_cr_) {
+    pending_cr_ = false;
+    if (ch == '\n') {
+      out_ += '\n';
+      ++result_.line_ends_changed;
+      return;
+    }
+    Utf8Cr();
+  }
+  if (ch == '\r') {
+    pending_cr_ = true;
+  } else if (single_ends_ && ch == '\n') {
+    out_ += '\n';
+  } else if (ch == 0x00) {
+    // 00h shows as a blank, but a blank would come back as 20h.
+    out_ += '\0';
+  } else {
+    out_ += EncodeUtf8(Cp437ToUnicode(ch));
+    if (ch < 0x20 || ch >= 0x7F) ++result_.characters_changed;
+  }
+}
+
+// A CR that no LF follows.
+void BlockConversion::Utf8Cr() {
+  if (single_ends_) {
+    out_ += '\n';
+    ++result_.line_ends_changed;
+  } else {
+    out_ += EncodeUtf8(Cp437ToUnicode('\r'));
+    ++result_.characters_changed;
+  }
+}
+
+void BlockConversion::FileChanged() {
+  result_.refusal = "changed while it was being converted";
+  result_.refusal_place = {};
+}
+
+DosConversion BlockConversion::Finish() {
+  if (!result_.refusal && !body_ended_) {
+    if (consumed_ == shape_.body_size) EndBody();
+    else FileChanged();
+  }
+  if (result_.refusal) return result_;
+  sink_.Write(out_);
+  out_.clear();
+  // Nothing changes: the file is in the wanted form already.
+  const bool unchanged = result_.line_ends_changed == 0 && result_.characters_changed == 0 &&
+                         result_.missing_count == 0;
+  if (direction_ == ConversionDirection::kToDos && unchanged && !shape_.byte_order_mark) {
+    result_.refusal = "already CP437 with CR LF line ends; nothing to convert";
+  } else if (direction_ == ConversionDirection::kToUtf8 && unchanged) {
+    result_.refusal = "nothing to convert: plain ASCII without line ends";
+  }
+  return result_;
+}
+
+namespace {
+
+class CollectingSink : public ConversionSink {
+ public:
+  explicit CollectingSink(DosConversion& into) : into_(into) {}
+  void Write(std::string_view bytes) override { into_.bytes.append(bytes); }
+  void Transliterated(const Transliteration& t) override { into_.transliterated.push_back(t); }
+  void Missing(const MissingCharacter& m) override { into_.missing.push_back(m); }
+
+ private:
+  DosConversion& into_;
+};
+
+DosConversion ConvertWhole(ConversionDirection direction, bool translit, const std::string& bytes) {
+  DosConversion collected;
+  CollectingSink sink(collected);
+  BlockConversion conversion(direction, translit, ExamineText(bytes), sink);
+  conversion.Add(bytes);
+  DosConversion result = conversion.Finish();
+  if (result.refusal) return result;
+  result.bytes = std::move(collected.bytes);
+  result.missing = std::move(collected.missing);
+  result.transliterated = std::move(collected.transliterated);
+  return result;
+}
+
+}  // namespace
+
+DosConversion ConvertToDos(const std::string& utf8, bool translit) {
+  return ConvertWhole(ConversionDirection::kToDos, translit, utf8);
+}
+
+DosConversion ConvertToUtf8(const std::string& cp437) {
+  return ConvertWhole(ConversionDirection::kToUtf8, false, cp437);
 }
 
 std::string DosTextForChecking(const std::string& bytes) {

@@ -2,10 +2,12 @@
 // for the shell.
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/dos/whole_file.h"
+#include "platform/dos/file_blocks.h"
+#include "platform/dos/file_replacement.h"
 #include "tools/vekconv/dos_conversion.h"
 #include "tools/vekconv/text_shape.h"
 #include "version.h"
@@ -17,8 +19,8 @@ constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
 
 const char kHelp[] =
-    "Usage: vekconv --to-dos [--translit] [--check] [-o OUT] FILE...\n"
-    "       vekconv --to-utf8 [--check] [-o OUT] FILE...\n"
+    "Usage: vekconv --to-dos [--translit] [--check] [--force] [-o OUT] FILE...\n"
+    "       vekconv --to-utf8 [--check] [--force] [-o OUT] FILE...\n"
     "\n"
     "Converts vekshell catalogue files in place.\n"
     "  --to-dos    UTF-8 text with any line ends to CP437 with CR LF, what the shell\n"
@@ -28,13 +30,15 @@ const char kHelp[] =
     "  --translit  write a character CP437 lacks in its nearest form (\u2014 as -,\n"
     "              \u20ac as EUR) and report each one, instead of refusing the file\n"
     "  --check     only say what would change; no file is written\n"
+    "  --force     also replace a file with other names (hard links), which keep\n"
+    "              the old text\n"
     "  -o OUT      write the one FILE's conversion to OUT\n"
     "  --help, --version\n"
     "\n"
-    "A file is replaced only whole and only when its conversion succeeded; its\n"
-    "permissions are kept. A Ctrl-Z and everything after it are kept as they are.\n"
-    "A file already in the wanted form is refused, never converted twice.\n"
-    "A character CP437 lacks is reported as\n"
+    "A file is replaced only whole, only when its conversion succeeded and only when\n"
+    "it is a regular file you may write; its mode, owner and group are kept. A Ctrl-Z\n"
+    "and everything after it are kept as they are. A file already in the wanted form\n"
+    "is refused. A character CP437 lacks is reported as\n"
     "  FILE:LINE:COLUMN: character U+XXXX has no CP437 form\n"
     "and the file is left untouched.\n"
     "\n"
@@ -46,13 +50,14 @@ struct Options {
   bool to_utf8 = false;
   bool translit = false;
   bool check = false;
+  bool force = false;
   std::string out;
   std::vector<std::string> files;
 };
 
 int Usage(const std::string& problem) {
   std::cerr << "vekconv: " << problem << "\n"
-            << "usage: vekconv --to-dos|--to-utf8 [--translit] [--check] [-o OUT] FILE...  "
+            << "usage: vekconv --to-dos|--to-utf8 [--translit] [--check] [--force] [-o OUT] FILE...  "
                "(vekconv --help explains)\n";
   return kExitUsage;
 }
@@ -74,6 +79,8 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
       options.translit = true;
     } else if (arg == "--check") {
       options.check = true;
+    } else if (arg == "--force") {
+      options.force = true;
     } else if (arg == "-o") {
       if (i + 1 == args.size()) return "-o needs a file name";
       options.out = args[++i];
@@ -98,31 +105,79 @@ std::string Place(const std::string& file, const vek::TextPlace& place) {
   return text;
 }
 
-// Converts one file; false when it was refused or left untouched.
+// Says each character as the conversion meets it, and hands the bytes on to the
+// replacement file (none when only checking).
+class ReportingSink : public vek::ConversionSink {
+ public:
+  ReportingSink(const Options& options, const std::string& file) : options_(options), file_(file) {}
+  void WriteTo(vek::FileReplacement* out) { out_ = out; }
+  void Write(std::string_view bytes) override {
+    if (out_ != nullptr && error_.empty() && !out_->Write(bytes, error_) && error_.empty()) {
+      error_ = "write failed";
+    }
+  }
+  void Transliterated(const vek::Transliteration& t) override {
+    std::cerr << Place(file_, t.place) << ": character " << vek::CodePointName(t.code_point)
+              << (options_.check ? " would be written as \"" : " written as \"") << t.written
+              << "\"\n";
+  }
+  void Missing(const vek::MissingCharacter& m) override {
+    std::cerr << Place(file_, m.place) << ": character " << vek::CodePointName(m.code_point)
+              << " has no CP437 form\n";
+  }
+  // Why writing failed; empty when it did not.
+  const std::string& error() const { return error_; }
+
+ private:
+  const Options& options_;
+  const std::string& file_;
+  vek::FileReplacement* out_ = nullptr;
+  std::string error_;
+};
+
+bool CannotWrite(const std::string& target, const std::string& reason) {
+  std::cerr << target << ": cannot be written: " << reason << " (nothing was changed)\n";
+  return false;
+}
+
+// Converts one file; false when it was refused or left untouched. The file is read
+// twice, block by block: once to know its form, once to convert it.
 bool ConvertFile(const Options& options, const std::string& file) {
-  std::string bytes;
   std::string error;
-  if (!vek::ReadWholeFile(file, bytes, error)) {
+  const std::unique_ptr<vek::FileBlocks> source = vek::FileBlocks::Open(file, error);
+  vek::TextShapeScanner scanner;
+  if (source == nullptr ||
+      !source->ReadEach([&](std::string_view block) { scanner.Add(block); }, error)) {
     std::cerr << file << ": " << error << "\n";
     return false;
   }
-  const vek::DosConversion conversion = options.to_dos
-                                            ? vek::ConvertToDos(bytes, options.translit)
-                                            : vek::ConvertToUtf8(bytes);
-  if (conversion.refusal) {
-    std::cerr << Place(file, conversion.refusal_place) << ": " << *conversion.refusal << "\n";
+  ReportingSink sink(options, file);
+  vek::BlockConversion conversion(
+      options.to_dos ? vek::ConversionDirection::kToDos : vek::ConversionDirection::kToUtf8,
+      options.translit, scanner.Finish(), sink);
+  std::unique_ptr<vek::FileReplacement> out;
+  const std::string target = options.out.empty() ? file : options.out;
+  if (!conversion.refusal() && !options.check) {
+    vek::ReplaceRefusal refusal;
+    out = vek::FileReplacement::Begin(target, {file, options.force}, refusal);
+    if (out == nullptr) {
+      return CannotWrite(target, refusal.other_names
+                                     ? refusal.reason + "; --force replaces it all the same"
+                                     : refusal.reason);
+    }
+    sink.WriteTo(out.get());
+  }
+  if (!conversion.refusal() &&
+      !source->ReadEach([&](std::string_view block) { conversion.Add(block); }, error)) {
+    std::cerr << file << ": " << error << "\n";
     return false;
   }
-  for (const vek::Transliteration& t : conversion.transliterated) {
-    std::cerr << Place(file, t.place) << ": character " << vek::CodePointName(t.code_point)
-              << (options.check ? " would be written as \"" : " written as \"") << t.written
-              << "\"\n";
+  const vek::DosConversion result = conversion.Finish();
+  if (result.refusal) {
+    std::cerr << Place(file, result.refusal_place) << ": " << *result.refusal << "\n";
+    return false;
   }
-  for (const vek::MissingCharacter& m : conversion.missing) {
-    std::cerr << Place(file, m.place) << ": character " << vek::CodePointName(m.code_point)
-              << " has no CP437 form\n";
-  }
-  if (!conversion.Converted()) {
+  if (!result.Converted()) {
     std::cerr << file << ": left unchanged"
               << (options.translit ? "" : "; --translit writes the nearest form where one exists")
               << "\n";
@@ -131,15 +186,12 @@ bool ConvertFile(const Options& options, const std::string& file) {
   if (options.check) {
     std::cout << file << ": would become "
               << (options.to_dos ? "CP437 with CR LF" : "UTF-8 with LF") << " ("
-              << conversion.line_ends_changed << " line ends and "
-              << conversion.characters_changed << " characters change)\n";
+              << result.line_ends_changed << " line ends and " << result.characters_changed
+              << " characters change)\n";
     return true;
   }
-  const std::string target = options.out.empty() ? file : options.out;
-  if (!vek::ReplaceWholeFile(target, conversion.bytes, file, error)) {
-    std::cerr << target << ": cannot be written: " << error << " (nothing was changed)\n";
-    return false;
-  }
+  if (!sink.error().empty()) return CannotWrite(target, sink.error());
+  if (!out->Commit(error)) return CannotWrite(target, error);
   return true;
 }
 

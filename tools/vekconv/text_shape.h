@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vek {
@@ -37,5 +38,39 @@ struct TextShape {
 };
 
 TextShape ExamineText(std::string_view bytes);
+
+// The length of the start of `bytes` that holds no UTF-8 sequence cut at its end:
+// what can be decoded now, the rest waiting for the next block.
+std::size_t WholeSequencesLength(std::string_view bytes);
+
+// Where the first byte above 7Fh stands; the size when there is none. What comes
+// before it is ASCII, valid UTF-8 that needs no decoding.
+std::size_t AsciiLength(std::string_view bytes);
+
+// ExamineText of a file given block by block, holding no more than a few bytes of
+// it: Finish gives what ExamineText gives for the blocks put together.
+class TextShapeScanner {
+ public:
+  void Add(std::string_view block);
+  TextShape Finish();
+
+ private:
+  void Body(std::string_view bytes);
+  void Examine(std::string_view bytes);
+  // Counts lines and columns over bytes, the way an editor counts them.
+  void Count(std::string_view bytes, bool look_for_multibyte);
+  void LoneCr();
+
+  TextShape shape_;
+  bool body_ended_ = false;
+  bool mark_decided_ = false;
+  std::string lead_;   // the body's first bytes, until the mark is known
+  std::string carry_;  // a UTF-8 sequence cut at a block's end, not counted yet
+  bool invalid_ = false;
+  std::int64_t line_ = 1;
+  std::int64_t column_ = 1;
+  bool pending_cr_ = false;  // a CR whose next byte tells whether it pairs with a LF
+  std::int64_t first_high_line_ = 0;
+};
 
 }  // namespace vek

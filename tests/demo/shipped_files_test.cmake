@@ -1,0 +1,67 @@
+# A catalogue folder in a checkout of its own, with files git tracks and the kind of
+# file a run leaves (a program's log, an editor's backup): only the tracked ones are
+# listed and copied; without git, or outside a checkout, every file is.
+cmake_minimum_required(VERSION 3.20)
+include(${SOURCE_DIR}/cmake/demo_files.cmake)
+find_program(GIT git REQUIRED)
+# git looks for a checkout no further up than WORK: this build tree may lie in one.
+set(ENV{GIT_CEILING_DIRECTORIES} ${WORK})
+
+function(expect what actual expected)
+  if(NOT "${actual}" STREQUAL "${expected}")
+    message(FATAL_ERROR "${what}:\n  got      ${actual}\n  expected ${expected}")
+  endif()
+endfunction()
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${ARGN} failed: ${errors}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+set(checkout ${WORK}/checkout)
+set(folder ${checkout}/demo)
+file(MAKE_DIRECTORY ${folder}/DEMO/TARGET)
+file(WRITE ${folder}/GLOBAL.VEK "001 Title\r\n")
+file(WRITE ${folder}/RUN.SH "#!/bin/sh\n")
+file(CHMOD ${folder}/RUN.SH PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+file(WRITE ${folder}/DEMO/TARGET/.keep "")
+run(${GIT} -C ${checkout} init -q)
+run(${GIT} -C ${checkout} add demo)
+# Left by a run, never added.
+file(WRITE ${folder}/DEMO/TARGET/HELLO.LOG "Hello\r\n")
+file(WRITE ${folder}/GLOBAL.VEK~ "old\r\n")
+
+set(GIT_EXECUTABLE ${GIT})
+vekshell_shipped_files(${folder} tracked)
+expect("tracked files" "${tracked}" "DEMO/TARGET/.keep;GLOBAL.VEK;RUN.SH")
+
+set(all "DEMO/TARGET/.keep;DEMO/TARGET/HELLO.LOG;GLOBAL.VEK;GLOBAL.VEK~;RUN.SH")
+set(GIT_EXECUTABLE "")
+vekshell_shipped_files(${folder} without_git)
+expect("without git" "${without_git}" "${all}")
+set(GIT_EXECUTABLE ${GIT})
+file(COPY ${folder} DESTINATION ${WORK}/unpacked)
+vekshell_shipped_files(${WORK}/unpacked/demo outside)
+expect("outside a checkout" "${outside}" "${all}")
+
+# The copy is made anew: what an earlier run left there goes.
+set(list ${WORK}/files.txt)
+vekshell_write_file_list("${tracked}" ${list})
+set(copy ${WORK}/copy)
+file(MAKE_DIRECTORY ${copy}/DEMO/TARGET)
+file(WRITE ${copy}/DEMO/TARGET/HELLO.LOG "from the last run\r\n")
+foreach(round 1 2)
+  run(${CMAKE_COMMAND} -DFROM=${folder} -DLIST=${list} -DTO=${copy} -P ${SOURCE_DIR}/cmake/copy_demo.cmake)
+  file(GLOB_RECURSE copied LIST_DIRECTORIES false RELATIVE ${copy} ${copy}/*)
+  list(SORT copied)
+  expect("copied, round ${round}" "${copied}" "DEMO/TARGET/.keep;GLOBAL.VEK;RUN.SH")
+  file(WRITE ${copy}/DEMO/TARGET/HELLO.LOG "from this run\r\n")
+endforeach()
+file(READ ${copy}/GLOBAL.VEK text HEX)
+expect("copied bytes" "${text}" "303031205469746c650d0a")
+execute_process(COMMAND test -x ${copy}/RUN.SH RESULT_VARIABLE executable)
+expect("the start file stays executable" "${executable}" "0")
+file(REMOVE_RECURSE ${WORK})
