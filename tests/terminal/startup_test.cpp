@@ -76,8 +76,14 @@ TEST_P(StartupEndToEnd, FatalStartTextNamesTheFileThatFailed) {
     EXPECT_TRUE(session.TerminalRestored());
     EXPECT_FALSE(session.AlternateScreen());
     EXPECT_TRUE(session.Cursor().visible);
-    // The cursor stands below the text, where the prompt comes.
-    EXPECT_EQ(session.Cursor().row, 6) << session.Screen();
+    // The end line follows, as long as the folder's name makes it, and the cursor
+    // stands below it, where the prompt comes.
+    EXPECT_EQ(session.TextAt(6, 1, 12 + static_cast<int>(c.named.size())), "vekshell: " + c.named + ": ")
+        << session.Screen();
+    int last_text_row = 0;
+    for (int row = 1; row <= 25; ++row)
+      if (session.Line(row) != std::string(80, ' ')) last_text_row = row;
+    EXPECT_EQ(session.Cursor().row, last_text_row + 1) << session.Screen();
     EXPECT_EQ(session.Cursor().column, 1);
   }
 }
