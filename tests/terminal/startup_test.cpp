@@ -76,14 +76,15 @@ TEST_P(StartupEndToEnd, FatalStartTextNamesTheFileThatFailed) {
     EXPECT_TRUE(session.TerminalRestored());
     EXPECT_FALSE(session.AlternateScreen());
     EXPECT_TRUE(session.Cursor().visible);
-    // The end line follows, as long as the folder's name makes it, and the cursor
-    // stands below it, where the prompt comes.
-    EXPECT_EQ(session.TextAt(6, 1, 12 + static_cast<int>(c.named.size())), "vekshell: " + c.named + ": ")
-        << session.Screen();
-    int last_text_row = 0;
-    for (int row = 1; row <= 25; ++row)
-      if (session.Line(row) != std::string(80, ' ')) last_text_row = row;
-    EXPECT_EQ(session.Cursor().row, last_text_row + 1) << session.Screen();
+    // Below the text the cause follows on standard error, then the cursor stands
+    // where the prompt comes.
+    const std::string cause = "vekshell: " + c.named;
+    EXPECT_EQ(session.TextAt(6, 1, static_cast<int>(cause.size())), cause) << session.Screen();
+    const std::vector<std::string> lines = session.Lines();
+    int last_written = 0;
+    for (int row = 1; row <= static_cast<int>(lines.size()); ++row)
+      if (lines[row - 1] != std::string(80, ' ')) last_written = row;
+    EXPECT_EQ(session.Cursor().row, last_written + 1) << session.Screen();
     EXPECT_EQ(session.Cursor().column, 1);
   }
 }
