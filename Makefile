@@ -51,12 +51,12 @@ check-asan: build-asan
 	@cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
 check-fuzz: deps
-	@tools/run-fuzz 7
+	@JOBS=$(JOBS) tools/run-fuzz 7
 
 # Long fuzzing runs: make fuzz FUZZ_SECONDS=3600
 FUZZ_SECONDS ?= 600
 fuzz: deps
-	@tools/run-fuzz $(FUZZ_SECONDS)
+	@JOBS=$(JOBS) tools/run-fuzz $(FUZZ_SECONDS)
 
 # The shell runs on a fresh copy of the demo in the demo build folder, so the source
 # tree is never written and every run starts from the catalogue as shipped.

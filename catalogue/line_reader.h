@@ -76,8 +76,9 @@ class LineReader {
   std::size_t ctrl_z_ = 0;  // where the first Ctrl-Z from pos_ on stands; end_ when none
   bool stream_done_ = false;
   // The last two bytes of the block before this one, newest first: whether the start
-  // of a block begins a line depends on them.
-  char before_block_[2] = {'\r', '\0'};
+  // of a block begins a line depends on them. Before the file there is nothing, so a
+  // LF first in the file ends no line.
+  char before_block_[2] = {'\0', '\0'};
 
   Text line_;
   std::int64_t line_number_ = 0;

@@ -194,6 +194,7 @@ TEST(LineReader, SkippingFindsExactlyTheLinesThatBeginWithTheByte) {
       {"first line", "[A]\r\nb\r\n[B]\r\n", {"[A]", "[B]"}},
       {"after CR LF and after CR alone", "a\r\n[A]\rb\r[B]", {"[A]", "[B]"}},
       {"after a bare LF is inside a line", "a\n[A]\r\n\n[B]\r\n", {}},
+      {"after a bare LF first in the file", "\n[A]\r\n", {}},
       {"in mid-line", "a[A]\r\nb [B]\r\n[C]", {"[C]"}},
       {"after an empty line", "\r\n\r\r\n[A]\r\n", {"[A]"}},
       {"after CR CR LF", "a\r\r\n[A]", {"[A]"}},

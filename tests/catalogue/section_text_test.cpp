@@ -77,6 +77,7 @@ TEST(LoadSection, CollectsTheSectionByTheThreeTests) {
       {"header after a CR alone", "x\r[INTRO]\rA\r[ENDE]", true, {"A"}},
       {"header text in mid-line is no header", DosLines({"x[INTRO]", "A", "[ENDE]"}), false, {}},
       {"header after a bare LF is no header", DosLines({"x\n[INTRO]", "A", "[ENDE]"}), false, {}},
+      {"a bare LF first in the file begins no line", "\n[INTRO]\r\nHello\r\n[ENDE]\r\n", false, {}},
       {"lines cut to 80", DosLines({"[INTRO]", Text(100, 'w').c_str(), "[ENDE]"}), true,
        {Text(80, 'w')}},
   };

@@ -69,6 +69,7 @@ TEST(DosPath, ShortNamesAndTheShorteningOfLongOnes) {
       {"README.FIRST", false, "README.FIR"}, {"A.B.C", false, "A.B.C"},     {"VERYLONGNAME.TEXT", false, "VERYLONG.TEX"},
       {".profile", false, ".pro"},       {"NAME.", false, "NAME."},          {"TWO WORD", false, "TWO WORD"},
       {"CH*.BAT", false, "CH*.BAT"},     {"", false, ""},                    {"12345678.123", true, "12345678.123"},
+      {"VERYLONGNAME.BAK.TEXT", false, "VERYLONG.TEX"},  // the extension is what follows the last dot
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsShortName(c.name), c.short_name) << c.name;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "tests/support/deadline.h"
 
 namespace vek {
 namespace {
@@ -198,16 +199,21 @@ std::optional<std::string> AskUnprivileged(const std::function<std::string()>& a
   }
   close(answer_pipe[1]);
   std::string answer;
-  char buffer[256];
-  for (ssize_t n; (n = read(answer_pipe[0], buffer, sizeof buffer)) != 0;) {
-    if (n > 0) answer.append(buffer, static_cast<std::size_t>(n));
-    else if (errno != EINTR) break;
-  }
-  close(answer_pipe[0]);
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return std::nullopt;
+  {
+    // Made only now: the child must not be forked while another thread runs.
+    const test_support::Deadline deadline(std::chrono::seconds(10), "the unprivileged child", [child] {
+      if (child > 0) kill(child, SIGKILL);
+    });
+    char buffer[256];
+    for (ssize_t n; (n = read(answer_pipe[0], buffer, sizeof buffer)) != 0;) {
+      if (n > 0) answer.append(buffer, static_cast<std::size_t>(n));
+      else if (errno != EINTR) break;
+    }
+    close(answer_pipe[0]);
+    if (child < 0 || waitpid(child, &status, 0) != child) return std::nullopt;
   }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return answer;
 }
 
@@ -343,6 +349,7 @@ TEST_F(HostDosTest, ALongNameIsFoundByItsShortForm) {
     fs::create_directories(c / dir);
   std::ofstream(c / "Downloads" / "README.FIRST") << "first\n";
   std::ofstream(c / "Downloads" / "Install Guide.text") << "guide\n";
+  std::ofstream(c / "archive.tar.gz") << "packed\n";
   auto dos = MakeStandard();
   struct Case {
     const char* dos_path;
@@ -356,6 +363,7 @@ TEST_F(HostDosTest, ALongNameIsFoundByItsShortForm) {
       {"C:\\DOWNLOA", ""},                    // a shortening is 8 characters, not fewer
       {"C:\\PROGRAMM", "programm"},           // a name ignoring case wins over a shortening
       {"C:\\A.B", ""},                         // "a.b.c" shortens to itself
+      {"C:\\ARCHIVE.TAR", ""},                 // "archive.tar.gz" shortens at its last dot
       {"C:\\DOWNLOADS", "Downloads"},
   };
   for (const Case& c : cases) {

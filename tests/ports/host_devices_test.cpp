@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 #include "platform/ports/host_ports.h"
@@ -55,8 +56,8 @@ class FakeQueries : public DeviceQueries {
 class DeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vek-device-XXXXXX";
-    int fd = ::mkstemp(pattern);
+    std::string pattern = (fs::temp_directory_path() / "vek-device-XXXXXX").string();
+    int fd = ::mkstemp(pattern.data());
     ASSERT_GE(fd, 0);
     ::close(fd);
     node = pattern;

@@ -17,6 +17,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "tests/support/deadline.h"
+#include "tests/support/processes.h"
+
 namespace vek {
 namespace {
 
@@ -27,8 +30,8 @@ constexpr int kLpt1 = 0, kLpt2 = 1, kLpt3 = 2, kCom1 = 0, kCom2 = 1;
 class HostPortsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vek-ports-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string pattern = (fs::temp_directory_path() / "vek-ports-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir = pattern;
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -50,6 +53,8 @@ class HostPortsTest : public ::testing::Test {
   }
 
   fs::path dir;
+  // A document waits for its command; the slowest ends by itself after 11 seconds.
+  test_support::Deadline deadline_{std::chrono::seconds(30), "the test's commands to end", test_support::EndChildren};
 };
 
 // Every byte value, the printer controls among them, and a final end-of-file mark.
@@ -166,14 +171,6 @@ TEST_F(HostPortsTest, ACommandThatFailsMakesTheDocumentFail) {
   EXPECT_FALSE(ports->EndDocument(PortService::kPrinter, kLpt1));
 }
 
-// A zombie has ended; only its reaper has not looked yet.
-bool Alive(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text(std::istreambuf_iterator<char>(stat), {});
-  const auto after_name = text.rfind(')');
-  return after_name != std::string::npos && text.substr(after_name + 2, 1) != "Z";
-}
-
 // The document is only delivered once the command has ended well, however long it
 // takes over the rest of its work.
 TEST_F(HostPortsTest, ACommandThatFailsSlowlyMakesTheDocumentFail) {
@@ -197,8 +194,8 @@ TEST_F(HostPortsTest, ACommandThatOutlastsTheWaitIsEndedWithItsGroup) {
   ASSERT_GT(command, 0);
   ASSERT_GT(background, 0);
   EXPECT_NE(::kill(command, 0), 0) << "the command is gone and reaped";
-  EXPECT_FALSE(Alive(background)) << "and so is what it started";
-  if (Alive(background)) ::kill(background, SIGKILL);
+  EXPECT_FALSE(test_support::Running(background)) << "and so is what it started";
+  if (test_support::Running(background)) ::kill(background, SIGKILL);
 }
 
 TEST_F(HostPortsTest, ACommandThatStopsReadingRefusesBytesInsteadOfEndingTheShell) {

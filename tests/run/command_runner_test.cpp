@@ -9,6 +9,7 @@
 
 #include "platform/run/run.h"
 #include "tests/run/fake_display.h"
+#include "tests/support/deadline.h"
 
 namespace vek {
 namespace {
@@ -61,6 +62,8 @@ class CommandRunnerTest : public ::testing::Test {
   FakeDisplay display_;
   std::unique_ptr<Dos> dos_;
   std::unique_ptr<CommandRunner> runner_;
+  // Each run waits for its start file, which ends by itself in moments.
+  test_support::Deadline deadline_{std::chrono::seconds(10), "the test's runs to end", test_support::EndChildren};
 };
 
 // Writes its argument count, its arguments and its working directory.

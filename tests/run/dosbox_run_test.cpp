@@ -15,6 +15,7 @@
 
 #include "platform/run/run.h"
 #include "tests/run/fake_display.h"
+#include "tests/support/deadline.h"
 
 namespace vek {
 namespace {
@@ -131,6 +132,7 @@ class DosboxRunTest : public ::testing::Test {
   FakeDisplay display_;
   std::unique_ptr<Dos> dos_;
   std::unique_ptr<CommandRunner> runner_;
+  test_support::Deadline deadline_{std::chrono::seconds(10), "the test's runs to end", test_support::EndChildren};
 };
 
 TEST_F(DosboxRunTest, DosboxGetsOnlyItsConfigurationWithADriveLinkPerDriveAndRunsInTheTarget) {

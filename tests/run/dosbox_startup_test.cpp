@@ -106,12 +106,27 @@ TEST(DosboxStartup, TheProgramNeverRunsOutsideItsTarget) {
     EXPECT_TRUE(startup.configuration.empty()) << name;
     EXPECT_EQ(startup.warnings.size(), 1u) << name;
   }
-  // A directory too long for DOS: nine names of eight letters.
+}
+
+// DOS keeps a current directory of up to 64 characters, the leading "\\" included.
+TEST(DosboxStartup, TheLongestDirectoryDosHoldsIsTheLimit) {
   std::vector<DosboxDrive> drives = TwoDrives();
-  drives[0].directory = std::vector<std::string>(9, "ABCDEFGH");
-  EXPECT_FALSE(MakeDosboxStartup(drives, kC, "C:\\START.COM").ready);
-  drives[0].directory = std::vector<std::string>(7, "ABCDEFGH");
-  EXPECT_TRUE(MakeDosboxStartup(drives, kC, "C:\\START.COM").ready);
+  drives[0].directory = std::vector<std::string>(6, "ABCDEFGH");
+  drives[0].directory.push_back("ABCDEFG.H");
+  const std::string longest = "\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFG.H";
+  ASSERT_EQ(longest.size(), 64u);
+  const DosboxStartup at_limit = MakeDosboxStartup(drives, kC, "C:\\START.COM");
+  EXPECT_TRUE(at_limit.ready);
+  EXPECT_TRUE(at_limit.warnings.empty());
+  EXPECT_NE(at_limit.configuration.find("C:\ncd " + longest + "\nC:\\START.COM\n"), std::string::npos)
+      << at_limit.configuration;
+
+  drives[0].directory.back() = "ABCDEFG.HI";
+  const DosboxStartup past_it = MakeDosboxStartup(drives, kC, "C:\\START.COM");
+  EXPECT_FALSE(past_it.ready);
+  EXPECT_TRUE(past_it.configuration.empty());
+  ASSERT_EQ(past_it.warnings.size(), 1u);
+  EXPECT_NE(past_it.warnings[0].find("the program is not started"), std::string::npos) << past_it.warnings[0];
 }
 
 TEST(DosboxStartup, ACommandLineThatCannotBeNamedStartsNothing) {

@@ -2,26 +2,32 @@
 // a stopped group included, and the leader reaped.
 #include "platform/run/started_processes.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
+
+#include "tests/support/deadline.h"
+#include "tests/support/processes.h"
 
 namespace vek {
 namespace {
 
-// A shell leading a group of its own, with the given traps, that then waits.
+using namespace std::chrono_literals;
+
+// A shell leading a group of its own, with the given traps, that then waits. Its
+// output goes nowhere: a member left by a fault must not hold CTest's pipe open.
 pid_t StartGroup(const char* traps) {
   const pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
+    const int nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, 1);
+    dup2(nowhere, 2);
     const std::string script = std::string(traps) + "sleep 300 & while :; do sleep 1; done";
     execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -34,34 +40,30 @@ pid_t StartGroup(const char* traps) {
 // Processes of the group that have not ended; zombies wait for their reaper.
 int LiveMembers(pid_t group) {
   int live = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "stat");
-    std::string stat(std::istreambuf_iterator<char>(in), {});
-    const auto after_name = stat.rfind(')');
-    if (after_name == std::string::npos) continue;
-    std::istringstream fields(stat.substr(after_name + 2));
-    char state = 0;
-    long parent = 0, process_group = 0;
-    fields >> state >> parent >> process_group;
-    if (process_group == group && state != 'Z') ++live;
+  for (const pid_t pid : test_support::ProcessIds()) {
+    const auto stat = test_support::StatOf(pid);
+    if (stat && stat->group == group && stat->state != 'Z') ++live;
   }
   return live;
 }
+
+constexpr int kCaughtHangUp = 7;
 
 struct GroupCase {
   const char* what;
   const char* traps;
   bool stopped;
-  int ended_by;  // the signal that ends the leader
+  int ended_by;  // the signal that ends the leader; 0: it exits with kCaughtHangUp
 };
 
+// A stopped leader that catches SIGHUP (as DOSBox catches SIGTERM) only ends by it
+// when the group is continued; else it would wait until SIGKILL.
 const GroupCase kGroups[] = {
     {"Obliging", "", false, SIGHUP},
     {"DeafToHangUp", "trap '' HUP; ", false, SIGTERM},
     {"DeafToHangUpAndTerminate", "trap '' HUP TERM; ", false, SIGKILL},
     {"Stopped", "", true, SIGHUP},
+    {"StoppedCatchingHangUp", "trap 'exit 7' HUP; ", true, 0},
 };
 
 class EndGroupTest : public ::testing::TestWithParam<GroupCase> {};
@@ -74,13 +76,18 @@ TEST_P(EndGroupTest, NothingOfTheGroupIsLeftAndTheLeaderIsReaped) {
     ASSERT_EQ(kill(-leader, SIGSTOP), 0);
   }
   int status = 0;
-  started_processes::EndGroup(leader, &status);
-  EXPECT_TRUE(WIFSIGNALED(status)) << status;
-  if (WIFSIGNALED(status)) {
-    EXPECT_EQ(WTERMSIG(status), c.ended_by);
+  {
+    const test_support::Deadline deadline(10s, "the group to end", [leader] { kill(-leader, SIGKILL); });
+    started_processes::EndGroup(leader, &status);
+  }
+  if (c.ended_by == 0) {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kCaughtHangUp) << status;
+  } else {
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.ended_by) << status;
   }
   EXPECT_EQ(LiveMembers(leader), 0);
   EXPECT_NE(waitpid(leader, nullptr, WNOHANG), leader) << "the leader was not reaped";
+  if (LiveMembers(leader) != 0) kill(-leader, SIGKILL);
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, EndGroupTest, ::testing::ValuesIn(kGroups),

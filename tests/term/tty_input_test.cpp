@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/deadline.h"
+
 namespace vek {
 namespace {
 
@@ -36,6 +38,14 @@ class TtyInputTest : public ::testing::Test {
   void HangUp() {
     close(pipe_[1]);
     pipe_[1] = -1;
+  }
+  // Every read here ends by itself, at once or on the signal the test sends; one
+  // that waits on regardless is given a byte to end it, and fails.
+  TtyRead Read(TtyKeyReader& reader, std::optional<Key>& key) {
+    const test_support::Deadline deadline(std::chrono::seconds(5), "the key reader to return", [this] {
+      if (pipe_[1] >= 0 && write(pipe_[1], "\x7f", 1) != 1) ADD_FAILURE() << "cannot end the read";
+    });
+    return reader.Read(key);
   }
 
   int pipe_[2] = {-1, -1};
@@ -78,7 +88,7 @@ TEST_F(TtyInputTest, BytesBecomeTheKeysTheyStandFor) {
     Type(c.bytes);
     for (const std::optional<Key>& expected : c.keys) {
       std::optional<Key> key;
-      const TtyRead got = reader.Read(key);
+      const TtyRead got = Read(reader, key);
       if (expected) {
         ASSERT_EQ(got, TtyRead::kKey);
         EXPECT_EQ(*key, *expected);
@@ -111,8 +121,8 @@ TEST_F(TtyInputTest, WithoutUtf8ABytePastAsciiIsNoKey) {
   TtyKeyReader reader(false, kEscapeDelayMs);
   Type("\xC3" "a");
   std::optional<Key> key;
-  EXPECT_EQ(reader.Read(key), TtyRead::kNoKey);
-  ASSERT_EQ(reader.Read(key), TtyRead::kKey);
+  EXPECT_EQ(Read(reader, key), TtyRead::kNoKey);
+  ASSERT_EQ(Read(reader, key), TtyRead::kKey);
   EXPECT_EQ(*key, Char('a'));
 }
 
@@ -129,14 +139,14 @@ TEST_F(TtyInputTest, EscTypedAheadInAPauseStaysEsc) {
   EXPECT_EQ(reader.WaitUntil(MonotonicNowNs() + 300'000'000), TtyRead::kNoKey);
   typist.join();
   std::optional<Key> key;
-  ASSERT_EQ(reader.Read(key), TtyRead::kKey);
+  ASSERT_EQ(Read(reader, key), TtyRead::kKey);
   EXPECT_EQ(*key, Char(kEsc));
-  ASSERT_EQ(reader.Read(key), TtyRead::kKey);
+  ASSERT_EQ(Read(reader, key), TtyRead::kKey);
   EXPECT_EQ(*key, Char(kEnter));
   // Together, in one pause, they are still Alt+Enter.
   Type("\033\r");
   EXPECT_EQ(reader.WaitUntil(MonotonicNowNs() + 50'000'000), TtyRead::kNoKey);
-  ASSERT_EQ(reader.Read(key), TtyRead::kKey);
+  ASSERT_EQ(Read(reader, key), TtyRead::kKey);
   EXPECT_EQ(*key, Extended(0x1C));
 }
 
@@ -144,7 +154,7 @@ TEST_F(TtyInputTest, AClosedTerminalFails) {
   TtyKeyReader reader(true, kEscapeDelayMs);
   HangUp();
   std::optional<Key> key;
-  EXPECT_EQ(reader.Read(key), TtyRead::kFailed);
+  EXPECT_EQ(Read(reader, key), TtyRead::kFailed);
 }
 
 // A resize wakes the waiting reader, also one that comes before it starts to wait,
@@ -154,7 +164,7 @@ TEST_F(TtyInputTest, AResizeInterruptsTheWait) {
   TtyKeyReader reader(true, kEscapeDelayMs);
   std::optional<Key> key;
   raise(SIGWINCH);
-  EXPECT_EQ(reader.Read(key), TtyRead::kInterrupted);
+  EXPECT_EQ(Read(reader, key), TtyRead::kInterrupted);
   EXPECT_TRUE(TakeResize());
   EXPECT_FALSE(TakeResize());
 
@@ -163,7 +173,7 @@ TEST_F(TtyInputTest, AResizeInterruptsTheWait) {
     usleep(50000);
     pthread_kill(reading, SIGWINCH);
   });
-  EXPECT_EQ(reader.Read(key), TtyRead::kInterrupted);
+  EXPECT_EQ(Read(reader, key), TtyRead::kInterrupted);
   resizer.join();
   EXPECT_TRUE(TakeResize());
   StopWatchingResizes();
@@ -182,7 +192,7 @@ TEST_F(TtyInputTest, AResizeInsideAKeyKeepsItWhole) {
     Type("[B");
   });
   std::optional<Key> key;
-  const TtyRead got = reader.Read(key);
+  const TtyRead got = Read(reader, key);
   typist.join();
   ASSERT_EQ(got, TtyRead::kKey);
   EXPECT_EQ(*key, Extended(kDown));

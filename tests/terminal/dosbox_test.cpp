@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/processes.h"
 #include "tests/terminal/catalogue_folder.h"
 #include "tests/terminal/demo_walk.h"
 #include "tests/terminal/tmux_session.h"
@@ -56,12 +57,8 @@ const unsigned char kEndlessCom[] = {
 // The processes whose command line holds the text.
 std::vector<int> ProcessesNaming(const std::string& text) {
   std::vector<int> found;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-    const std::string command_line(std::istreambuf_iterator<char>(in), {});
-    if (command_line.find(text) != std::string::npos) found.push_back(std::stoi(name));
+  for (const pid_t pid : test_support::ProcessIds()) {
+    if (test_support::ProcFile(pid, "cmdline").find(text) != std::string::npos) found.push_back(pid);
   }
   return found;
 }

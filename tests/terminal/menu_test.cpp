@@ -169,5 +169,37 @@ TEST_F(MenuEndToEnd, AnEmptyEscDelayLeavesEscQuick) {
   EXPECT_EQ(session.ExitStatus(), 0);
 }
 
+
+// ESCDELAY says how long Esc waits for the rest of a key, on the terminal the shell
+// writes directly too. With a second, a letter 300 ms after Esc is Alt with it: any
+// key at the title prompt. Unset, the shell's own short wait holds: Esc stands alone
+// and ends the shell at the prompt.
+TEST_F(MenuEndToEnd, EscDelayDecidesWhetherALateLetterIsAltWithEsc) {
+  struct Case {
+    const char* setting;
+    bool alt;
+  };
+  for (const Case& c : {Case{"export ESCDELAY=1000", true}, Case{"unset ESCDELAY", false}}) {
+    SCOPED_TRACE(c.setting);
+    SessionOptions options = Options();
+    options.program = "/bin/sh";
+    options.arguments = {"-c", std::string(c.setting) + "; exec \"$0\"", VEKSHELL_BINARY};
+    options.environment = {{"VEKSHELL_TERMINAL", "direct"}};
+    TmuxSession session(options);
+    demo::Title(session);
+    if (HasFatalFailure()) return;
+    session.SendKey("Escape");
+    std::this_thread::sleep_for(300ms);
+    session.Type("x");
+    if (c.alt) {
+      ASSERT_TRUE(session.WaitForText("Welcome to the Vekshell")) << session.Screen();
+      EXPECT_FALSE(session.ExitStatus().has_value());
+    } else {
+      ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+      EXPECT_EQ(session.ExitStatus(), 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vek::testing

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/processes.h"
 #include "tests/terminal/demo_walk.h"
 #include "tests/terminal/ended_cleanly.h"
 #include "tests/terminal/tmux_session.h"
@@ -32,15 +33,6 @@ void WriteStartFile(const demo::DemoCopy& folder, const std::string& body) {
 std::string Contents(const fs::path& path) {
   std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A zombie has ended; only its parent has not looked yet.
-bool Alive(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text(std::istreambuf_iterator<char>(stat), {});
-  if (text.empty()) return false;
-  const auto after_name = text.rfind(')');
-  return after_name == std::string::npos || text.substr(after_name + 2, 1) != "Z";
 }
 
 void QuitFromActionsMenu(TmuxSession& session) {
@@ -198,8 +190,8 @@ TEST(RunLeavesProcesses, TheProgramsGroupEndsWithItsSessionsStay) {
   std::istringstream(Contents(pids)) >> left >> server;
   ASSERT_GT(left, 0);
   ASSERT_GT(server, 0);
-  EXPECT_FALSE(Alive(left));
-  EXPECT_TRUE(Alive(server));
+  EXPECT_FALSE(test_support::Running(left));
+  EXPECT_TRUE(test_support::Running(server));
   kill(server, SIGKILL);
   session.Type("x");
   Await(session, "Start the program");
@@ -277,10 +269,10 @@ TEST_P(SignalDuringARunEnds, TheProgramsGroupThenTheShell) {
   const int shell = session.ProgramPid(kPatience);
   ASSERT_EQ(kill(shell, c.signal), 0);
   ASSERT_TRUE(session.WaitForExit(kPatience)) << session.Screen();
-  EXPECT_FALSE(Alive(program));
-  EXPECT_FALSE(Alive(background));
-  if (Alive(program)) kill(program, SIGKILL);
-  if (Alive(background)) kill(background, SIGKILL);
+  EXPECT_FALSE(test_support::Running(program));
+  EXPECT_FALSE(test_support::Running(background));
+  if (test_support::Running(program)) kill(program, SIGKILL);
+  if (test_support::Running(background)) kill(background, SIGKILL);
   ExpectEndedCleanly(session, kPatience);
 }
 
@@ -303,9 +295,9 @@ TEST(SignalDuringAPrint, TheCommandAndWhatItStartedEndWithTheShell) {
   ASSERT_GT(background, 0);
   ASSERT_EQ(kill(session.ProgramPid(kPatience), SIGTERM), 0);
   ASSERT_TRUE(session.WaitForExit(kPatience)) << session.Screen();
-  EXPECT_FALSE(Alive(command));
-  EXPECT_FALSE(Alive(background));
-  if (Alive(background)) kill(background, SIGKILL);
+  EXPECT_FALSE(test_support::Running(command));
+  EXPECT_FALSE(test_support::Running(background));
+  if (test_support::Running(background)) kill(background, SIGKILL);
   ExpectEndedCleanly(session, kPatience);
 }
 

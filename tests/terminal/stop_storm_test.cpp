@@ -3,12 +3,12 @@
 
 #include <signal.h>
 
-#include <fstream>
+#include <cstdlib>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <thread>
 
+#include "tests/support/processes.h"
 #include "tests/terminal/demo_walk.h"
 #include "tests/terminal/ended_cleanly.h"
 #include "tests/terminal/tmux_session.h"
@@ -19,16 +19,10 @@ namespace {
 using demo::Await;
 using demo::kPatience;
 
-std::string ProcFile(int pid, const std::string& name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The process state letter: R, S, T (stopped) ...
+// The process state letter: R, S, T (stopped) ...; '?' when it is gone.
 char State(int pid) {
-  const std::string stat = ProcFile(pid, "stat");
-  const auto after_name = stat.rfind(')');
-  return after_name == std::string::npos || after_name + 2 >= stat.size() ? '?' : stat[after_name + 2];
+  const auto stat = test_support::StatOf(pid);
+  return stat ? stat->state : '?';
 }
 
 TEST(StopStorm, EndingWithAContinueLeavesTheShellRunningAndRedrawn) {
@@ -40,7 +34,8 @@ TEST(StopStorm, EndingWithAContinueLeavesTheShellRunningAndRedrawn) {
   demo::MainMenu(session);
   if (HasFatalFailure()) return;
   const int parent = session.ProgramPid(kPatience);
-  const int shell = std::stoi(ProcFile(parent, "task/" + std::to_string(parent) + "/children"));
+  const std::string children = "task/" + std::to_string(parent) + "/children";
+  const int shell = std::atoi(test_support::ProcFile(parent, children.c_str()).c_str());
   ASSERT_GT(shell, 0);
   // A few storms: one of them meets the shell inside its handling of a stop.
   for (int storm = 0; storm < 10; ++storm) {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "tests/support/deadline.h"
+#include "tests/support/processes.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace vek::testing {
@@ -44,15 +46,6 @@ TEST(StyledCapture, ColoursCarryAcrossCellsAndLines) {
   EXPECT_EQ(cells[3][0].text, " ");
 }
 
-// A process that has ended is gone or, not yet reaped, a zombie.
-bool Running(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (pid <= 0 || !std::getline(stat, line)) return false;
-  const std::size_t after_name = line.rfind(')');
-  return after_name != std::string::npos && line.compare(after_name, 3, ") Z") != 0;
-}
-
 // A test killed by its time-out runs no destructor: its server lives on, with its
 // socket in the folder of this build tree (here a folder of its own inside it), and
 // the first step of the next run ends it.
@@ -76,21 +69,24 @@ TEST(TmuxServers, OneLeftByAKilledTestIsEndedByTheNextRun) {
   }
   close(report[1]);
   std::string paths;
-  char buffer[512];
-  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) paths.append(buffer, static_cast<std::size_t>(n));
-  close(report[0]);
-  waitpid(child, nullptr, 0);
+  {
+    const test_support::Deadline deadline(30s, "the test that is killed", [child] { kill(child, SIGKILL); });
+    char buffer[512];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) paths.append(buffer, static_cast<std::size_t>(n));
+    close(report[0]);
+    waitpid(child, nullptr, 0);
+  }
   const std::string socket = paths.substr(0, paths.find('\n'));
   const std::string work = paths.find('\n') == std::string::npos ? "" : paths.substr(paths.find('\n') + 1);
   if (!work.empty()) fs::remove_all(work);  // the killed test's, left like its server
   ASSERT_EQ(fs::path(socket).parent_path(), servers) << paths;
 
   const int server = std::atoi(RunProgram({"tmux", "-S", socket, "display-message", "-p", "#{pid}"}).output.c_str());
-  ASSERT_TRUE(Running(server)) << "the server outlived its test";
+  ASSERT_TRUE(test_support::Running(server)) << "the server outlived its test";
   // Only this folder: the build tree's own holds the servers of tests running now.
   EXPECT_EQ(RunProgram({VEKSHELL_CMAKE, "-DFOLDER=" + servers.string(), "-P", END_LEFT_SERVERS}).status, 0);
-  for (int wait = 0; wait < 500 && Running(server); ++wait) usleep(10000);
-  EXPECT_FALSE(Running(server)) << "the server was not ended";
+  for (int wait = 0; wait < 500 && test_support::Running(server); ++wait) usleep(10000);
+  EXPECT_FALSE(test_support::Running(server)) << "the server was not ended";
   EXPECT_TRUE(fs::is_empty(servers));
   fs::remove_all(servers);
 }

@@ -11,7 +11,7 @@ ScreenCatalogue::ScreenCatalogue() {
                        "014 TEST.SEC", "015 TEST.MSG", "016 TEST.PRG", "020 Second label", "021 Second",
                        "022 Second description", "024 TEST.SEC", "025 SECOND.MSG", "026 TEST.PRG"});
   Write("TEST.PRG", {"001 2", "010 Chess", "011 Version 2", "012 NEW", "013 CHESS.SH", "014 [CHESS]",
-                     "015 CHESS.DOC", "018 C:\\GAMES", "019 1000", "020 Go <&>", "021 soon", "022 SOON",
+                     "015 CHESS.DOC", "018 C:\\GAMES", "019 1000", "020 Go <&>\"'", "021 soon", "022 SOON",
                      "024 [GO]", "025 GO.DOC", "028 C:\\GAMES", "029 0"});
   std::vector<std::string> sections = {"[INTRO]", "Hello", "[ENDE]", "[ANOTE]", "General", "[ENDE]",
                                        "[UPGRADE]", "New", "[ENDE]", "[GO]", "Go notes", "[ENDE]",

@@ -117,15 +117,17 @@ std::string DemoPage() {
   return ScreensPage("demo", atlas, report, PlaceFindings(report, atlas, *dos));
 }
 
-// Every attribute class has its rule, with the colours of the one attribute mapping.
-TEST(ScreenPage, EveryAttributeHasItsPcColours) {
-  const std::string page = DemoPage();
+// Every class="aXX" of the page has its rule, with the PC colours of attribute XX.
+void ExpectEveryAttributeClassHasItsColours(const std::string& page, const std::set<int>& expected_among) {
   std::set<int> used;
   std::size_t at = 0;
-  while (const std::optional<std::string> attr = Between(page, "<span class=\"a", "\"", at)) {
-    used.insert(std::stoi(*attr, nullptr, 16));
+  while (const std::optional<std::string> name = Between(page, "class=\"", "\"", at)) {
+    if (name->size() == 3 && (*name)[0] == 'a' && std::isxdigit(static_cast<unsigned char>((*name)[1])) &&
+        std::isxdigit(static_cast<unsigned char>((*name)[2]))) {
+      used.insert(std::stoi(name->substr(1), nullptr, 16));
+    }
   }
-  ASSERT_TRUE(used.count(0x1F) && used.count(0x3E) && used.count(0x4F)) << "the demo's colour scheme";
+  for (int attr : expected_among) EXPECT_TRUE(used.count(attr)) << std::hex << attr << " is not used";
   for (int attr : used) {
     char rule[64];
     std::snprintf(rule, sizeof rule, ".a%02X{color:#%06X;background:#%06X}", attr,
@@ -133,7 +135,26 @@ TEST(ScreenPage, EveryAttributeHasItsPcColours) {
                   kPcColourRgb[static_cast<std::size_t>(PcBackground(static_cast<Byte>(attr)))]);
     EXPECT_NE(page.find(rule), std::string::npos) << rule;
   }
-  EXPECT_NE(page.find(".a1F{color:#FFFFFF;background:#0000AA}"), std::string::npos);
+}
+
+Grid GridIn(Byte attr) {
+  Grid grid;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) grid.Set(row, column, {'x', attr});
+  }
+  return grid;
+}
+
+TEST(ScreenPage, EveryAttributeHasItsPcColours) {
+  ExpectEveryAttributeClassHasItsColours(DemoPage(), {0x1F, 0x3E, 0x4F});  // the demo's colour scheme
+  // Colours that only one screen has, wherever it stands, blinking or not.
+  ScreenAtlas atlas;
+  atlas.before_sets.push_back({"Set choice", GridIn(0x5A), {}});
+  atlas.sets.push_back({1, "Set 1", {{"First", GridIn(0x2C), {}}, {"Last", GridIn(0xF1), {}}}});
+  atlas.sets.push_back({2, "Set 2", {{"Only", GridIn(0x06), {}}}});
+  const CheckReport report;
+  const PlacedFindings none;
+  ExpectEveryAttributeClassHasItsColours(ScreensPage("f", atlas, report, none), {0x5A, 0x2C, 0x71, 0x06});
 }
 
 // Readable in any browser without a network: nothing to load, nothing to run.
@@ -188,14 +209,31 @@ TEST(ScreenPage, DemoPageHasNoFindings) {
   EXPECT_EQ(clean, screens);
 }
 
+// Catalogue text reaches the page in text and in attributes: a program's name and
+// the folder's hold every character HTML gives a meaning.
 TEST(ScreenPage, TitlesAreEscaped) {
   ScreenCatalogue catalogue;
   CheckReport report;
   const ScreenAtlas atlas = catalogue.Walk();
-  const std::string page = ScreensPage("<folder>", atlas, report, PlaceFindings(report, atlas, catalogue.dos()));
-  EXPECT_NE(page.find("<h3>Go &lt;&amp;&gt;: actions menu</h3>"), std::string::npos);
-  EXPECT_NE(page.find("<title>Screens of the catalogue in &lt;folder&gt;</title>"), std::string::npos);
-  EXPECT_EQ(page.find("Go <&>"), std::string::npos);
+  const std::string page =
+      ScreensPage("F&<>\"'", atlas, report, PlaceFindings(report, atlas, catalogue.dos()));
+  EXPECT_NE(page.find("<h3>Go &lt;&amp;&gt;&quot;&#39;: actions menu</h3>"), std::string::npos);
+  EXPECT_NE(page.find("<title>Screens of the catalogue in F&amp;&lt;&gt;&quot;&#39;</title>"), std::string::npos);
+  EXPECT_EQ(page.find("Go <"), std::string::npos);
+  EXPECT_EQ(page.find("F&<"), std::string::npos);
+
+  // Each grid's label reads back as exactly its screen's title.
+  std::vector<std::string> titles;
+  for (const ScreenShot& screen : atlas.before_sets) titles.push_back(screen.title);
+  for (const SetScreens& set : atlas.sets) {
+    for (const ScreenShot& screen : set.screens) titles.push_back(screen.title);
+  }
+  std::vector<std::string> labels;
+  std::size_t at = 0;
+  while (const std::optional<std::string> label = Between(page, "aria-label=\"", "\"", at)) {
+    labels.push_back(Unescaped(*label));
+  }
+  EXPECT_EQ(labels, titles);
 }
 
 // A catalogue the shell stops on before its first screen: the page says so, and
@@ -289,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacedCase{"MessageTooWide",
                    [](ScreenCatalogue& c) { c.Append("TEST.MSG", "080 " + std::string(40, 'n')); },
                    "message 80",
-                   {{1, "Chess: actions menu"}, {1, "Go <&>: actions menu"}},
+                   {{1, "Chess: actions menu"}, {1, "Go <&>\"': actions menu"}},
                    {{1, "Main menu"}, {2, "Chess: actions menu"}, {1, "Title screen"}}},
         PlacedCase{"MessageMissing",
                    [](ScreenCatalogue& c) {

@@ -32,7 +32,8 @@ std::string InQuotes(const std::string& text) {
 int RunVekcheck(const std::filesystem::path& working_directory, const std::string& arguments) {
   std::string command = "cd ";
   command += InQuotes(working_directory.string());
-  command += " && " + InQuotes(VEKCHECK_BINARY) + " ";
+  // A run that hangs is ended, and its status (124) fails the test.
+  command += " && timeout 20 " + InQuotes(VEKCHECK_BINARY) + " ";
   command += arguments;
   command += " >/dev/null 2>&1";
   const int status = std::system(command.c_str());

@@ -1,0 +1,25 @@
+# Fails when a test of this build tree (BUILD) has no time limit of its own: CTest's
+# default would let a hanging test stand for 25 minutes.
+execute_process(COMMAND ${CTEST} --show-only=json-v1 WORKING_DIRECTORY ${BUILD}
+                OUTPUT_VARIABLE listing RESULT_VARIABLE status TIMEOUT 60)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ctest --show-only failed: ${status}")
+endif()
+string(JSON count LENGTH "${listing}" tests)
+string(REGEX MATCHALL "\"name\" *: *\"TIMEOUT\"" limits "${listing}")
+list(LENGTH limits timed)
+if(timed EQUAL count)
+  return()
+endif()
+# Only now, as it takes long, the names.
+set(untimed "")
+math(EXPR last "${count} - 1")
+foreach(index RANGE ${last})
+  string(JSON properties ERROR_VARIABLE none GET "${listing}" tests ${index} properties)
+  if(NOT properties MATCHES "\"name\" *: *\"TIMEOUT\"")
+    string(JSON name GET "${listing}" tests ${index} name)
+    list(APPEND untimed "${name}")
+  endif()
+endforeach()
+list(JOIN untimed "\n  " shown)
+message(FATAL_ERROR "${timed} of ${count} tests have a TIMEOUT; these have none:\n  ${shown}")
