@@ -36,16 +36,9 @@ struct TerminalType {
   // Leaving it puts back the screen as it was before the shell; without one the
   // shell's last screen stays.
   bool alternate_screen;
-  // A fault of the shell on this terminal, not mended yet: the row is skipped,
-  // naming it.
-  const char* open_fault = nullptr;
 };
 
 void PrintTo(const TerminalType& type, std::ostream* out) { *out << type.name; }
-
-constexpr const char* kEscHeldByGnuScreen =
-    "inside GNU screen the shell switches mouse reports on (modes 1000 and 1006), and screen 4.9 then holds a lone "
-    "Esc back until the next byte and sends both together: Esc does nothing, the key after it becomes Alt+key";
 
 constexpr Shading kColours = Shading::kColours;
 constexpr Shading kMonochrome = Shading::kMonochrome;
@@ -65,8 +58,8 @@ const TerminalType kTerminalTypes[] = {
     {"XtermCurses", "xterm", "curses", Emulator::kTmux, kColours, true},
     {"Vt220Direct", "vt220", "direct", Emulator::kTmux, kMonochrome, false},
     {"Vt220Curses", "vt220", "curses", Emulator::kTmux, kMonochrome, false},
-    {"GnuScreenDirect", "screen", "direct", Emulator::kGnuScreen, kColours, true, kEscHeldByGnuScreen},
-    {"GnuScreenCurses", "screen", "curses", Emulator::kGnuScreen, kColours, true, kEscHeldByGnuScreen},
+    {"GnuScreenDirect", "screen", "direct", Emulator::kGnuScreen, kColours, true},
+    {"GnuScreenCurses", "screen", "curses", Emulator::kGnuScreen, kColours, true},
 };
 
 // GNU screen as the terminal: one window filling the pane, nothing of its own
@@ -156,7 +149,6 @@ class EveryTerminal : public ::testing::TestWithParam<std::tuple<TerminalType, L
 
 TEST_P(EveryTerminal, EachScreenOfTheDemoIsTheGridTheShellDrew) {
   const auto& [type, walk] = GetParam();
-  if (type.open_fault != nullptr) GTEST_SKIP() << type.open_fault;
   demo::DemoCopy demo;
   const fs::path grid_file = demo.Base() / "grid";
   std::vector<std::pair<std::string, std::string>> environment = {{"VEKSHELL_TERMINAL", type.back_end},
