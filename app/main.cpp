@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/grid_file.h"
 #include "platform/base/diagnostic.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host_paths.h"
@@ -40,7 +41,10 @@ void SayEndCauses(const std::vector<vek::Text>& causes, const std::string& folde
 void RunOnTerminal(vek::RealTerminal& terminal, vek::Dos& dos, vek::PortServices& ports,
                    const std::string& folder) {
   vek::SteadyClock clock(terminal.PauseTime());
-  vek::Kit kit(terminal, clock);
+  const char* grid_file = std::getenv("VEKSHELL_GRID_FILE");
+  std::optional<vek::GridFileTerminal> recorded;
+  if (grid_file != nullptr && *grid_file != '\0') recorded.emplace(terminal, grid_file);
+  vek::Kit kit(recorded ? static_cast<vek::Terminal&>(*recorded) : terminal, clock);
   // Made before anything changes the directory: the catalogue is read from there.
   const vek::Text catalogue_folder = dos.CurrentDirectory();
   const std::unique_ptr<vek::DisplayProbe> display = vek::MakeHostDisplayProbe();

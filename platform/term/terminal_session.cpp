@@ -38,6 +38,14 @@ bool MouseWanted() {
   return value == nullptr || std::strcmp(value, "0") != 0;
 }
 
+// GNU screen (it names its session in STY) holds a lone Esc back while mouse
+// reports are on, until the next byte comes: Esc would do nothing, and the key
+// after it would become Alt+key. Esc matters more than the mouse.
+bool InsideGnuScreen() {
+  const char* session = std::getenv("STY");
+  return session != nullptr && *session != '\0';
+}
+
 // ESCDELAY as curses reads it: milliseconds; empty or unset is the shell's own.
 int EscapeDelayFromEnvironment() {
   const char* value = std::getenv("ESCDELAY");
@@ -117,7 +125,7 @@ void TerminalSession::Arm(const ColourCaps& colours) {
   alternate_screen_ = !description::String("rmcup").empty();
   // Only a terminal whose description names mouse reports (kmous) gets the mouse
   // modes; it is asked for the SGR form, and the old form is understood as well.
-  mouse_ = MouseWanted() && !description::String("kmous").empty();
+  mouse_ = MouseWanted() && !InsideGnuScreen() && !description::String("kmous").empty();
   const std::string restore = MouseModes(false) + description::String("sgr0") + description::String("cnorm") +
                               description::String("rmkx") + description::String("rmcup");
   terminal_restore::Arm(found_modes_, restore);

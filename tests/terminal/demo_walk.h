@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -148,6 +149,74 @@ inline void ProgramRun(TmuxSession& s) {
   if (::testing::Test::HasFatalFailure()) return;
   StartFromActionsMenu(s);
 }
+
+// Both languages walked through every kind of screen, each step a few keys and the
+// text that says its screen has arrived.
+struct Step {
+  std::vector<std::string> keys;  // tmux key names; one character is typed as such
+  std::string shown;              // text that says the screen has arrived
+};
+
+struct LanguageWalk {
+  const char* language;
+  std::vector<Step> steps;  // ends at the quit question
+  std::string yes;          // typed there, it ends the shell
+};
+
+inline void PrintTo(const LanguageWalk& walk, std::ostream* out) { *out << walk.language; }
+
+inline void Send(TmuxSession& session, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    if (key.size() == 1) {
+      session.Type(key);
+    } else {
+      session.SendKey(key);
+    }
+  }
+}
+
+// The set choice, title, introduction, main menu, actions menu, notes pages, target
+// line, port choice, message box and quit question.
+inline const LanguageWalk kLanguageWalks[] = {
+    {"English",
+     {
+         {{}, "choose a language"},
+         {{"Enter"}, "Press any key to continue, or"},
+         {{"Enter"}, "Welcome to the Vekshell"},
+         {{"Enter"}, "Chess Tutor, coming soon"},
+         {{"Enter"}, "Start the program"},
+         {{"R"}, "General notes"},
+         {{"Escape"}, "Notes - Star Chart"},
+         {{"Escape"}, "Start the program"},
+         {{"S"}, "C:\\DEMO\\TARGET"},
+         {{"Escape"}, "Start the program"},
+         {{"P"}, "General notes"},
+         {{"Enter"}, "COM2 - serial port 2"},
+         {{"Down", "Enter"}, "The printer is not ready."},
+         {{"Enter"}, "Start the program"},
+         {{"Escape"}, "Chess Tutor, coming soon"},
+         {{"Escape"}, "Do you really want to quit the shell?"},
+     },
+     "Y"},
+    {"German",
+     {
+         {{}, "choose a language"},
+         {{"Down", "Enter"}, "Bitte eine Taste drücken, oder"},
+         {{"Enter"}, "Willkommen auf der Vekshell"},
+         {{"Enter"}, "Lernprogramm Schach, in Arbeit"},
+         {{"Enter"}, "Start des Programms"},
+         {{"H"}, "Allgemeine Hinweise"},
+         {{"Escape"}, "Hinweise - Sternkarte"},
+         {{"Escape"}, "Start des Programms"},
+         {{"S"}, "C:\\DEMO\\TARGET"},
+         {{"Escape"}, "Start des Programms"},
+         {{"D"}, "Allgemeine Hinweise"},
+         {{"Enter"}, "COM2 - Serienport 2"},
+         {{"Escape", "Escape"}, "Lernprogramm Schach, in Arbeit"},
+         {{"Escape"}, "Möchten Sie die Oberfläche wirklich verlassen?"},
+     },
+     "J"},
+};
 
 inline bool SameCell(const PaneCell& a, const PaneCell& b) {
   return a.text == b.text && a.foreground == b.foreground && a.background == b.background && a.bold == b.bold &&

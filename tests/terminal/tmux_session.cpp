@@ -63,7 +63,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 std::string WrapperScript(const std::filesystem::path& work, const std::filesystem::path& folder,
                           const SessionOptions& options) {
   std::string w = ShellQuote(work.string());
-  std::string command = "env LC_ALL=C.UTF-8";
+  // STY of a GNU screen the tests run in would take the shell's mouse away.
+  std::string command = "env -u STY LC_ALL=C.UTF-8";
   for (const auto& [name, value] : options.environment) command += " " + ShellQuote(name + "=" + value);
   command += " " + ShellQuote(options.program);
   for (const std::string& argument : options.arguments) command += " " + ShellQuote(argument);

@@ -15,30 +15,9 @@
 namespace vek::testing {
 namespace {
 
+using demo::LanguageWalk;
 using demo::PaneCells;
-
-struct Step {
-  std::vector<std::string> keys;  // tmux key names; one character is typed as such
-  std::string shown;              // text that says the screen has arrived
-};
-
-struct Walk {
-  const char* language;
-  std::vector<Step> steps;  // ends at the quit question
-  std::string yes;          // typed there, it ends the shell
-};
-
-void PrintTo(const Walk& walk, std::ostream* out) { *out << walk.language; }
-
-void Send(TmuxSession& session, const std::vector<std::string>& keys) {
-  for (const std::string& key : keys) {
-    if (key.size() == 1) {
-      session.Type(key);
-    } else {
-      session.SendKey(key);
-    }
-  }
-}
+using demo::Step;
 
 std::string FirstDifference(const PaneCells& full, const PaneCells& short_pane) {
   for (std::size_t r = 0; r < 24; ++r) {
@@ -55,7 +34,7 @@ std::string FirstDifference(const PaneCells& full, const PaneCells& short_pane) 
   return {};
 }
 
-class TwentyFourRows : public ::testing::TestWithParam<Walk> {};
+class TwentyFourRows : public ::testing::TestWithParam<LanguageWalk> {};
 
 TEST_P(TwentyFourRows, EveryScreenShowsRowsOneToTwentyFourOfTheFullScreen) {
   demo::DemoCopy folder;
@@ -68,8 +47,8 @@ TEST_P(TwentyFourRows, EveryScreenShowsRowsOneToTwentyFourOfTheFullScreen) {
   for (const Step& step : GetParam().steps) {
     SCOPED_TRACE("after " + (step.keys.empty() ? std::string("the start") : step.keys.back()) + ", showing \"" +
                  step.shown + "\"");
-    Send(full, step.keys);
-    Send(short_pane, step.keys);
+    demo::Send(full, step.keys);
+    demo::Send(short_pane, step.keys);
     demo::Await(full, step.shown);
     demo::Await(short_pane, step.shown);
     if (HasFatalFailure()) return;
@@ -97,49 +76,8 @@ TEST_P(TwentyFourRows, EveryScreenShowsRowsOneToTwentyFourOfTheFullScreen) {
   EXPECT_TRUE(short_pane.TerminalRestored());
 }
 
-const Walk kWalks[] = {
-    {"English",
-     {
-         {{}, "choose a language"},
-         {{"Enter"}, "Press any key to continue, or"},
-         {{"Enter"}, "Welcome to the Vekshell"},
-         {{"Enter"}, "Chess Tutor, coming soon"},
-         {{"Enter"}, "Start the program"},
-         {{"R"}, "General notes"},
-         {{"Escape"}, "Notes - Star Chart"},
-         {{"Escape"}, "Start the program"},
-         {{"S"}, "C:\\DEMO\\TARGET"},
-         {{"Escape"}, "Start the program"},
-         {{"P"}, "General notes"},
-         {{"Enter"}, "COM2 - serial port 2"},
-         {{"Down", "Enter"}, "The printer is not ready."},
-         {{"Enter"}, "Start the program"},
-         {{"Escape"}, "Chess Tutor, coming soon"},
-         {{"Escape"}, "Do you really want to quit the shell?"},
-     },
-     "Y"},
-    {"German",
-     {
-         {{}, "choose a language"},
-         {{"Down", "Enter"}, "Bitte eine Taste drücken, oder"},
-         {{"Enter"}, "Willkommen auf der Vekshell"},
-         {{"Enter"}, "Lernprogramm Schach, in Arbeit"},
-         {{"Enter"}, "Start des Programms"},
-         {{"H"}, "Allgemeine Hinweise"},
-         {{"Escape"}, "Hinweise - Sternkarte"},
-         {{"Escape"}, "Start des Programms"},
-         {{"S"}, "C:\\DEMO\\TARGET"},
-         {{"Escape"}, "Start des Programms"},
-         {{"D"}, "Allgemeine Hinweise"},
-         {{"Enter"}, "COM2 - Serienport 2"},
-         {{"Escape", "Escape"}, "Lernprogramm Schach, in Arbeit"},
-         {{"Escape"}, "Möchten Sie die Oberfläche wirklich verlassen?"},
-     },
-     "J"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Demo, TwentyFourRows, ::testing::ValuesIn(kWalks),
-                         [](const ::testing::TestParamInfo<Walk>& info) { return info.param.language; });
+INSTANTIATE_TEST_SUITE_P(Demo, TwentyFourRows, ::testing::ValuesIn(demo::kLanguageWalks),
+                         [](const ::testing::TestParamInfo<LanguageWalk>& info) { return info.param.language; });
 
 }  // namespace
 }  // namespace vek::testing
