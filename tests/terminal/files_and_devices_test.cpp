@@ -291,7 +291,9 @@ TEST_F(CatalogueEndToEnd, ACatalogueWithoutASetSaysWhyAfterTheTerminalIsBack) {
   const std::string line = Contents(errors);
   EXPECT_EQ(line, "vekshell: GLOBAL.VEK: no set count (key 002); run vekcheck in " +
                       fs::canonical(folder_.Path()).string() + " for the whole list\n");
-  EXPECT_TRUE(session.WaitForText("for the whole list")) << session.Screen();
+  // Shown on the terminal too; the folder's name may wrap the rest of the line.
+  EXPECT_TRUE(session.WaitForText("vekshell: GLOBAL.VEK: no set count (key 002); run vekcheck in"))
+      << session.Screen();
 }
 
 // A message box line longer than the box can grow stops at its frame, like the prompt.
