@@ -25,6 +25,7 @@ struct State {
   volatile sig_atomic_t armed = 0;
   volatile sig_atomic_t suspended = 0;
   volatile sig_atomic_t continued = 0;  // after a stop at the shell's own screens
+  volatile sig_atomic_t continues = 0;  // SIGCONTs received
   termios modes{};
   char sequence[512] = {};
   std::size_t sequence_length = 0;
@@ -42,29 +43,43 @@ State state;
 //
 // The stop is sent again, with the default action, once the terminal is given
 // back; a continue that came after the stop must win over it, as the kernel lets a
-// continue cancel a pending stop. SIGCONT is caught (OnContinue), so the kernel
-// never drops it as ignored, and held while this runs: a continue since the stop
-// is seen pending, and the stop is then not sent at all; one that comes after the
-// stop is sent (held pending here) cancels it in the kernel.
-extern "C" void OnContinue(int) {}
+// continue cancel a pending stop. But sending a stop also drops a continue held
+// pending, so a continue is counted instead (OnContinue; caught, so the kernel
+// never drops it as ignored): one held since the stop is let in before the stop is
+// sent again, one that comes while it is sent is seen by the count and the stop is
+// taken back, and one that comes after that cancels the pending stop in the kernel.
+extern "C" void OnContinue(int) { state.continues = state.continues + 1; }
+
+void SetAction(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal_number, &action, nullptr);
+}
+
+void Unblock(int signal_number) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal_number);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
 
 extern "C" void OnStopSignal(int) {
   const int saved_errno = errno;
   const bool on_screen = state.armed && !state.suspended;
   if (on_screen) RestoreNow();
-  struct sigaction stop {}, mine {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  sigaction(SIGTSTP, &stop, &mine);
-  sigset_t pending;
-  sigpending(&pending);
-  if (sigismember(&pending, SIGCONT) == 0) {
-    raise(SIGTSTP);  // pending while SIGTSTP is held in this handler
-    sigset_t tstp;
-    sigemptyset(&tstp);
-    sigaddset(&tstp, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  struct sigaction mine {};
+  sigaction(SIGTSTP, nullptr, &mine);
+  SetAction(SIGTSTP, SIG_DFL);
+  const sig_atomic_t seen = state.continues;
+  Unblock(SIGCONT);
+  raise(SIGTSTP);  // pending while SIGTSTP is held in this handler
+  if (state.continues != seen) {
+    // Ignoring a pending signal discards it.
+    SetAction(SIGTSTP, SIG_IGN);
+    SetAction(SIGTSTP, SIG_DFL);
   }
+  Unblock(SIGTSTP);
   sigaction(SIGTSTP, &mine, nullptr);
   if (on_screen) state.continued = 1;
   errno = saved_errno;
