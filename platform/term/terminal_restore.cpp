@@ -50,10 +50,11 @@ State state;
 // taken back, and one that comes after that cancels the pending stop in the kernel.
 extern "C" void OnContinue(int) { state.continues = state.continues + 1; }
 
-void SetAction(int signal_number, void (*handler)(int)) {
+void Install(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
   sigaction(signal_number, &action, nullptr);
 }
 
@@ -70,14 +71,14 @@ extern "C" void OnStopSignal(int) {
   if (on_screen) RestoreNow();
   struct sigaction mine {};
   sigaction(SIGTSTP, nullptr, &mine);
-  SetAction(SIGTSTP, SIG_DFL);
+  Install(SIGTSTP, SIG_DFL);
   const sig_atomic_t seen = state.continues;
   Unblock(SIGCONT);
   raise(SIGTSTP);  // pending while SIGTSTP is held in this handler
   if (state.continues != seen) {
     // Ignoring a pending signal discards it.
-    SetAction(SIGTSTP, SIG_IGN);
-    SetAction(SIGTSTP, SIG_DFL);
+    Install(SIGTSTP, SIG_IGN);
+    Install(SIGTSTP, SIG_DFL);
   }
   Unblock(SIGTSTP);
   sigaction(SIGTSTP, &mine, nullptr);
@@ -114,14 +115,6 @@ void RestoreAtProcessEnd() noexcept {
 }
 
 void RestoreAtExit() { RestoreNow(); }
-
-void Install(int signal_number, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(signal_number, &action, nullptr);
-}
 
 }  // namespace
 

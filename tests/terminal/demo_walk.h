@@ -134,7 +134,8 @@ inline void MessageBox(TmuxSession& s) {
 }
 // From Star Chart's actions menu to its start file running (it sleeps), the
 // terminal handed over to it.
-inline void StartFromActionsMenu(TmuxSession& s) {
+// `shown` is what the program writes first.
+inline void StartFromActionsMenu(TmuxSession& s, const std::string& shown = "STAR CHART SLEEPS") {
   s.Type("S");
   Await(s, "C:\\DEMO\\TARGET");
   if (::testing::Test::HasFatalFailure()) return;
@@ -142,7 +143,7 @@ inline void StartFromActionsMenu(TmuxSession& s) {
   Await(s, "Press any key to start");
   if (::testing::Test::HasFatalFailure()) return;
   s.SendKey("Enter");
-  Await(s, "STAR CHART SLEEPS");
+  Await(s, shown);
 }
 inline void ProgramRun(TmuxSession& s) {
   ActionsMenu(s);

@@ -54,12 +54,7 @@ TEST(RunScreen, EveryRunStartsOnAClearedScreenWithTheConsoleLinesAtTheTop) {
   demo::ActionsMenu(session);
   if (HasFatalFailure()) return;
   for (int run = 1; run <= 2; ++run) {
-    session.Type("S");
-    Await(session, "C:\\DEMO\\TARGET");
-    session.SendKey("Enter");
-    Await(session, "Press any key to start");
-    session.SendKey("Enter");
-    Await(session, "OUTPUT OF RUN " + std::to_string(run));
+    demo::StartFromActionsMenu(session, "OUTPUT OF RUN " + std::to_string(run));
     Await(session, "Press any key to continue.");
     if (HasFatalFailure()) return;
     const std::vector<std::string> expected = {
@@ -135,12 +130,7 @@ TEST(RunLeavesNonBlocking, TheShellWaitsForItsKeyAndGoesOn) {
   TmuxSession session(folder.Options());
   demo::ActionsMenu(session);
   if (HasFatalFailure()) return;
-  session.Type("S");
-  Await(session, "C:\\DEMO\\TARGET");
-  session.SendKey("Enter");
-  Await(session, "Press any key to start");
-  session.SendKey("Enter");
-  Await(session, "LEFT NON-BLOCKING");
+  demo::StartFromActionsMenu(session, "LEFT NON-BLOCKING");
   Await(session, "Press any key to continue.");
   if (HasFatalFailure()) return;
   EXPECT_FALSE(session.WaitForExit(500ms)) << session.Screen();
@@ -179,12 +169,7 @@ TEST(RunLeavesProcesses, TheProgramsGroupEndsWithItsSessionsStay) {
   TmuxSession session(folder.Options());
   demo::ActionsMenu(session);
   if (HasFatalFailure()) return;
-  session.Type("S");
-  Await(session, "C:\\DEMO\\TARGET");
-  session.SendKey("Enter");
-  Await(session, "Press any key to start");
-  session.SendKey("Enter");
-  Await(session, "Press any key to continue.");
+  demo::StartFromActionsMenu(session, "Press any key to continue.");
   if (HasFatalFailure()) return;
   int left = 0, server = 0;
   std::istringstream(Contents(pids)) >> left >> server;
