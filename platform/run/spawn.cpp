@@ -177,6 +177,7 @@ int Start(const SpawnRequest& request, ChildSetup setup, pid_t& pid) {
   // Opened before the fork: the child may only make async-signal-safe calls.
   setup.null_fd = request.discard_output ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
   setup.report_fd = report[1];
+  started_processes::BecomeSubreaper();
   {
     started_processes::EndSignalsHeld held;
     if (setup.shell_mask == nullptr) setup.shell_mask = &held.PreviousMask();
@@ -219,10 +220,12 @@ int SpawnAndWait(const SpawnRequest& request) {
   const int error = Start(request, setup, pid);
   if (pid < 0) return error;
   WaitForChild(pid, setup.terminal);
-  // What the program left running in its group (a child put in the background)
-  // would write over the shell's screen and outlive it; it ends as the program
-  // did. A server meant to stay runs in a session of its own.
+  // What the program left running in its group (a child put in the background) or
+  // in other groups of the session (jobs of a shell with job control) would write
+  // over the shell's screen and outlive it; it ends as the program did. A server
+  // meant to stay runs in a session of its own.
   EndStarted(pid);
+  started_processes::EndLeftovers();
   // Whatever the program's group left running keeps no hold on the terminal.
   if (setup.terminal >= 0) tcsetpgrp(setup.terminal, getpgrp());
   return error;

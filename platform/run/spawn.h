@@ -24,8 +24,10 @@ struct SpawnRequest {
 // shell stops too (so the user's login shell sees the job stopped) and on `fg`
 // gives the program back its terminal modes and the foreground before it goes on.
 // Until it has been waited for, a signal that ends the shell ends the group too.
-// SIGINT and SIGQUIT are ignored by the caller while it waits, as system() does,
-// unless the caller catches them itself.
+// Once it has ended, its group and whatever else it left below the shell in the
+// shell's session are ended (started_processes::EndLeftovers). SIGINT and SIGQUIT
+// are ignored by the caller while it waits, as system() does, unless the caller
+// catches them itself.
 int SpawnAndWait(const SpawnRequest& request);
 
 // Starts the program in a process group of its own that never has the terminal

@@ -1,5 +1,6 @@
 #include "platform/run/started_processes.h"
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 
 #include "platform/host/exit_actions.h"
 #include "platform/run/private_folders.h"
+#include "platform/run/process_table.h"
 
 namespace vek::started_processes {
 namespace {
@@ -28,8 +30,18 @@ void Nap(int ms) noexcept {
 }
 
 // True once the leader is reaped (by this call or an earlier one) and no other
-// member of its group is left.
+// member of its group is left. Members orphaned on the way are the shell's to reap
+// (it is their subreaper); a zombie still counts as a member.
 bool GroupGone(pid_t leader, bool& reaped, int* status) noexcept {
+  for (;;) {
+    int got = 0;
+    const pid_t done = waitpid(-leader, &got, WNOHANG);
+    if (done <= 0) break;
+    if (done == leader) {
+      reaped = true;
+      if (status != nullptr) *status = got;
+    }
+  }
   if (!reaped) {
     int got = 0;
     pid_t done = waitpid(leader, &got, WNOHANG);
@@ -41,7 +53,70 @@ bool GroupGone(pid_t leader, bool& reaped, int* status) noexcept {
   return reaped && kill(-leader, 0) != 0 && errno == ESRCH;
 }
 
+bool Registered(pid_t group) noexcept {
+  for (const auto& slot : leaders) {
+    if (slot != 0 && slot == group) return true;
+  }
+  return false;
+}
+
+// The table the leftovers are found in, the leftovers, and those a stage has
+// signalled already.
+process_table::Process table[process_table::kCapacity];
+pid_t leftovers[process_table::kCapacity];
+pid_t signalled[process_table::kCapacity];
+int signalled_count = 0;
+
+bool Signalled(pid_t pid) noexcept {
+  for (int i = 0; i < signalled_count; ++i) {
+    if (signalled[i] == pid) return true;
+  }
+  return false;
+}
+
+// The processes below the shell in its session, outside the groups still
+// registered, that have not ended; the ended ones that are the shell's children
+// are reaped. Its parent and whatever else shares the session are no leftovers.
+int FindLeftovers() noexcept {
+  const pid_t shell = getpid();
+  const int count = process_table::ReadSession(getsid(0), table, process_table::kCapacity);
+  int left = 0;
+  for (int i = 0; i < count; ++i) {
+    const process_table::Process process = table[i];
+    if (process.pid == shell || Registered(process.group)) continue;
+    if (!process_table::DescendsFrom(table, count, i, shell)) continue;
+    if (process.state == 'Z') {
+      if (process.parent == shell) waitpid(process.pid, nullptr, WNOHANG);
+      continue;
+    }
+    leftovers[left++] = process.pid;
+  }
+  return left;
+}
+
 }  // namespace
+
+void BecomeSubreaper() noexcept { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+
+void EndLeftovers() noexcept {
+  for (int signal_number : {SIGHUP, SIGTERM, SIGKILL}) {
+    signalled_count = 0;
+    for (int waited = 0;; waited += kPollMs) {
+      const int left = FindLeftovers();
+      if (left == 0) return;
+      if (waited >= kGraceMs) break;
+      // Each once a stage, also those that come to light during it.
+      for (int i = 0; i < left; ++i) {
+        const pid_t pid = leftovers[i];
+        if (Signalled(pid) || signalled_count >= process_table::kCapacity) continue;
+        signalled[signalled_count++] = pid;
+        kill(pid, signal_number);
+        if (signal_number != SIGKILL) kill(pid, SIGCONT);
+      }
+      Nap(kPollMs);
+    }
+  }
+}
 
 void Add(pid_t leader) noexcept {
   RegisterExitActions();
@@ -85,6 +160,7 @@ void EndAll() noexcept {
     EndGroup(leader);
     slot = 0;
   }
+  EndLeftovers();
   if (isatty(STDIN_FILENO) == 0) return;
   const pid_t own = getpgrp();
   if (tcgetpgrp(STDIN_FILENO) == own) return;

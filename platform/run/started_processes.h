@@ -22,8 +22,20 @@ void Remove(pid_t leader) noexcept;
 // which only lengthens the grace periods.
 void EndGroup(pid_t leader, int* status = nullptr) noexcept;
 
-// Ends every group still registered, then makes the shell's own process group the
-// terminal's foreground group again, so the terminal can be restored.
+// Orphans become the shell's children, not init's, so whatever a run leaves
+// behind can be found below the shell (EndLeftovers) and is reaped by it.
+void BecomeSubreaper() noexcept;
+
+// Ends, as EndGroup ends a group, every process below the shell in the shell's
+// session, in whatever process group, but the groups still registered: jobs a
+// program put in groups of their own (set -m). A process that left the session
+// (setsid) is left alone, and so is everything above and beside the shell.
+// Leftovers that have ended and are the shell's children are reaped.
+void EndLeftovers() noexcept;
+
+// Ends every group still registered and the leftovers, then makes the shell's own
+// process group the terminal's foreground group again, so the terminal can be
+// restored.
 void EndAll() noexcept;
 
 // Makes a signal that ends the shell end the groups (EndAll) and remove the private

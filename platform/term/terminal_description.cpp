@@ -35,6 +35,8 @@ std::string RawParameterised(const char* name, int a, int b = 0) {
   return text == nullptr ? std::string() : std::string(text);
 }
 
+bool SpeaksAnsi() { return RawParameterised("cup", 12, 44).rfind("\033[13;45H", 0) == 0; }
+
 }  // namespace
 
 std::string RawString(const char* name) {
@@ -114,7 +116,7 @@ std::string RunScreenClear(const ColourCaps& caps) {
 // that speaks ANSI. G1 shifted in (SI) and G0 set to ASCII cover either way a
 // program may have left the line-drawing set.
 std::string ModeReset(int height) {
-  const bool ansi = RawParameterised("cup", 12, 44).rfind("\033[13;45H", 0) == 0;
+  const bool ansi = SpeaksAnsi();
   std::string text = String("rmir");
   if (text.empty() && ansi) text = "\033[4l";
   if (ansi) text += "\033[?6l\033(B\017";
@@ -123,6 +125,17 @@ std::string ModeReset(int height) {
     const std::string wrap = String("smam");
     text += !wrap.empty() ? wrap : ansi ? std::string("\033[?7h") : std::string();
   }
+  return text;
+}
+
+// One mode to a sequence: a terminal that knows only some of them still reads the
+// others. 1000, 1002 and 1003 are the kinds of mouse report, 1005, 1006 and 1015
+// their forms; 1004 focus, 2004 paste; 5 reverse video.
+std::string ProgramModesOff() {
+  if (!SpeaksAnsi()) return {};
+  static constexpr int kModes[] = {1003, 1002, 1000, 1015, 1006, 1005, 1004, 2004, 5};
+  std::string text;
+  for (int mode : kModes) text += "\033[?" + std::to_string(mode) + "l";
   return text;
 }
 

@@ -38,6 +38,10 @@ std::string RunScreenClear(const ColourCaps& caps);
 // insert mode, origin mode, a scroll region over height rows, another character set,
 // autowrap off.
 std::string ModeReset(int height);
+// Modes a program may leave on that change what the terminal sends or how it shows
+// everything, switched off: every mouse report in every form, focus and paste
+// reports, reverse video. Empty on a terminal that does not speak ANSI.
+std::string ProgramModesOff();
 // The cursor to row and column (from 1).
 std::string CursorTo(int row, int column);
 

@@ -30,6 +30,7 @@ struct State {
   char sequence[512] = {};
   std::size_t sequence_length = 0;
   int file_flags[2] = {-1, -1};  // of kTerminalFds, as found
+  pid_t foreground = 0;          // the shell's group, when it had the terminal's foreground as armed
   struct sigaction original[NSIG] = {};
   struct sigaction before_swallow[NSIG] = {};
   bool at_exit_registered = false;
@@ -128,6 +129,7 @@ void Arm(const termios& modes, const std::string& sequence) {
   state.sequence_length = std::min(sequence.size(), sizeof state.sequence);
   std::memcpy(state.sequence, sequence.data(), state.sequence_length);
   for (std::size_t i = 0; i < std::size(kTerminalFds); ++i) state.file_flags[i] = fcntl(kTerminalFds[i], F_GETFL);
+  state.foreground = tcgetpgrp(0) == getpgrp() ? getpgrp() : 0;
   state.suspended = 0;
   state.armed = 1;
   exit_actions::Add(exit_actions::Stage::kRestoreTerminal, RestoreAtProcessEnd);
@@ -171,11 +173,26 @@ void RestoreKeyboardSignals() {
   for (int s : kKeyboardSignals) sigaction(s, &state.before_swallow[s], nullptr);
 }
 
+// From a background group the writes and the modes below would stop the shell
+// (SIGTTOU) or be refused.
+void TakeForeground() noexcept {
+  if (state.foreground == 0 || tcgetpgrp(0) == state.foreground) return;
+  sigset_t ttou, previous;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &previous);
+  tcsetpgrp(0, state.foreground);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// Also while a program holds the terminal: whatever it switched on would stay with
+// the user's terminal after the shell.
 void RestoreNow() noexcept {
   if (!state.armed) return;
+  TakeForeground();
   // A program may have left the terminal non-blocking, which would lose the bytes.
   MakeBlocking();
-  if (!state.suspended) process_signals::WriteAll(1, state.sequence, state.sequence_length);
+  process_signals::WriteAll(1, state.sequence, state.sequence_length);
   tcsetattr(0, TCSANOW, &state.modes);
   RestoreFileFlags();
 }

@@ -126,9 +126,12 @@ void TerminalSession::Arm(const ColourCaps& colours) {
   // Only a terminal whose description names mouse reports (kmous) gets the mouse
   // modes; it is asked for the SGR form, and the old form is understood as well.
   mouse_ = MouseWanted() && !InsideGnuScreen() && !description::String("kmous").empty();
-  const std::string restore = MouseModes(false) + description::String("sgr0") + description::String("cnorm") +
-                              description::String("rmkx") + description::String("rmcup");
-  terminal_restore::Arm(found_modes_, restore);
+  program_modes_off_ = description::ProgramModesOff();
+  // Whoever holds the terminal then, the shell or a program: the alternate screen
+  // left first, so what follows holds for the user's screen.
+  give_back_ = description::String("rmcup") + MouseModes(false) + program_modes_off_ + description::String("sgr0") +
+               description::String("cnorm") + description::String("rmkx");
+  terminal_restore::Arm(found_modes_, give_back_);
   terminal_restore::MakeBlocking();
   run_screen_clear_ = description::RunScreenClear(colours);
 }
@@ -203,6 +206,8 @@ void TerminalSession::TakeBack() {
   terminal_restore::MakeBlocking();
   if (!at_line_start_) WriteToTerminal("\r\n");
   at_line_start_ = true;
+  // Reports the program asked for would come in as keys.
+  WriteToTerminal(program_modes_off_);
   terminal_restore::RestoreKeyboardSignals();
   terminal_restore::SetSuspended(false);
   handed_over_ = false;
@@ -221,7 +226,11 @@ bool TerminalSession::ReadFailed() {
 void TerminalSession::GiveBack(const std::vector<Text>& console_lines, bool lines_shown) {
   if (handed_over_) {
     terminal_restore::RestoreKeyboardSignals();
+    // The program's screen and modes are left as a signal would leave them.
+    WriteToTerminal(give_back_);
     if (!at_line_start_) WriteToTerminal("\r\n");
+  } else {
+    WriteToTerminal(program_modes_off_);
   }
   UseFoundModes();
   terminal_restore::RestoreFileFlags();

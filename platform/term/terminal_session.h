@@ -53,15 +53,18 @@ class TerminalSession {
   void ConsoleWrite(const Text& text);
   // One key read straight from the tty while it is handed over.
   Key ReadKeyWhileHandedOver() const;
-  // Back from the program: blocking mode, a fresh line, the keyboard's signals.
+  // Back from the program: blocking mode, a fresh line, the modes it may have left
+  // that the shell never uses off, the keyboard's signals.
   void TakeBack();
 
   // A failed read of the tty; true when the terminal is gone for good.
   bool ReadFailed();
   void ReadSucceeded() { read_failures_ = 0; }
 
-  // The tty as found, the restore disarmed, and the console lines printed where
-  // they are not shown already (lines_shown: the last frame stays and shows them).
+  // The modes a program may have left off (and, when the terminal is still handed
+  // over, its screen left, cursor shown), the tty as found, the restore disarmed, and
+  // the console lines printed where they are not shown already (lines_shown: the
+  // last frame stays and shows them).
   void GiveBack(const std::vector<Text>& console_lines, bool lines_shown);
 
  private:
@@ -73,6 +76,8 @@ class TerminalSession {
   bool alternate_screen_ = false;
   bool mouse_ = false;  // the shell asks for mouse reports while it has the screen
   std::string run_screen_clear_;
+  std::string program_modes_off_;  // description::ProgramModesOff, read while the description is there
+  std::string give_back_;          // the whole terminal back to the user, whoever holds it
   bool handed_over_ = false;
   bool at_line_start_ = true;  // on the normal screen, as far as the shell knows
   int read_failures_ = 0;

@@ -93,5 +93,131 @@ TEST_P(EndGroupTest, NothingOfTheGroupIsLeftAndTheLeaderIsReaped) {
 INSTANTIATE_TEST_SUITE_P(Groups, EndGroupTest, ::testing::ValuesIn(kGroups),
                          [](const ::testing::TestParamInfo<GroupCase>& info) { return info.param.what; });
 
+// ---------------------------------------------------------------------------------
+// What a program leaves outside its group: a job in a group of its own (as a shell
+// with job control leaves it) and a server in a session of its own.
+
+struct Left {
+  pid_t job = 0;
+  pid_t server = 0;
+};
+
+// Runs a program that leaves both and ends; it is waited for, as a run's program is.
+Left RunProgramLeaving(const char* traps) {
+  int report[2];
+  if (pipe(report) != 0) return {};
+  const pid_t program = fork();
+  if (program == 0) {
+    setpgid(0, 0);
+    const int nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, 1);
+    dup2(nowhere, 2);
+    Left left;
+    left.job = fork();
+    if (left.job == 0) {
+      setpgid(0, 0);
+      const std::string script = std::string(traps) + "while :; do sleep 1; done";
+      execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    left.server = fork();
+    if (left.server == 0) {
+      setsid();
+      execl("/bin/sleep", "sleep", "300", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    (void)!write(report[1], &left, sizeof left);
+    _exit(0);
+  }
+  close(report[1]);
+  Left left;
+  if (read(report[0], &left, sizeof left) != static_cast<ssize_t>(sizeof left)) left = {};
+  close(report[0]);
+  waitpid(program, nullptr, 0);
+  usleep(200 * 1000);  // the traps are set
+  return left;
+}
+
+struct LeftoverCase {
+  const char* what;
+  const char* traps;
+  bool stopped;
+};
+
+const LeftoverCase kLeftovers[] = {
+    {"Obliging", "", false},
+    {"DeafToHangUpAndTerminate", "trap '' HUP TERM; ", false},
+    {"Stopped", "", true},
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* out) { *out << c.what; }
+
+class EndLeftoversTest : public ::testing::TestWithParam<LeftoverCase> {};
+
+TEST_P(EndLeftoversTest, TheJobEndsAndIsReapedTheServerStays) {
+  const LeftoverCase& c = GetParam();
+  started_processes::BecomeSubreaper();
+  const Left left = RunProgramLeaving(c.traps);
+  ASSERT_GT(left.job, 0);
+  ASSERT_GT(left.server, 0);
+  if (c.stopped) {
+    ASSERT_EQ(kill(-left.job, SIGSTOP), 0);
+  }
+  {
+    const test_support::Deadline deadline(10s, "the leftovers to end", [left] { kill(-left.job, SIGKILL); });
+    started_processes::EndLeftovers();
+  }
+  EXPECT_EQ(LiveMembers(left.job), 0);
+  EXPECT_FALSE(test_support::StatOf(left.job).has_value()) << "the job was not reaped";
+  EXPECT_TRUE(test_support::Running(left.server));
+  if (LiveMembers(left.job) != 0) kill(-left.job, SIGKILL);
+  kill(left.server, SIGKILL);
+  waitpid(left.server, nullptr, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, EndLeftoversTest, ::testing::ValuesIn(kLeftovers),
+                         [](const ::testing::TestParamInfo<LeftoverCase>& info) { return info.param.what; });
+
+// A group still registered (a printing command at work) is not a leftover.
+TEST(EndLeftovers, ARegisteredGroupIsLeftToItsOwner) {
+  started_processes::BecomeSubreaper();
+  const pid_t leader = StartGroup("");
+  ASSERT_GT(leader, 0);
+  started_processes::Add(leader);
+  {
+    const test_support::Deadline deadline(10s, "the leftovers to end", [leader] { kill(-leader, SIGKILL); });
+    started_processes::EndLeftovers();
+  }
+  EXPECT_TRUE(test_support::Running(leader));
+  EXPECT_GE(LiveMembers(leader), 2);  // and its sleep 300
+  const test_support::Deadline deadline(10s, "the group to end", [leader] { kill(-leader, SIGKILL); });
+  started_processes::EndGroup(leader);
+  started_processes::Remove(leader);
+  EXPECT_EQ(LiveMembers(leader), 0);
+}
+
+// Members of a group the shell has become the reaper of are reaped as it ends:
+// none is left a zombie (which would also keep the group alive through every grace).
+TEST(EndGroup, OrphanedMembersAreReapedWithoutWaitingOutTheGrace) {
+  started_processes::BecomeSubreaper();
+  const pid_t leader = fork();
+  if (leader == 0) {
+    setpgid(0, 0);
+    const int nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, 1);
+    dup2(nowhere, 2);
+    execl("/bin/sh", "sh", "-c", "sleep 300 & exit 0", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  setpgid(leader, leader);
+  usleep(200 * 1000);
+  {
+    const test_support::Deadline deadline(10s, "the group to end", [leader] { kill(-leader, SIGKILL); });
+    started_processes::EndGroup(leader);
+  }
+  EXPECT_EQ(LiveMembers(leader), 0);
+  EXPECT_EQ(waitpid(-leader, nullptr, WNOHANG), -1) << "a member was left a zombie";
+}
+
 }  // namespace
 }  // namespace vek
