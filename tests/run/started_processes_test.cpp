@@ -198,7 +198,7 @@ TEST(EndLeftovers, ARegisteredGroupIsLeftToItsOwner) {
 
 // Members of a group the shell has become the reaper of are reaped as it ends:
 // none is left a zombie (which would also keep the group alive through every grace).
-TEST(EndGroup, OrphanedMembersAreReapedWithoutWaitingOutTheGrace) {
+TEST(EndGroup, OrphanedMembersAreReaped) {
   started_processes::BecomeSubreaper();
   const pid_t leader = fork();
   if (leader == 0) {
