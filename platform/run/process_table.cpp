@@ -53,7 +53,7 @@ bool TakeNumber(const char*& text, const char* end, long& value) noexcept {
 
 // The fields after the command name, which may hold blanks and parentheses of its
 // own: state, parent, group, session.
-bool ReadStat(pid_t pid, Process& process, long& session) noexcept {
+bool ReadStat(pid_t pid, Process& process) noexcept {
   char path[32];
   StatPath(pid, path);
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -75,18 +75,19 @@ bool ReadStat(pid_t pid, Process& process, long& session) noexcept {
   process.pid = pid;
   process.state = *field;
   field += 2;
-  long parent = 0, group = 0;
+  long parent = 0, group = 0, session = 0;
   if (!TakeNumber(field, end, parent) || !TakeNumber(field, end, group) || !TakeNumber(field, end, session)) {
     return false;
   }
   process.parent = static_cast<pid_t>(parent);
   process.group = static_cast<pid_t>(group);
+  process.session = static_cast<pid_t>(session);
   return true;
 }
 
 }  // namespace
 
-int ReadSession(pid_t session, Process* processes, int capacity) noexcept {
+int ReadSessionAndChildren(pid_t session, pid_t parent, Process* processes, int capacity) noexcept {
   const int directory = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory < 0) return 0;
   int count = 0;
@@ -100,8 +101,8 @@ int ReadSession(pid_t session, Process* processes, int capacity) noexcept {
       at += entry->d_reclen;
       const pid_t pid = PidOfName(entry->d_name);
       if (pid == 0 || count >= capacity) continue;
-      long its_session = 0;
-      if (ReadStat(pid, processes[count], its_session) && its_session == session) ++count;
+      Process& process = processes[count];
+      if (ReadStat(pid, process) && (process.session == session || process.parent == parent)) ++count;
     }
   }
   close(directory);

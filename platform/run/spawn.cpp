@@ -225,7 +225,6 @@ int SpawnAndWait(const SpawnRequest& request) {
   // over the shell's screen and outlive it; it ends as the program did. A server
   // meant to stay runs in a session of its own.
   EndStarted(pid);
-  started_processes::EndLeftovers();
   // Whatever the program's group left running keeps no hold on the terminal.
   if (setup.terminal >= 0) tcsetpgrp(setup.terminal, getpgrp());
   return error;
@@ -247,6 +246,7 @@ int StartInBackground(const SpawnRequest& request, int input_fd, int& pid) {
 void EndStarted(int pid) {
   started_processes::EndGroup(pid);
   started_processes::Remove(pid);
+  started_processes::EndLeftovers();
 }
 
 }  // namespace vek

@@ -25,9 +25,8 @@ struct SpawnRequest {
 // gives the program back its terminal modes and the foreground before it goes on.
 // Until it has been waited for, a signal that ends the shell ends the group too.
 // Once it has ended, its group and whatever else it left below the shell in the
-// shell's session are ended (started_processes::EndLeftovers). SIGINT and SIGQUIT
-// are ignored by the caller while it waits, as system() does, unless the caller
-// catches them itself.
+// shell's session are ended (EndStarted). SIGINT and SIGQUIT are ignored by the
+// caller while it waits, as system() does, unless the caller catches them itself.
 int SpawnAndWait(const SpawnRequest& request);
 
 // Starts the program in a process group of its own that never has the terminal
@@ -38,7 +37,9 @@ int SpawnAndWait(const SpawnRequest& request);
 int StartInBackground(const SpawnRequest& request, int input_fd, int& pid);
 
 // Ends the group of a started program, everything it left running with it, and
-// waits for the program. The caller may have waited for it already.
+// waits for the program; then whatever it left elsewhere below the shell in the
+// shell's session (started_processes::EndLeftovers). The caller may have waited
+// for the program already.
 void EndStarted(int pid);
 
 }  // namespace vek

@@ -75,20 +75,22 @@ bool Signalled(pid_t pid) noexcept {
 }
 
 // The processes below the shell in its session, outside the groups still
-// registered, that have not ended; the ended ones that are the shell's children
-// are reaped. Its parent and whatever else shares the session are no leftovers.
+// registered, that have not ended. Its parent and whatever else shares the session
+// are no leftovers. Ended children of the shell that nobody waits for are reaped:
+// those orphaned to it, servers that left the session among them.
 int FindLeftovers() noexcept {
   const pid_t shell = getpid();
-  const int count = process_table::ReadSession(getsid(0), table, process_table::kCapacity);
+  const pid_t session = getsid(0);
+  const int count = process_table::ReadSessionAndChildren(session, shell, table, process_table::kCapacity);
   int left = 0;
   for (int i = 0; i < count; ++i) {
     const process_table::Process process = table[i];
     if (process.pid == shell || Registered(process.group)) continue;
-    if (!process_table::DescendsFrom(table, count, i, shell)) continue;
     if (process.state == 'Z') {
       if (process.parent == shell) waitpid(process.pid, nullptr, WNOHANG);
       continue;
     }
+    if (process.session != session || !process_table::DescendsFrom(table, count, i, shell)) continue;
     leftovers[left++] = process.pid;
   }
   return left;

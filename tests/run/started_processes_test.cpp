@@ -154,7 +154,7 @@ void PrintTo(const LeftoverCase& c, std::ostream* out) { *out << c.what; }
 
 class EndLeftoversTest : public ::testing::TestWithParam<LeftoverCase> {};
 
-TEST_P(EndLeftoversTest, TheJobEndsAndIsReapedTheServerStays) {
+TEST_P(EndLeftoversTest, TheJobEndsAndIsReapedTheServerStaysUntilItEnds) {
   const LeftoverCase& c = GetParam();
   started_processes::BecomeSubreaper();
   const Left left = RunProgramLeaving(c.traps);
@@ -171,8 +171,12 @@ TEST_P(EndLeftoversTest, TheJobEndsAndIsReapedTheServerStays) {
   EXPECT_FALSE(test_support::StatOf(left.job).has_value()) << "the job was not reaped";
   EXPECT_TRUE(test_support::Running(left.server));
   if (LiveMembers(left.job) != 0) kill(-left.job, SIGKILL);
+  // Once the server ends, the shell it was orphaned to reaps it at the next sweep.
   kill(left.server, SIGKILL);
-  waitpid(left.server, nullptr, 0);
+  for (int tries = 0; tries < 500 && test_support::Running(left.server); ++tries) usleep(10 * 1000);
+  started_processes::EndLeftovers();
+  EXPECT_FALSE(test_support::StatOf(left.server).has_value()) << "the ended server was not reaped";
+  waitpid(left.server, nullptr, WNOHANG);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, EndLeftoversTest, ::testing::ValuesIn(kLeftovers),
