@@ -17,9 +17,10 @@ void Remove(pid_t leader) noexcept;
 
 // Sends the group SIGHUP, then SIGTERM, then SIGKILL, each followed by SIGCONT and
 // a grace period, until no process of it is left, reaping the leader. The leader's
-// wait status is stored in status when it was reaped here. Members that are not
-// the shell's children are reaped by others; until they are, they count as left,
-// which only lengthens the grace periods.
+// wait status is stored in status when it was reaped here. Members orphaned to the
+// shell (BecomeSubreaper) are reaped here too; those that still have a parent of
+// their own are reaped by it, and until they are, they count as left, which only
+// lengthens the grace periods.
 void EndGroup(pid_t leader, int* status = nullptr) noexcept;
 
 // Orphans become the shell's children, not init's, so whatever a run leaves

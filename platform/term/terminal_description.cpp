@@ -125,7 +125,7 @@ std::string ModeReset(int height) {
     const std::string wrap = String("smam");
     text += !wrap.empty() ? wrap : ansi ? std::string("\033[?7h") : std::string();
   }
-  return text;
+  return text + ProgramModesOff();
 }
 
 // One mode to a sequence: a terminal that knows only some of them still reads the

@@ -36,7 +36,8 @@ std::string Clear();
 std::string RunScreenClear(const ColourCaps& caps);
 // Modes a program may leave set that would garble a redrawn screen, switched off:
 // insert mode, origin mode, a scroll region over height rows, another character set,
-// autowrap off.
+// autowrap off; and those of ProgramModesOff, which the shell switches on again
+// afterwards where it wants them.
 std::string ModeReset(int height);
 // Modes a program may leave on that change what the terminal sends or how it shows
 // everything, switched off: every mouse report in every form, focus and paste

@@ -206,8 +206,6 @@ void TerminalSession::TakeBack() {
   terminal_restore::MakeBlocking();
   if (!at_line_start_) WriteToTerminal("\r\n");
   at_line_start_ = true;
-  // Reports the program asked for would come in as keys.
-  WriteToTerminal(program_modes_off_);
   terminal_restore::RestoreKeyboardSignals();
   terminal_restore::SetSuspended(false);
   handed_over_ = false;

@@ -53,8 +53,8 @@ class TerminalSession {
   void ConsoleWrite(const Text& text);
   // One key read straight from the tty while it is handed over.
   Key ReadKeyWhileHandedOver() const;
-  // Back from the program: blocking mode, a fresh line, the modes it may have left
-  // that the shell never uses off, the keyboard's signals.
+  // Back from the program: blocking mode, a fresh line, the keyboard's signals
+  // (the back end resets the modes it may have left: description::ModeReset).
   void TakeBack();
 
   // A failed read of the tty; true when the terminal is gone for good.

@@ -7,6 +7,7 @@
 
 #include <signal.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ class PaneLog {
     return modes;
   }
 
-  // True once every mode of the list was reset after the marker, whatever came next.
+  // True once mode was reset after the marker, whatever came next.
   bool ResetAfter(const std::string& marker, int mode) const {
     const std::string log = Bytes();
     const std::size_t start = log.find(marker);
@@ -189,6 +190,44 @@ TEST_P(ProgramLeavesModes, ResetOnTakeBackAndOffAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, ProgramLeavesModes, ::testing::Values("direct", "curses"));
+
+// The same modes left by what ran while the shell was stopped at its own screens:
+// reset when it goes on and takes the terminal again.
+class ModesLeftWhileStopped : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ModesLeftWhileStopped, ResetWhenTheShellGoesOn) {
+  demo::DemoCopy folder;
+  SessionOptions options = folder.Options({{"VEKSHELL_TERMINAL", GetParam()}});
+  // A user's shell with job control, which runs a program of its own at the stop.
+  options.arguments = {"-mc",
+                       std::string("\"$0\"; printf '") + kProgramModesOn + "\\033[?1049l\\033[?25h'; echo " +
+                           kModesMarker + "; read answer; fg",
+                       options.program};
+  options.program = "/bin/sh";
+  TmuxSession session(options);
+  demo::MainMenu(session);
+  if (HasFatalFailure()) return;
+  const PaneLog log(session, folder.Base() / "pane.log");
+  session.SendKey("C-z");
+  Await(session, kModesMarker);
+  if (HasFatalFailure()) return;
+  session.SendKey("Enter");
+  Await(session, "Chess Tutor, coming soon");
+  if (HasFatalFailure()) return;
+  for (int mode : kReportModes) {
+    EXPECT_TRUE(session.WaitFor([&] { return log.ResetAfter(kModesMarker, mode); }, kPatience))
+        << "mode " << mode << " after the stop: " << Describe(log.ModesAfter(kModesMarker));
+  }
+  EXPECT_EQ(session.Tmux({"display-message", "-p", "-t", "vek",
+                          "#{alternate_on} #{mouse_button_flag}#{mouse_all_flag}#{mouse_utf8_flag}"}),
+            "1 000\n");
+  session.SendKey("Escape");
+  Await(session, "Do you really want to quit the shell?");
+  session.Type("y");
+  ExpectEndedCleanly(session, kPatience);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, ModesLeftWhileStopped, ::testing::Values("direct", "curses"));
 
 // ---------------------------------------------------------------------------------
 // Processes left behind
