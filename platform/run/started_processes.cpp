@@ -61,7 +61,8 @@ bool Registered(pid_t group) noexcept {
 }
 
 // The table the leftovers are found in, the leftovers, and those a stage has
-// signalled already.
+// signalled already. A signal handler that uses them ends the process, so a sweep
+// it interrupts never goes on with them.
 process_table::Process table[process_table::kCapacity];
 pid_t leftovers[process_table::kCapacity];
 pid_t signalled[process_table::kCapacity];
