@@ -104,16 +104,6 @@ class GnuScreenFolder {
   fs::path folder_;
 };
 
-// tmux's capture leaves out the cells an erase painted, and so their colour: the
-// pane is read through a second, read-only tmux client, which draws every cell.
-SessionOptions ViewerOf(const TmuxSession& shown) {
-  SessionOptions options;
-  options.program = "tmux";
-  options.arguments = {"-S", shown.Socket(), "attach-session", "-r"};
-  options.environment = {{"TMUX", ""}, {"TERM", "tmux-256color"}};
-  return options;
-}
-
 class EveryTerminal : public ::testing::TestWithParam<std::tuple<TerminalType, LanguageWalk>> {
  protected:
   // Polls until the pane shows the grid the shell last drew, cursor included. A

@@ -91,6 +91,16 @@ std::string CellDifferences(const std::vector<std::vector<PaneCell>>& pane, cons
   return out.str();
 }
 
+SessionOptions ViewerOf(const TmuxSession& shown, int columns, int rows) {
+  SessionOptions options;
+  options.columns = columns;
+  options.rows = rows;
+  options.program = "tmux";
+  options.arguments = {"-S", shown.Socket(), "attach-session", "-r"};
+  options.environment = {{"TMUX", ""}, {"TERM", "tmux-256color"}};
+  return options;
+}
+
 std::string GridScreen(const Grid& grid) {
   std::ostringstream out;
   for (int row = 1; row <= kScreenRows; ++row) {
