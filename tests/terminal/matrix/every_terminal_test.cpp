@@ -124,14 +124,7 @@ class EveryTerminal : public ::testing::TestWithParam<std::tuple<TerminalType, L
           if (!want) return false;
           shown = viewer.Cells();
           cursor = session.Cursor();
-          differences = CellDifferences(shown, want->grid, shading);
-          if (cursor.visible != want->cursor.visible) {
-            differences += std::string("the cursor is ") + (cursor.visible ? "shown" : "hidden") + "\n";
-          } else if (cursor.visible && (cursor.row != want->cursor.row || cursor.column != want->cursor.column)) {
-            differences += "the cursor stands at row " + std::to_string(cursor.row) + " column " +
-                           std::to_string(cursor.column) + ", not " + std::to_string(want->cursor.row) + ", " +
-                           std::to_string(want->cursor.column) + "\n";
-          }
+          differences = ScreenDifferences(shown, cursor, *want, shading);
           return differences.empty();
         },
         demo::kPatience);
