@@ -168,7 +168,9 @@ int main() {
   };
   line("full redraw of a framed screen", full, full_cells, 2.14);
   line("redraw after a child program", after_resume, kScreenCells, 2.15);
-  line("every cell changed (two colours)", whole_change, whole_cells, 0.92);
+  // Curses' figure for it, measured with ncurses 6.4, which sends no REP here either:
+  // one byte a character at least, where the 0.92 of a writer that repeated was below one.
+  line("every cell changed (two colours)", whole_change, whole_cells, 1.12);
   line("one-cell change", one_cell, one_cell_cells, 16.0);
   line("flush with nothing changed", unchanged, 0, 0.0);
   // Where the back end sends its set-up together with the first frame, nothing

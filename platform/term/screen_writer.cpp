@@ -103,41 +103,45 @@ void ScreenWriter::MoveTo(const Grid& grid, int row, int column, std::string& ou
   position_known_ = true;
 }
 
-// The first column from which the row holds only blanks in one background, not in
-// reverse video, to its end: from there one erase paints the rest of the row.
-int ScreenWriter::BlankFrom(const Grid& grid, int row) const {
-  const int background = StyleOf(grid.At(row, kScreenColumns).attr).background;
-  int column = kScreenColumns + 1;
-  while (column > 1) {
-    const Cell cell = grid.At(row, column - 1);
-    const Style style = StyleOf(cell.attr);
-    if ((cell.ch != ' ' && cell.ch != 0) || style.reverse || style.background != background) break;
-    --column;
+// A blank shows nothing but its background, so an erase in that background draws
+// it. Not under reverse video: terminals differ in what an erase paints there.
+bool ScreenWriter::Blank(Cell cell) const { return (cell.ch == ' ' || cell.ch == 0) && !StyleOf(cell.attr).reverse; }
+
+// The last column of the blanks from column on that share its background.
+int ScreenWriter::BlankRunEnd(const Grid& grid, int row, int column) const {
+  const int background = StyleOf(grid.At(row, column).attr).background;
+  int end = column;
+  while (end < kScreenColumns && Blank(grid.At(row, end + 1)) &&
+         StyleOf(grid.At(row, end + 1).attr).background == background) {
+    ++end;
   }
-  return column;
+  return end;
+}
+
+bool ScreenWriter::ChangedAfter(const Grid& grid, int row, int column) const {
+  for (int c = column + 1; c <= kScreenColumns; ++c) {
+    if (Changed(grid, row, c)) return true;
+  }
+  return false;
+}
+
+// ECH leaves the cursor where it was: past the erased cells it must move again, if
+// anything follows on the row.
+bool ScreenWriter::EraseCheaper(int count, bool move_after) const {
+  const int erase = 3 + Digits(count);
+  const int move = caps_.move_right ? 3 + Digits(count) : 8;
+  return erase + (move_after ? move : 0) < count;
 }
 
 void ScreenWriter::WriteRun(Cell cell, int count, std::string& out) {
   const std::string& glyph = glyphs_[cell.ch];
-  const int plain = static_cast<int>(glyph.size()) * count;
-  const int repeated = static_cast<int>(glyph.size()) + 3 + Digits(count - 1);
-  // Many terminals (tmux 3.3 among them) repeat only an ASCII character; after a
-  // glyph of several bytes REP would leave the rest of the row short.
-  if (caps_.repeat && glyph.size() == 1 && count > 1 && repeated < plain) {
-    out += glyph;
-    out += "\033[";
-    AppendNumber(count - 1, out);
-    out += 'b';
-  } else {
-    for (int i = 0; i < count; ++i) out += glyph;
-  }
+  for (int i = 0; i < count; ++i) out += glyph;
 }
 
 void ScreenWriter::Frame(const Grid& grid, const CursorState& cursor, std::string& out, int rows) {
   rows = rows < 1 ? 1 : rows > kScreenRows ? kScreenRows : rows;
   for (int row = 1; row <= rows; ++row) {
     if (shown_valid_ && grid.RowEquals(shown_, row)) continue;
-    const int blank_from = caps_.erase_fills_background ? BlankFrom(grid, row) : kScreenColumns + 1;
     int column = 1;
     while (column <= kScreenColumns) {
       if (!Changed(grid, row, column)) {
@@ -145,11 +149,19 @@ void ScreenWriter::Frame(const Grid& grid, const CursorState& cursor, std::strin
         continue;
       }
       const Cell cell = grid.At(row, column);
-      if (column >= blank_from && kScreenColumns - column >= 3) {
-        MoveTo(grid, row, column, out);
-        SetStyle(StyleOf(cell.attr), out);
-        out += "\033[K";
-        break;
+      if (caps_.erase_fills_background && Blank(cell)) {
+        int last_changed = BlankRunEnd(grid, row, column);
+        while (!Changed(grid, row, last_changed)) --last_changed;
+        const int count = last_changed - column + 1;
+        if (EraseCheaper(count, ChangedAfter(grid, row, last_changed))) {
+          MoveTo(grid, row, column, out);
+          SetStyle(StyleOf(cell.attr), out);
+          out += "\033[";
+          AppendNumber(count, out);
+          out += 'X';
+          column += count;
+          continue;
+        }
       }
       // A run of equal cells, ending at its last changed one.
       int end = column;

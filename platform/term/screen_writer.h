@@ -1,10 +1,14 @@
 #pragma once
 // The bytes that bring an ANSI terminal from the screen it shows to the kit's grid:
 // only changed cells, a cursor move only where the next change is not where the
-// cursor stands, only the parts of the video attributes that change, runs of equal
-// cells repeated or erased where the terminal can. The terminal's state (cursor,
-// attributes) is kept between frames, so nothing is reset or moved back after one.
-// Pure, so it is tested against a model terminal without a real one.
+// cursor stands, only the parts of the video attributes that change, runs of blanks
+// erased where the erase keeps their background. Nothing is written or erased
+// outside the 80 x 25 cells, whatever the terminal's size: no erase to the end of a
+// line, which paints a wider terminal's right edge. No repeat (REP) either: some
+// terminals (mosh among them) ignore it although their description names it.
+// The terminal's state (cursor, attributes) is kept between frames, so nothing is
+// reset or moved back after one. Pure, so it is tested against a model terminal
+// without a real one.
 
 #include <array>
 #include <string>
@@ -16,8 +20,7 @@ namespace vek {
 
 struct WriterCaps {
   ColourCaps colours;
-  bool erase_fills_background = false;  // EL paints the current background (bce)
-  bool repeat = false;                  // ESC [ n b repeats the last ASCII character
+  bool erase_fills_background = false;  // ESC [ n X (ECH) paints the current background (bce)
   bool move_right = true;               // ESC [ n C
   std::string reset = "\033[m";         // the terminal's own attribute reset (sgr0)
 };
@@ -44,7 +47,10 @@ class ScreenWriter {
 
   Style StyleOf(Byte attr) const { return styles_[attr]; }
   static Style ComputeStyle(Byte attr, const ColourCaps& colours);
-  int BlankFrom(const Grid& grid, int row) const;
+  bool Blank(Cell cell) const;
+  int BlankRunEnd(const Grid& grid, int row, int column) const;
+  bool ChangedAfter(const Grid& grid, int row, int column) const;
+  bool EraseCheaper(int count, bool move_after) const;
   void SetStyle(const Style& style, std::string& out);
   void MoveTo(const Grid& grid, int row, int column, std::string& out);
   bool Changed(const Grid& grid, int row, int column) const;

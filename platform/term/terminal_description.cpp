@@ -74,8 +74,8 @@ std::optional<WriterCaps> DirectWriterCaps(const ColourCaps& colours, bool utf8)
   caps.colours = colours;
   caps.reset = RawString("sgr0");
   if (caps.reset.empty() || caps.reset.find("$<") != std::string::npos) return std::nullopt;
-  caps.erase_fills_background = Flag("bce") && RawString("el") == "\033[K";
-  caps.repeat = RawParameterised("rep", 'x', 5) == "x\033[4b";
+  // ECH, not EL: it erases only the cells it names, never a wider terminal's right edge.
+  caps.erase_fills_background = Flag("bce") && RawParameterised("ech", 5) == "\033[5X";
   caps.move_right = RawParameterised("cuf", 3) == "\033[3C";
   return caps;
 }

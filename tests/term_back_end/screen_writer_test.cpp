@@ -18,6 +18,7 @@ struct ModelStyle {
   int background = -1;
   bool bold = false;
   bool reverse = false;
+  bool operator==(const ModelStyle&) const = default;
 };
 
 struct ModelCell {
@@ -26,14 +27,18 @@ struct ModelCell {
 };
 
 // Understands what an xterm-like terminal with automatic margins and the delayed
-// wrap does with cursor addressing, SGR, EL, REP and UTF-8 text. REP repeats only
-// an ASCII character, as on tmux 3.3 and many others: after any other it does nothing.
+// wrap does with cursor addressing, SGR, EL, ECH and UTF-8 text, at any size. REP is
+// ignored, as mosh does although the TERM it sets names it: a writer that sends it
+// leaves cells unwritten.
 class ModelTerminal {
  public:
-  explicit ModelTerminal(bool erase_fills_background) : bce_(erase_fills_background) { Clear(); }
+  explicit ModelTerminal(bool erase_fills_background, int columns = kScreenColumns, int rows = kScreenRows)
+      : columns_(columns), rows_(rows), bce_(erase_fills_background) {
+    Clear();
+  }
 
   void Clear() {
-    for (auto& row : cells) row.fill(ModelCell{});
+    cells.assign(static_cast<std::size_t>(rows_), std::vector<ModelCell>(static_cast<std::size_t>(columns_)));
     row = 0;
     column = 0;
     pending_wrap = false;
@@ -57,27 +62,35 @@ class ModelTerminal {
     }
   }
 
-  std::array<std::array<ModelCell, kScreenColumns>, kScreenRows> cells;
+  const ModelCell& At(int r, int c) const { return cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; }
+
+  std::vector<std::vector<ModelCell>> cells;  // rows, then columns, from 0
   int row = 0;  // 0-based
   int column = 0;
   bool pending_wrap = false;
   bool scrolled = false;
   ModelStyle style;
-  char32_t last = 0;  // what REP repeats; 0: nothing
 
  private:
+  ModelCell& Cell(int r, int c) { return cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; }
+
+  ModelCell Erased() const {
+    ModelCell blank;
+    if (bce_) blank.style.background = style.background;
+    return blank;
+  }
+
   void Print(char32_t code) {
     if (pending_wrap) {
       pending_wrap = false;
       column = 0;
-      if (++row == kScreenRows) {
+      if (++row == rows_) {
         scrolled = true;
-        row = kScreenRows - 1;
+        row = rows_ - 1;
       }
     }
-    cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = ModelCell{code, style};
-    last = code < 0x80 ? code : 0;
-    if (column == kScreenColumns - 1) {
+    Cell(row, column) = ModelCell{code, style};
+    if (column == columns_ - 1) {
       pending_wrap = true;
     } else {
       ++column;
@@ -104,26 +117,23 @@ class ModelTerminal {
     auto param = [&](std::size_t k, int fallback) { return k < params.size() && params[k] != 0 ? params[k] : fallback; };
     switch (final) {
       case 'H':
-        row = param(0, 1) - 1;
-        column = param(1, 1) - 1;
+        row = std::min(param(0, 1), rows_) - 1;
+        column = std::min(param(1, 1), columns_) - 1;
         pending_wrap = false;
         break;
       case 'C':
-        column = std::min(column + param(0, 1), kScreenColumns - 1);
+        column = std::min(column + param(0, 1), columns_ - 1);
         pending_wrap = false;
         break;
-      case 'K':
-        for (int c = column; c < kScreenColumns; ++c) {
-          ModelCell blank;
-          if (bce_) blank.style.background = style.background;
-          cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)] = blank;
-        }
+      case 'K':  // to the terminal's right edge, however wide
+        for (int c = column; c < columns_; ++c) Cell(row, c) = Erased();
         pending_wrap = false;
         break;
-      case 'b':
-        if (last != 0) {
-          for (int k = 0; k < param(0, 1); ++k) Print(last);
-        }
+      case 'X':  // the cells named; the cursor stays
+        for (int c = column; c < std::min(column + param(0, 1), columns_); ++c) Cell(row, c) = Erased();
+        pending_wrap = false;
+        break;
+      case 'b':  // REP: ignored
         break;
       case 'm':
         for (int p : params) {
@@ -143,6 +153,8 @@ class ModelTerminal {
     return i + 1;
   }
 
+  int columns_;
+  int rows_;
   bool bce_;
 };
 
@@ -154,7 +166,7 @@ void ExpectShows(const ModelTerminal& model, const Grid& grid, const WriterCaps&
   for (int row = 1; row <= kScreenRows && wrong < 5; ++row) {
     for (int column = 1; column <= kScreenColumns && wrong < 5; ++column) {
       Cell cell = grid.At(row, column);
-      const ModelCell& shown = model.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+      const ModelCell& shown = model.At(row - 1, column - 1);
       CellStyle want = StyleForAttribute(cell.attr, caps.colours);
       int foreground = caps.colours.colours ? want.foreground : -1;
       int background = caps.colours.colours ? want.background : -1;
@@ -179,7 +191,6 @@ struct CapsCase {
 std::vector<CapsCase> Terminals() {
   WriterCaps xterm;
   xterm.erase_fills_background = true;
-  xterm.repeat = true;
   xterm.reset = "\033(B\033[m";
   WriterCaps screen;
   WriterCaps sixteen = xterm;
@@ -234,6 +245,38 @@ TEST(ScreenWriter, EveryFrameLeavesTheGridOnTheTerminal) {
         EXPECT_EQ(model.row, cursor.row - 1);
         EXPECT_EQ(model.column, cursor.column - 1);
         EXPECT_FALSE(model.pending_wrap);
+      }
+    }
+  }
+}
+
+// On a terminal larger than the screen (the window of a desktop terminal) the cells
+// beyond the 80 columns and the 25 rows keep the terminal's own blank, frame after
+// frame: an erase to the end of the line, on a terminal that erases in the
+// background colour, would paint them.
+TEST(ScreenWriter, NothingIsDrawnOutsideTheScreenOnALargerTerminal) {
+  constexpr int kColumns = 100;
+  constexpr int kRows = 30;
+  for (const CapsCase& terminal : Terminals()) {
+    SCOPED_TRACE(terminal.name);
+    std::mt19937 random(5);
+    ScreenWriter writer(terminal.caps);
+    ModelTerminal model(terminal.caps.erase_fills_background, kColumns, kRows);
+    Grid grid;
+    for (int frame = 0; frame < 200 && !::testing::Test::HasFailure(); ++frame) {
+      grid = NextFrame(grid, random);
+      std::string bytes;
+      writer.Frame(grid, CursorState{1 + frame % 25, 1 + frame % 80, frame % 2 == 0}, bytes);
+      model.Play(bytes);
+      const std::string what = "frame " + std::to_string(frame);
+      ExpectShows(model, grid, terminal.caps, what);
+      for (int row = 0; row < kRows; ++row) {
+        for (int column = row < kScreenRows ? kScreenColumns : 0; column < kColumns; ++column) {
+          const ModelCell& cell = model.At(row, column);
+          ASSERT_TRUE(cell.ch == U' ' && cell.style == ModelStyle{})
+              << what << ": row " << row + 1 << " column " << column + 1 << " was drawn, background "
+              << cell.style.background;
+        }
       }
     }
   }
@@ -295,8 +338,8 @@ TEST(ScreenWriter, OnTwentyFourRowsNothingGoesToRowTwentyFive) {
     writer.Frame(grid, CursorState{25, 10, true}, bytes, 24);
     model.Play(bytes);
     EXPECT_EQ(bytes.find('z'), std::string::npos);
-    EXPECT_EQ(model.cells[23][79].ch, U'a');
-    EXPECT_EQ(model.cells[24][0].ch, U' ');
+    EXPECT_EQ(model.At(23, 79).ch, U'a');
+    EXPECT_EQ(model.At(24, 0).ch, U' ');
     EXPECT_FALSE(model.scrolled);
     EXPECT_EQ(model.row, 23);
     EXPECT_EQ(model.column, 9);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/terminal/demo_walk.h"
+#include "tests/terminal/matrix/mosh_link.h"
 #include "tests/terminal/matrix/shell_screen.h"
 #include "tests/terminal/tmux_session.h"
 
@@ -25,11 +26,12 @@ using demo::LanguageWalk;
 enum class Emulator {
   kTmux,       // the shell in a tmux pane
   kGnuScreen,  // the shell in GNU screen, which runs in a tmux pane to be read back
+  kMosh,       // the shell under mosh-server on the loopback address, mosh-client in a tmux pane
 };
 
 struct TerminalType {
   const char* name;
-  const char* term;
+  const char* term;  // the shell's TERM (under mosh and screen: as they set it)
   const char* back_end;  // VEKSHELL_TERMINAL
   Emulator emulator;
   Shading shading;
@@ -60,6 +62,8 @@ const TerminalType kTerminalTypes[] = {
     {"Vt220Curses", "vt220", "curses", Emulator::kTmux, kMonochrome, false},
     {"GnuScreenDirect", "screen", "direct", Emulator::kGnuScreen, kColours, true},
     {"GnuScreenCurses", "screen", "curses", Emulator::kGnuScreen, kColours, true},
+    {"MoshDirect", "xterm", "direct", Emulator::kMosh, kColours, true},
+    {"MoshCurses", "xterm", "curses", Emulator::kMosh, kColours, true},
 };
 
 // GNU screen as the terminal: one window filling the pane, nothing of its own
@@ -104,16 +108,6 @@ class GnuScreenFolder {
   fs::path folder_;
 };
 
-// tmux's capture leaves out the cells an erase painted, and so their colour: the
-// pane is read through a second, read-only tmux client, which draws every cell.
-SessionOptions ViewerOf(const TmuxSession& shown) {
-  SessionOptions options;
-  options.program = "tmux";
-  options.arguments = {"-S", shown.Socket(), "attach-session", "-r"};
-  options.environment = {{"TMUX", ""}, {"TERM", "tmux-256color"}};
-  return options;
-}
-
 class EveryTerminal : public ::testing::TestWithParam<std::tuple<TerminalType, LanguageWalk>> {
  protected:
   // Polls until the pane shows the grid the shell last drew, cursor included. A
@@ -130,14 +124,7 @@ class EveryTerminal : public ::testing::TestWithParam<std::tuple<TerminalType, L
           if (!want) return false;
           shown = viewer.Cells();
           cursor = session.Cursor();
-          differences = CellDifferences(shown, want->grid, shading);
-          if (cursor.visible != want->cursor.visible) {
-            differences += std::string("the cursor is ") + (cursor.visible ? "shown" : "hidden") + "\n";
-          } else if (cursor.visible && (cursor.row != want->cursor.row || cursor.column != want->cursor.column)) {
-            differences += "the cursor stands at row " + std::to_string(cursor.row) + " column " +
-                           std::to_string(cursor.column) + ", not " + std::to_string(want->cursor.row) + ", " +
-                           std::to_string(want->cursor.column) + "\n";
-          }
+          differences = ScreenDifferences(shown, cursor, *want, shading);
           return differences.empty();
         },
         demo::kPatience);
@@ -153,11 +140,18 @@ TEST_P(EveryTerminal, EachScreenOfTheDemoIsTheGridTheShellDrew) {
   const fs::path grid_file = demo.Base() / "grid";
   std::vector<std::pair<std::string, std::string>> environment = {{"VEKSHELL_TERMINAL", type.back_end},
                                                                   {"VEKSHELL_GRID_FILE", grid_file.string()}};
-  // Inside GNU screen the terminal type is screen's own setting; the pane's stays.
+  // Inside GNU screen and mosh the terminal type is their own setting; the pane's stays.
   if (type.emulator == Emulator::kTmux) environment.emplace_back("TERM", type.term);
   SessionOptions options = demo.Options(environment);
   GnuScreenFolder screen_folder;
   if (type.emulator == Emulator::kGnuScreen) options = screen_folder.Around(options);
+  MoshLink mosh;
+  if (type.emulator == Emulator::kMosh) {
+    if (!MoshLink::Available()) GTEST_SKIP() << "mosh-server or mosh-client is missing (tools/ensure-deps check installs mosh)";
+    const std::optional<SessionOptions> client = mosh.Start(options, demo.Base());
+    ASSERT_TRUE(client) << mosh.Error();
+    options = *client;
+  }
   TmuxSession session(options);
   TmuxSession viewer(ViewerOf(session));
 
@@ -176,6 +170,14 @@ TEST_P(EveryTerminal, EachScreenOfTheDemoIsTheGridTheShellDrew) {
   EXPECT_EQ(session.ExitStatus(), 0);
   EXPECT_TRUE(session.TerminalRestored());
   if (type.emulator == Emulator::kGnuScreen) return;  // screen has ended too and shows its own
+  if (type.emulator == Emulator::kMosh) {
+    // The shell's own end is on the server's side; the pane shows the client's.
+    std::optional<int> status;
+    session.WaitFor([&] { return (status = mosh.ExitStatus()).has_value(); }, demo::kPatience);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(mosh.TerminalRestored());
+    return;
+  }
   // The viewer has caught up once it shows what the pane shows.
   viewer.WaitFor([&] { return viewer.Lines() == session.Lines(); }, demo::kPatience);
   const std::vector<std::vector<PaneCell>> shown = viewer.Cells();

@@ -91,6 +91,29 @@ std::string CellDifferences(const std::vector<std::vector<PaneCell>>& pane, cons
   return out.str();
 }
 
+std::string ScreenDifferences(const std::vector<std::vector<PaneCell>>& pane, const PaneCursor& cursor,
+                              const ShellScreen& want, Shading shading) {
+  std::string differences = CellDifferences(pane, want.grid, shading);
+  if (cursor.visible != want.cursor.visible) {
+    differences += std::string("the cursor is ") + (cursor.visible ? "shown" : "hidden") + "\n";
+  } else if (cursor.visible && (cursor.row != want.cursor.row || cursor.column != want.cursor.column)) {
+    differences += "the cursor stands at row " + std::to_string(cursor.row) + " column " +
+                   std::to_string(cursor.column) + ", not " + std::to_string(want.cursor.row) + ", " +
+                   std::to_string(want.cursor.column) + "\n";
+  }
+  return differences;
+}
+
+SessionOptions ViewerOf(const TmuxSession& shown, int columns, int rows) {
+  SessionOptions options;
+  options.columns = columns;
+  options.rows = rows;
+  options.program = "tmux";
+  options.arguments = {"-S", shown.Socket(), "attach-session", "-r"};
+  options.environment = {{"TMUX", ""}, {"TERM", "tmux-256color"}};
+  return options;
+}
+
 std::string GridScreen(const Grid& grid) {
   std::ostringstream out;
   for (int row = 1; row <= kScreenRows; ++row) {

@@ -34,6 +34,15 @@ bool PaneShowsCell(const PaneCell& shown, Cell cell, Shading shading);
 std::string CellDifferences(const std::vector<std::vector<PaneCell>>& pane, const Grid& grid, Shading shading,
                             int first_pane_row = 1, int first_grid_row = 1, int count = kScreenRows);
 
+// tmux's capture leaves out the cells an erase painted, and so their colour: a pane
+// is read through a second, read-only tmux client of its server, which draws every cell.
+SessionOptions ViewerOf(const TmuxSession& shown, int columns = kScreenColumns, int rows = kScreenRows);
+
+// The pane's cells and cursor against the screen the shell drew: a line per
+// difference, empty when they agree.
+std::string ScreenDifferences(const std::vector<std::vector<PaneCell>>& pane, const PaneCursor& cursor,
+                              const ShellScreen& want, Shading shading);
+
 // The grid's characters as UTF-8 lines with row numbers, for failure messages.
 std::string GridScreen(const Grid& grid);
 
