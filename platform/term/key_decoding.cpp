@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/base/utf8_character.h"
@@ -41,6 +42,7 @@ std::optional<Key> DecodeCursesKey(bool function_key, int value) {
     case KEY_DC: return Extended(kDel);
     case KEY_ENTER: return Char(kEnter);
     case KEY_BACKSPACE: return Char(kBackspace);
+    case KEY_BTAB: return Extended(kBackTab);
     default: return std::nullopt;
   }
 }
@@ -77,11 +79,16 @@ std::optional<Key> LetterKey(char final_byte) {
   }
 }
 
+// rxvt's cursor keys with Shift (ESC [ a .. d) and Ctrl (ESC O a .. d), in the
+// order of A .. D.
+std::optional<Key> RxvtArrowKey(char final_byte) { return LetterKey(static_cast<char>(final_byte - 'a' + 'A')); }
+
 // ESC O and a letter: the cursor and function keys in application mode, and the
 // keypad in application mode (ESC O M its Enter, ESC O j .. y its * + , - . / and
 // digits), which the PC gives as characters with NumLock on.
 std::optional<Key> Ss3Key(char final_byte) {
   if (final_byte == 'M') return Char(kEnter);
+  if (final_byte >= 'a' && final_byte <= 'd') return RxvtArrowKey(final_byte);  // with Ctrl
   if (final_byte >= 'j' && final_byte <= 'y') return Char(static_cast<Byte>("*+,-./0123456789"[final_byte - 'j']));
   return LetterKey(final_byte);
 }
@@ -130,6 +137,14 @@ std::optional<Key> DecodeOldMouseReport(std::string_view seq) {
   }
 }
 
+bool RxvtShiftedKeyNumber(std::string_view params) {
+  if (params.empty() || params.size() > 2) return false;
+  for (char c : params) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 SequenceGatherer::Step SequenceGatherer::Add(char byte) {
@@ -151,6 +166,11 @@ SequenceGatherer::Step SequenceGatherer::Add(char byte) {
   // "[M" starts the old mouse report; the linux console sends F1-F5 as ESC [ [ A .. E.
   if (sequence_ == "[M" || sequence_ == "[[") return Step::kMore;
   if (sequence_.size() == 3 && sequence_[1] == '[') return Step::kDone;
+  // rxvt ends a key with Shift in "$" (ESC [ 7 $ is Shift+Home), which elsewhere is an
+  // intermediate byte: after a key number alone it is the last byte.
+  if (byte == '$' && RxvtShiftedKeyNumber(std::string_view(sequence_).substr(1, sequence_.size() - 2))) {
+    return Step::kDone;
+  }
   return b >= 0x40 ? Step::kDone : Step::kMore;
 }
 
@@ -207,10 +227,13 @@ std::optional<Key> DecodeEscapeSequence(std::string_view seq) {
     return Extended(static_cast<Byte>(kF1 + seq[2] - 'A'));
   }
   const char final_byte = seq.back();
+  if (seq.size() == 2 && final_byte >= 'a' && final_byte <= 'd') return RxvtArrowKey(final_byte);  // with Shift
+  if (seq == "[Z") return Extended(kBackTab);
   const std::optional<KeyParameters> params = ParseKeyParameters(seq.substr(1, seq.size() - 2));
   if (!params) return std::nullopt;
   std::optional<Key> key;
-  if (final_byte == '~') {
+  // rxvt's forms of the numbered keys: "$" with Shift, "^" with Ctrl, "@" with both.
+  if (final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@') {
     if (params->has_number) key = TildeKey(params->number);
   } else if (!params->has_number || params->number == 1) {
     key = LetterKey(final_byte);
@@ -218,6 +241,51 @@ std::optional<Key> DecodeEscapeSequence(std::string_view seq) {
   // Shift and Ctrl are not told apart from the plain key; Alt makes the PC's Alt key.
   if (key && AltHeld(params->modifiers)) return WithAlt(*key);
   return key;
+}
+
+bool StartsTerminalString(char byte) {
+  return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
+}
+
+StringGatherer::Step StringGatherer::Add(char byte) {
+  if (escape_) {
+    escape_ = false;
+    return byte == '\\' ? Step::kDone : Step::kNotPart;
+  }
+  // BEL ends an OSC as ST does; CAN and SUB cancel any string.
+  if (byte == '\a' || byte == 0x18 || byte == 0x1A) return Step::kDone;
+  if (byte == 0x1B) {
+    escape_ = true;
+    return Step::kMore;
+  }
+  if (!too_long_ && text_.size() == kLongestString) {
+    too_long_ = true;
+    text_.clear();
+    text_.shrink_to_fit();
+  }
+  if (!too_long_) text_ += byte;
+  return Step::kMore;
+}
+
+Text PastedText(std::string_view bytes, bool utf8) {
+  Text text;
+  while (!bytes.empty() && text.size() < kLongestPaste) {
+    std::size_t length = 1;
+    std::optional<char32_t> character;
+    if (!utf8) {
+      if (static_cast<unsigned char>(bytes[0]) < 0x80) character = static_cast<unsigned char>(bytes[0]);
+    } else if (auto decoded = LeadingUtf8Character(bytes)) {
+      character = decoded->code_point;
+      length = decoded->length;
+    }
+    if (character && *character < 0x80) {
+      text += static_cast<char>(*character);
+    } else if (character && *character >= 0xA0) {
+      if (auto ch = UnicodeToCp437(*character)) text += static_cast<char>(*ch);
+    }
+    bytes.remove_prefix(std::min(length, bytes.size()));
+  }
+  return text;
 }
 
 bool IsApplicationKeypadSequence(std::string_view bytes) {

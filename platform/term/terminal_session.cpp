@@ -126,7 +126,10 @@ void TerminalSession::Arm(const ColourCaps& colours) {
   // Only a terminal whose description names mouse reports (kmous) gets the mouse
   // modes; it is asked for the SGR form, and the old form is understood as well.
   mouse_ = MouseWanted() && !InsideGnuScreen() && !description::String("kmous").empty();
-  const std::string restore = MouseModes(false) + description::String("sgr0") + description::String("cnorm") +
+  paste_on_ = description::String("BE");
+  paste_off_ = description::String("BD");
+  if (paste_on_.empty() || paste_off_.empty()) paste_on_.clear(), paste_off_.clear();
+  const std::string restore = MouseModes(false) + PasteMode(false) + description::String("sgr0") + description::String("cnorm") +
                               description::String("rmkx") + description::String("rmcup");
   terminal_restore::Arm(found_modes_, restore);
   terminal_restore::MakeBlocking();
@@ -137,6 +140,8 @@ std::string TerminalSession::MouseModes(bool on) const {
   if (!mouse_) return {};
   return on ? kMouseOn : kMouseOff;
 }
+
+std::string TerminalSession::PasteMode(bool on) const { return on ? paste_on_ : paste_off_; }
 
 void TerminalSession::UseShellModes() const { tcsetattr(0, TCSADRAIN, &shell_modes_); }
 
@@ -190,7 +195,8 @@ Key TerminalSession::ReadKeyWhileHandedOver() const {
     std::optional<Key> decoded;
     const TtyRead got = keys_of_the_tty.Read(decoded);
     if (got == TtyRead::kFailed) break;
-    if (got == TtyRead::kKey) {
+    // A paste is no key here either.
+    if (got == TtyRead::kKey && *decoded != keys::Extended(keys::kPaste)) {
       key = *decoded;
       break;
     }

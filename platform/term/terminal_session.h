@@ -33,6 +33,9 @@ class TerminalSession {
   bool AlternateScreen() const { return alternate_screen_; }
   // The mouse reports switched on or off; empty where the shell asks for none.
   std::string MouseModes(bool on) const;
+  // Bracketed paste switched on or off, where the description names the switch (BE
+  // and BD); else empty, and a paste comes as typed keys.
+  std::string PasteMode(bool on) const;
 
   // The tty modes the shell reads keys in (cbreak, no echo, CR for Enter) and the
   // modes as found.
@@ -72,6 +75,8 @@ class TerminalSession {
   termios shell_modes_{};
   bool alternate_screen_ = false;
   bool mouse_ = false;  // the shell asks for mouse reports while it has the screen
+  std::string paste_on_;  // empty: no bracketed paste
+  std::string paste_off_;
   std::string run_screen_clear_;
   bool handed_over_ = false;
   bool at_line_start_ = true;  // on the normal screen, as far as the shell knows

@@ -64,7 +64,7 @@ TEST(KeyDecoding, EscapeSequences) {
     ASSERT_TRUE(decoded.has_value()) << sequence;
     EXPECT_EQ(*decoded, key) << sequence;
   }
-  for (std::string unknown : {"[", "[23~", "[99999999999~", "[Z", "[2A", "[?1;2c", "Oz", "x", ""}) {
+  for (std::string unknown : {"[", "[23~", "[99999999999~", "[2A", "[?1;2c", "Oz", "x", ""}) {
     EXPECT_FALSE(DecodeEscapeSequence(unknown).has_value()) << unknown;
   }
 }
