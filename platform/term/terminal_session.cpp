@@ -46,14 +46,6 @@ bool InsideGnuScreen() {
   return session != nullptr && *session != '\0';
 }
 
-// ESCDELAY as curses reads it: milliseconds; empty or unset is the shell's own.
-int EscapeDelayFromEnvironment() {
-  const char* value = std::getenv("ESCDELAY");
-  if (value == nullptr || *value == '\0') return kEscapeDelayMs;
-  const long ms = std::strtol(value, nullptr, 10);
-  return ms < 0 ? 0 : ms > 10000 ? 10000 : static_cast<int>(ms);
-}
-
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -73,6 +65,14 @@ termios ShellModes(const termios& found) {
 }
 
 }  // namespace
+
+// ESCDELAY as curses reads it: milliseconds; empty or unset is the shell's own.
+int TerminalSession::EscapeDelayFromEnvironment() {
+  const char* value = std::getenv("ESCDELAY");
+  if (value == nullptr || *value == '\0') return kEscapeDelayMs;
+  const long ms = std::strtol(value, nullptr, 10);
+  return ms < 0 ? 0 : ms > 10000 ? 10000 : static_cast<int>(ms);
+}
 
 void WriteToTerminal(const std::string& text) { process_signals::WriteAll(1, text.data(), text.size()); }
 

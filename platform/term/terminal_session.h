@@ -25,6 +25,8 @@ class TerminalSession {
   const std::string& Term() const { return term_; }
   bool Utf8() const { return utf8_; }
   int EscapeDelayMs() const { return escape_delay_ms_; }
+  // The Esc delay ESCDELAY gives, in milliseconds.
+  static int EscapeDelayFromEnvironment();
 
   // Records the signal dispositions as found, before a back end installs its own.
   void PrepareSignals();
