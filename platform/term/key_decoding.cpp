@@ -94,7 +94,7 @@ std::optional<Key> Ss3Key(char final_byte) {
 }
 
 // The first two parameters of a CSI sequence's parameters ("1;3"): the key's number
-// and its modifiers (1 + Shift 1, Alt 2, Ctrl 4). Absent ones are 0; nullopt when the
+// and its modifiers (1 + Shift 1, Alt 2, Ctrl 4, Meta 8). Absent ones are 0; nullopt when the
 // text holds anything else.
 struct KeyParameters {
   int number = 0;
@@ -119,7 +119,8 @@ std::optional<KeyParameters> ParseKeyParameters(std::string_view params) {
   return parsed;
 }
 
-bool AltHeld(int modifiers) { return modifiers >= 2 && ((modifiers - 1) & 2) != 0; }
+// Meta (8), as some terminals send Alt, counts as Alt.
+bool AltHeld(int modifiers) { return modifiers >= 2 && ((modifiers - 1) & (2 | 8)) != 0; }
 
 // The old mouse report: "[M" and three bytes, each a value plus 32: the button (as
 // in the SGR form), the column and the row.
@@ -136,6 +137,9 @@ std::optional<Key> DecodeOldMouseReport(std::string_view seq) {
     default: return std::nullopt;  // other buttons, the release (3), motion
   }
 }
+
+// The longest SS3 key with parameters, without its ESC: O 1 ; 1 6 P.
+constexpr std::size_t kLongestSs3 = 6;
 
 bool RxvtShiftedKeyNumber(std::string_view params) {
   if (params.empty() || params.size() > 2) return false;
@@ -162,7 +166,10 @@ SequenceGatherer::Step SequenceGatherer::Add(char byte) {
   if (old_mouse) return sequence_.size() == 5 ? Step::kDone : Step::kMore;
   if (first) return Step::kMore;  // the "[" or "O" itself
   if (too_long_) return b >= 0x40 ? Step::kDone : Step::kMore;
-  if (sequence_[0] == 'O') return Step::kDone;
+  // Some send SS3 keys with parameters, as CSI keys have them (ESC O 1 ; 2 P).
+  if (sequence_[0] == 'O') {
+    return b >= 0x30 && b <= 0x3F && sequence_.size() < kLongestSs3 ? Step::kMore : Step::kDone;
+  }
   // "[M" starts the old mouse report; the linux console sends F1-F5 as ESC [ [ A .. E.
   if (sequence_ == "[M" || sequence_ == "[[") return Step::kMore;
   if (sequence_.size() == 3 && sequence_[1] == '[') return Step::kDone;
@@ -222,6 +229,13 @@ std::optional<Key> DecodeEscapeSequence(std::string_view seq) {
   if (seq.size() == 5 && seq.substr(0, 2) == "[M") return DecodeOldMouseReport(seq);
   if (seq.size() >= 2 && seq[0] == '[' && seq[1] == '<') return DecodeMouseSequence(seq);
   if (seq.size() == 2 && seq[0] == 'O') return Ss3Key(seq[1]);
+  if (seq.size() > 2 && seq[0] == 'O') {
+    const std::optional<KeyParameters> params = ParseKeyParameters(seq.substr(1, seq.size() - 2));
+    if (!params || (params->has_number && params->number != 1)) return std::nullopt;
+    const std::optional<Key> key = LetterKey(seq.back());
+    if (key && AltHeld(params->modifiers)) return WithAlt(*key);
+    return key;
+  }
   if (seq.size() < 2 || seq[0] != '[') return std::nullopt;
   if (seq.size() == 3 && seq[1] == '[' && seq[2] >= 'A' && seq[2] <= 'E') {
     return Extended(static_cast<Byte>(kF1 + seq[2] - 'A'));
