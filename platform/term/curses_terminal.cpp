@@ -62,6 +62,7 @@ struct CursesTerminal::Impl {
   void Present(const Grid& grid, const CursorState& cursor);
   void RedrawAll();
   void TakeBackAfterStop();
+  void Retake();
   Key ReadKey();
   void Stop(const std::vector<Text>& console_lines);
 };
@@ -115,6 +116,8 @@ void CursesTerminal::Impl::WaitAtTheNotice() {
       session.ReadSucceeded();
       break;
     case TtyRead::kInterrupted:
+      // The notice is drawn again either way.
+      if (TerminalSession::TakeContinued()) Retake();
       break;
     case TtyRead::kFailed:
       CountReadFailure();
@@ -189,13 +192,17 @@ void CursesTerminal::Impl::RedrawAll() {
 // with the modes a program may have left reset.
 void CursesTerminal::Impl::TakeBackAfterStop() {
   if (!TerminalSession::TakeContinued()) return;
+  Retake();
+  RedrawAll();
+}
+
+void CursesTerminal::Impl::Retake() {
   reset_prog_mode();
   FollowResize();
   WriteToTerminal(description::String("smcup") + description::ModeReset(LINES) + description::String("smkx") +
                   session.MouseModes(true));
   WriteToTerminal(session.PasteMode(true));
   cursor_visibility = -1;
-  RedrawAll();
 }
 
 Key CursesTerminal::Impl::ReadKey() {

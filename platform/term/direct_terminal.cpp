@@ -148,6 +148,7 @@ void DirectTerminal::WaitAtTheNotice() {
     case TtyRead::kKey:
       session_.ReadSucceeded();
       if (*key == keys::Char(keys::kEsc)) deferred_.push_back(*key);
+      if (*key == keys::Extended(keys::kPaste)) reader_.TakePaste();
       break;
     case TtyRead::kNoKey:
       session_.ReadSucceeded();
