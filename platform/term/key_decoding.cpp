@@ -94,8 +94,8 @@ std::optional<Key> Ss3Key(char final_byte) {
 }
 
 // The first two parameters of a CSI sequence's parameters ("1;3"): the key's number
-// and its modifiers (1 + Shift 1, Alt 2, Ctrl 4, Meta 8). Absent ones are 0; nullopt when the
-// text holds anything else.
+// and its modifiers (1 + Shift 1, Alt 2, Ctrl 4, Meta 8). Absent ones are 0; nullopt
+// when the text holds anything else.
 struct KeyParameters {
   int number = 0;
   bool has_number = false;
