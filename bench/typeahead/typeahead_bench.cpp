@@ -2,7 +2,8 @@
 // terminal while the title animation runs (the pauses read the terminal and queue
 // what comes), then read away at the prompt. The bytes are NULs, which are no key,
 // so the shell stays where it is. Its peak resident size (VmHWM) is read before the
-// burst and after it.
+// burst and after it. An argument names another shell to run in its place (an
+// earlier build, for a comparison).
 #include <unistd.h>
 
 #include <atomic>
@@ -35,11 +36,12 @@ long PeakKib(pid_t pid) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   vek::bench::SetTerminalEnvironment();
   std::string why;
+  const std::string shell = argc > 1 ? argv[1] : VEKSHELL_BINARY;
   std::unique_ptr<PtySession> session =
-      PtySession::Start(VEKSHELL_DEMO_DIR, vek::bench::ExecProgram({VEKSHELL_BINARY}), why);
+      PtySession::Start(VEKSHELL_DEMO_DIR, vek::bench::ExecProgram({shell}), why);
   if (!session) {
     std::printf("cannot run: %s\n", why.c_str());
     return 0;
