@@ -273,6 +273,24 @@ TEST_F(TtyInputTest, ABracketedPasteIsOneKeyWithItsText) {
   }
 }
 
+// A paste whose end marker is lost ends at a pause of half a second; what is typed
+// after that is typed again.
+TEST_F(TtyInputTest, APasteWithoutItsEndEndsAtAPause) {
+  TtyKeyReader reader(true, kEscapeDelayMs);
+  Type("\033[200~abc");
+  std::thread typist([this] {
+    usleep(800000);
+    Type("q");
+  });
+  std::optional<Key> key;
+  ASSERT_EQ(Read(reader, key), TtyRead::kKey);
+  EXPECT_EQ(*key, Extended(kPaste));
+  EXPECT_EQ(reader.TakePaste(), "abc");
+  ASSERT_EQ(Read(reader, key), TtyRead::kKey);
+  EXPECT_EQ(*key, Char('q'));
+  typist.join();
+}
+
 // Typed ahead during a pause, at most kMostWaiting bytes wait; the rest is dropped
 // and said so once, and what comes after the pause is read again.
 TEST_F(TtyInputTest, WhatWaitsIsBounded) {
