@@ -1,7 +1,8 @@
 #pragma once
-// Keys read from the terminal itself, without curses: the bytes of standard input,
-// with the waits an escape sequence needs, and the key strings the terminal's
-// description names. Resizes are noticed through SIGWINCH.
+// Keys read from the terminal itself, for both back ends (curses reads none): the
+// bytes of standard input, with the waits an escape sequence needs, the key strings
+// the terminal's description names, terminal strings and pastes taken whole.
+// Resizes are noticed through SIGWINCH.
 
 #include <cstdint>
 #include <deque>
