@@ -126,9 +126,13 @@ void TerminalSession::Arm(const ColourCaps& colours) {
   // Only a terminal whose description names mouse reports (kmous) gets the mouse
   // modes; it is asked for the SGR form, and the old form is understood as well.
   mouse_ = MouseWanted() && !InsideGnuScreen() && !description::String("kmous").empty();
+  // Bracketed paste where the description names both of its switches.
   paste_on_ = description::String("BE");
   paste_off_ = description::String("BD");
-  if (paste_on_.empty() || paste_off_.empty()) paste_on_.clear(), paste_off_.clear();
+  if (paste_on_.empty() || paste_off_.empty()) {
+    paste_on_.clear();
+    paste_off_.clear();
+  }
   const std::string restore = MouseModes(false) + PasteMode(false) + description::String("sgr0") + description::String("cnorm") +
                               description::String("rmkx") + description::String("rmcup");
   terminal_restore::Arm(found_modes_, restore);
