@@ -20,6 +20,7 @@ class GridFileTerminal : public Terminal {
     Write(grid, cursor);
   }
   Key ReadKey() override { return shown_.ReadKey(); }
+  Text TakePaste() override { return shown_.TakePaste(); }
   bool HasColours() const override { return shown_.HasColours(); }
   void Suspend(const std::vector<Text>& console_lines) override { shown_.Suspend(console_lines); }
   void ConsoleWrite(const Text& text) override { shown_.ConsoleWrite(text); }

@@ -1,6 +1,8 @@
 // The key decoders on arbitrary bytes: a control sequence is followed to its end
-// keeping no more than the longest one, exactly the bytes it took, and no bytes
-// make a decoder fail.
+// keeping no more than the longest one, exactly the bytes it took; a terminal
+// string keeps no more than the longest one; a paste's text is no longer than the
+// longest kept; and no bytes make a decoder fail.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -14,6 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)DecodeTtyBytes(bytes, false);
   (void)DecodeEscapeSequence(bytes);
   (void)EscapeSequenceComplete(bytes);
+  for (bool utf8 : {true, false}) {
+    if (PastedText(bytes, utf8).size() > std::min(bytes.size(), kLongestPaste)) __builtin_trap();
+  }
+  StringGatherer string;
+  for (char c : bytes) {
+    if (string.Add(c) != StringGatherer::Step::kMore) break;
+  }
+  if (string.Kept().size() > kLongestString) __builtin_trap();
   if (bytes.empty() || (bytes[0] != '[' && bytes[0] != 'O')) return 0;
   SequenceGatherer gatherer;
   std::size_t used = 0;

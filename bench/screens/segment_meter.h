@@ -52,6 +52,7 @@ class MeteredTerminal : public Terminal {
   MeteredTerminal(Terminal& real, SegmentMeter& meter) : real_(real), meter_(meter) {}
   void Present(const Grid& grid, const CursorState& cursor) override;
   Key ReadKey() override;
+  Text TakePaste() override { return real_.TakePaste(); }
   bool HasColours() const override { return real_.HasColours(); }
   void Suspend(const std::vector<Text>& console_lines) override { real_.Suspend(console_lines); }
   void ConsoleWrite(const Text& text) override { real_.ConsoleWrite(text); }

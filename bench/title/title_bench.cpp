@@ -62,6 +62,7 @@ class CountingTerminal : public vek::Terminal {
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_).count();
     return vek::keys::Char(27);
   }
+  vek::Text TakePaste() override { return {}; }
   bool HasColours() const override { return real_.HasColours(); }
   void Suspend(const std::vector<vek::Text>& lines) override { real_.Suspend(lines); }
   void ConsoleWrite(const vek::Text& text) override { real_.ConsoleWrite(text); }

@@ -26,6 +26,9 @@ class Terminal {
   virtual void Present(const Grid& grid, const CursorState& cursor) = 0;
   // Wait for one key. A resize or a too-small terminal is handled inside.
   virtual Key ReadKey() = 0;
+  // The text of the paste the last key read (keys::kPaste) announced, in CP437 as
+  // it came, line ends and other controls included; empty once taken.
+  virtual Text TakePaste() = 0;
   // True when the terminal shows colours (display kind VGA), false for monochrome.
   virtual bool HasColours() const = 0;
   // Hand the terminal over in its normal mode, e.g. to a child program. The lines

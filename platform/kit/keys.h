@@ -31,10 +31,14 @@ inline constexpr Byte kIns = 0x52;
 inline constexpr Byte kDel = 0x53;
 inline constexpr Byte kF1 = 0x3B;  // F1 .. F10 are 3Bh .. 44h
 inline constexpr Byte kF10 = 0x44;
+inline constexpr Byte kBackTab = 0x0F;  // Shift+Tab
 // The mouse arrives as extended keys with scan codes that no PC key has.
 inline constexpr Byte kMouseClick = 0xF0;  // left button pressed, at the key's row and column
 inline constexpr Byte kWheelUp = 0xF1;
 inline constexpr Byte kWheelDown = 0xF2;
+// So does a paste the terminal marks as one; the terminal holds its text
+// (Terminal::TakePaste).
+inline constexpr Byte kPaste = 0xF3;
 
 inline constexpr Key Char(Byte c) { return Key{c, 0}; }
 inline constexpr Key Extended(Byte scan) { return Key{0, scan}; }

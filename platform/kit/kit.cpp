@@ -63,6 +63,15 @@ Byte Kit::ReadKey() {
   }
   Flush();
   Key key = terminal_.ReadKey();
+  // A paste is text for the line editor; elsewhere it is no key.
+  while (key == keys::Extended(keys::kPaste)) {
+    Text text = terminal_.TakePaste();
+    if (pastes_wanted_) {
+      paste_ = std::move(text);
+      break;
+    }
+    key = terminal_.ReadKey();
+  }
   if (key.code == 0 && key.scan == keys::kMouseClick) last_click_ = ScreenPoint{key.row, key.column};
   if (key.code == 0) {
     pending_scan_ = key.scan;

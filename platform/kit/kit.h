@@ -91,6 +91,7 @@ class Kit {
   // --- keys, pauses, display ---------------------------------------------------
   // A key's character code; an extended key gives 0, then its scan code next call.
   // A mouse click is the extended key kMouseClick; LastClick says where it was.
+  // A paste gives no key, but in the line editor, which types its text.
   Byte ReadKey();
   struct ScreenPoint {
     int row = 0;
@@ -202,6 +203,8 @@ class Kit {
   int shows_before_failure_ = -1;
   bool suspended_ = false;
   Byte pending_scan_ = 0;
+  bool pastes_wanted_ = false;  // a paste is a key (kPaste) only for the line editor
+  Text paste_;                  // the text of the last paste given as a key
   ScreenPoint last_click_;
   bool has_pending_scan_ = false;
   int steps_depth_ = 0;

@@ -49,13 +49,45 @@ void Kit::EditLine(const Text& prompt, int row, int column, int max_length, Byte
     cursor_.visible = true;
   };
 
+  auto type = [&](Byte code) {
+    if (first_key && edit.first_key_clears) {
+      working.clear();
+      position = 0;
+    }
+    first_key = false;
+    char ch = static_cast<char>(edit.upper_case ? UpperCaseCp437(code) : code);
+    int length = static_cast<int>(working.size());
+    if (insert || position >= length) {
+      if (length >= max_length) return;
+      working.insert(static_cast<std::size_t>(position), 1, ch);
+    } else {
+      working[static_cast<std::size_t>(position)] = ch;
+    }
+    position = std::min(position + 1, last_position);
+  };
+
+  pastes_wanted_ = true;
+  struct PastesEnd {
+    Kit& kit;
+    ~PastesEnd() {
+      kit.pastes_wanted_ = false;
+      kit.paste_.clear();
+    }
+  } pastes_end{*this};
   for (;;) {
     draw();
     Byte code = ReadKey();
-    bool was_first = first_key;
-    first_key = false;
     if (code == 0) {
       Byte scan = ReadKey();
+      if (scan == keys::kPaste) {
+        // Pasted text is typed; its line ends and other controls are left out.
+        for (char ch : paste_) {
+          const auto byte = static_cast<Byte>(ch);
+          if (byte >= ' ' && byte != 0x7F) type(byte);
+        }
+        continue;
+      }
+      first_key = false;
       int length = static_cast<int>(working.size());
       switch (scan) {
         case keys::kLeft: position = std::max(0, position - 1); break;
@@ -76,25 +108,14 @@ void Kit::EditLine(const Text& prompt, int row, int column, int max_length, Byte
       break;
     }
     if (code == keys::kBackspace) {
+      first_key = false;
       if (position > 0) {
         working.erase(static_cast<std::size_t>(position - 1), 1);
         --position;
       }
       continue;
     }
-    if (was_first && edit.first_key_clears) {
-      working.clear();
-      position = 0;
-    }
-    char ch = static_cast<char>(edit.upper_case ? UpperCaseCp437(code) : code);
-    int length = static_cast<int>(working.size());
-    if (insert || position >= length) {
-      if (length >= max_length) continue;
-      working.insert(static_cast<std::size_t>(position), 1, ch);
-    } else {
-      working[static_cast<std::size_t>(position)] = ch;
-    }
-    position = std::min(position + 1, last_position);
+    type(code);
   }
 
   cursor_ = saved_cursor;

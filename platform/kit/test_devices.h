@@ -31,6 +31,12 @@ class TestTerminal : public Terminal {
     keys.pop_front();
     return key;
   }
+  Text TakePaste() override {
+    if (pastes.empty()) return {};
+    Text text = pastes.front();
+    pastes.pop_front();
+    return text;
+  }
   bool HasColours() const override { return colours_; }
   void Suspend(const std::vector<Text>& console_lines) override {
     suspended = true;
@@ -49,8 +55,14 @@ class TestTerminal : public Terminal {
   }
   void Press(Byte code) { keys.push_back(Key{code, 0}); }
   void PressExtended(Byte scan) { keys.push_back(Key{0, scan}); }
+  // A bracketed paste of text (CP437).
+  void Paste(const Text& text) {
+    keys.push_back(keys::Extended(keys::kPaste));
+    pastes.push_back(text);
+  }
 
   std::deque<Key> keys;
+  std::deque<Text> pastes;  // the text of each paste in keys, in order
   Grid shown;
   CursorState cursor_shown;
   int presents = 0;

@@ -1,11 +1,9 @@
 #include "platform/term/curses_terminal.h"
 
 #include <curses.h>
-#include <poll.h>
 #include <term.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <deque>
 #include <optional>
@@ -20,46 +18,8 @@
 
 namespace vek {
 
-namespace {
-
-constexpr std::int64_t kNsPerMs = 1000000;
-
-// Sequences tmux and others send that a terminal description may not name: under
-// tmux with TERM=xterm-256color, Home and End arrive as ESC [ 1 ~ and ESC [ 4 ~.
-void DefineMissingKeys() {
-  struct Sequence {
-    const char* text;
-    int code;
-  };
-  static const Sequence kSequences[] = {
-      {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME},  {"\033[8~", KEY_END},
-      {"\033[H", KEY_HOME},  {"\033[F", KEY_END},    {"\033OH", KEY_HOME},   {"\033OF", KEY_END},
-      {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
-      {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
-      {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
-  };
-  for (const Sequence& s : kSequences) {
-    if (key_defined(s.text) == 0) define_key(s.text, s.code);
-  }
-  // The application keypad's keys come as sequences and are decoded here, as the
-  // characters they are, not as the keys a description may name them.
-  for (char key = 'j'; key <= 'y'; ++key) {
-    const char text[] = {'\033', 'O', key, '\0'};
-    if (key_defined(text) > 0) define_key(text, 0);
-  }
-}
-
-}  // namespace
-
 struct CursesTerminal::Impl {
-  struct RawKey {
-    int status = OK;  // OK: a character; KEY_CODE_YES: a function key
-    wint_t value = 0;
-    std::int64_t at_ns = 0;  // when it came, as far as the shell could see
-    bool Is(wint_t character) const { return status == OK && value == character; }
-  };
-
-  // A pause that takes what is typed meanwhile from curses, with the time it came.
+  // A pause that reads what is typed meanwhile, with the time it came.
   class PauseReadingKeys : public TimeSource {
    public:
     explicit PauseReadingKeys(Impl& impl) : impl_(impl) {}
@@ -70,9 +30,13 @@ struct CursesTerminal::Impl {
     Impl& impl_;
   };
 
-  explicit Impl(TerminalSession opened) : session(std::move(opened)) {}
+  explicit Impl(TerminalSession opened)
+      : session(std::move(opened)), reader(session.Utf8(), session.EscapeDelayMs()) {}
 
   TerminalSession session;
+  // Curses draws; the keys are read as the direct back end reads them, with the
+  // same table, so both give the same key for the same bytes.
+  TtyKeyReader reader;
   SCREEN* screen = nullptr;
   ColourCaps caps;
   PairTable pairs{0};
@@ -81,61 +45,27 @@ struct CursesTerminal::Impl {
   CursorState cursor_shown;
   int cursor_visibility = -1;  // as last set with curs_set; -1 unknown
   bool stopped = false;
-  std::deque<RawKey> pending;
   std::deque<Key> deferred;  // Esc typed at the size notice, for the screen beneath
   PauseReadingKeys pause_time{*this};
 
   bool Utf8() const { return session.Utf8(); }
   bool TooSmall(const Grid& grid) const { return COLS < kScreenColumns || LINES < RowsNeeded(grid); }
   int RowsShown() const { return std::min(LINES, kScreenRows); }
-  bool NextRaw(RawKey& key, int timeout_ms);
-  bool NextRawFromCurses(RawKey& key, int timeout_ms);
   void CountReadFailure();
-  std::optional<Key> ReadEscape(const RawKey& escape);
-  std::optional<Key> ReadSequence(const RawKey& introducer);
+  void FollowResize();
   void WaitUntil(std::int64_t deadline_ns);
   void WaitUntilLargeEnough(const Grid& grid);
-  void KeyAtTheNotice(const RawKey& key);
+  void WaitAtTheNotice();
   void DrawCell(int row, int column, Cell cell);
   void PlaceCursor(const CursorState& cursor);
   void SetCursorVisibility(int visibility);
   void Present(const Grid& grid, const CursorState& cursor);
   void RedrawAll();
   void TakeBackAfterStop();
+  void Retake();
   Key ReadKey();
   void Stop(const std::vector<Text>& console_lines);
 };
-
-bool CursesTerminal::Impl::NextRaw(RawKey& key, int timeout_ms) {
-  if (!pending.empty()) {
-    key = pending.front();
-    pending.pop_front();
-    return true;
-  }
-  return NextRawFromCurses(key, timeout_ms);
-}
-
-bool CursesTerminal::Impl::NextRawFromCurses(RawKey& key, int timeout_ms) {
-  timeout(timeout_ms);
-  errno = 0;
-  if (!Utf8()) {
-    // get_wch gathers bytes the locale cannot decode and swallows the keys typed
-    // after them; byte by byte, only the undecodable byte itself is lost.
-    int code = getch();
-    if (code == ERR) return false;
-    if (code >= KEY_MIN) {
-      key = RawKey{KEY_CODE_YES, static_cast<wint_t>(code), MonotonicNowNs()};
-    } else {
-      key = RawKey{OK, static_cast<wint_t>(code), MonotonicNowNs()};
-    }
-    return true;
-  }
-  wint_t value = 0;
-  int status = get_wch(&value);
-  if (status == ERR) return false;
-  key = RawKey{status, value, MonotonicNowNs()};
-  return true;
-}
 
 void CursesTerminal::Impl::CountReadFailure() {
   if (!session.ReadFailed()) return;
@@ -144,102 +74,28 @@ void CursesTerminal::Impl::CountReadFailure() {
   std::exit(0);
 }
 
-std::optional<Key> CursesTerminal::Impl::ReadEscape(const RawKey& escape) {
-  RawKey next;
-  // The rest of a sequence is already there; a key typed after Esc is kept, and so
-  // is one that came later than the Esc delay after it (typed ahead in a pause).
-  if (!NextRaw(next, 0)) return keys::Char(keys::kEsc);
-  if (next.at_ns > escape.at_ns + session.EscapeDelayMs() * kNsPerMs ||
-      (next.status == KEY_CODE_YES && next.value == KEY_RESIZE)) {
-    pending.push_front(next);
-    return keys::Char(keys::kEsc);
-  }
-  if (next.Is(0x1B)) {
-    // ESC before a whole key sequence is the prefix form of Alt; else two Escs.
-    RawKey third;
-    if (NextRaw(third, 0)) {
-      if (third.status == KEY_CODE_YES && third.value != KEY_RESIZE) {
-        auto key = DecodeCursesKey(true, static_cast<int>(third.value));
-        return key ? WithAlt(*key) : std::nullopt;
-      }
-      if (third.Is('[') || third.Is('O')) {
-        auto key = ReadSequence(third);
-        return key ? WithAlt(*key) : std::nullopt;
-      }
-      pending.push_front(third);
-    }
-    pending.push_front(next);
-    return keys::Char(keys::kEsc);
-  }
-  // Esc with another key at once is that key with Alt held, one key as on the PC,
-  // never Esc followed by the key.
-  if (!next.Is('[') && !next.Is('O')) {
-    auto key = DecodeCursesKey(next.status == KEY_CODE_YES, static_cast<int>(next.value));
-    if (!key) return std::nullopt;
-    return WithAlt(*key);
-  }
-  return ReadSequence(next);
-}
-
-// A sequence curses does not know, to its final byte: an unknown one is dropped
-// whole, so its letters never act as keys.
-std::optional<Key> CursesTerminal::Impl::ReadSequence(const RawKey& introducer) {
-  SequenceGatherer sequence;
-  sequence.Add(static_cast<char>(introducer.value));
-  bool more_came = false;
-  for (;;) {
-    RawKey more;
-    if (!NextRaw(more, kSequenceByteWaitMs)) break;
-    const bool byte = more.status == OK && more.value <= 0xFF;
-    const SequenceGatherer::Step step =
-        byte ? sequence.Add(static_cast<char>(more.value)) : SequenceGatherer::Step::kNotPart;
-    if (step == SequenceGatherer::Step::kNotPart) {
-      pending.push_front(more);
-      break;
-    }
-    more_came = true;
-    if (step == SequenceGatherer::Step::kDone) break;
-  }
-  // Nothing came after "[" or "O": Alt with that key.
-  if (!more_came) return WithAlt(keys::Char(static_cast<Byte>(introducer.value)));
-  return DecodeEscapeSequence(sequence.Sequence());
+// The resize was signalled to the shell, not to curses: curses is told the size.
+void CursesTerminal::Impl::FollowResize() {
+  int height = 0, width = 0;
+  if (TerminalSession::AskSize(height, width) && (height != LINES || width != COLS)) resizeterm(height, width);
 }
 
 void CursesTerminal::Impl::WaitUntil(std::int64_t deadline_ns) {
-  if (stopped || session.HandedOver()) {
-    SleepUntilMonotonicNs(deadline_ns);
-    return;
+  if (stopped || session.HandedOver() || reader.WaitUntil(deadline_ns) == TtyRead::kFailed) {
+    SleepUntilMonotonicNs(deadline_ns);  // the terminal is gone; the pause still lasts its time
   }
-  for (;;) {
-    const std::int64_t left = deadline_ns - MonotonicNowNs();
-    if (left <= 0) return;
-    pollfd tty{0, POLLIN, 0};
-    const int ready = poll(&tty, 1, static_cast<int>((left + kNsPerMs - 1) / kNsPerMs));
-    if (ready == 0) return;
-    if ((ready < 0 && errno != EINTR) || (ready > 0 && (tty.revents & POLLIN) == 0)) {
-      SleepUntilMonotonicNs(deadline_ns);  // the terminal is gone; the pause still lasts its time
-      return;
-    }
-    // A signal (a resize curses turns into a key) or bytes: take what curses has.
-    RawKey key;
-    while (NextRawFromCurses(key, 0)) pending.push_back(key);
-  }
+  if (reader.TakeOverflow()) beep();
 }
 
 void CursesTerminal::Impl::WaitUntilLargeEnough(const Grid& grid) {
+  if (TakeResize()) FollowResize();
   if (!TooSmall(grid)) return;
   while (TooSmall(grid)) {
     erase();
     mvaddstr(0, 0, SizeNotice(COLS, LINES, RowsNeeded(grid)).c_str());
     SetCursorVisibility(0);
     refresh();
-    RawKey key;
-    if (NextRaw(key, -1)) {
-      session.ReadSucceeded();
-      KeyAtTheNotice(key);
-    } else {
-      CountReadFailure();
-    }
+    WaitAtTheNotice();
   }
   clear();
   shown_valid = false;
@@ -248,10 +104,26 @@ void CursesTerminal::Impl::WaitUntilLargeEnough(const Grid& grid) {
 // Other keys typed while the screen cannot be seen are dropped: a "y" at an unseen
 // quit question must not end the shell. Esc, the key that backs out, is kept for
 // the screen beneath, as typed.
-void CursesTerminal::Impl::KeyAtTheNotice(const RawKey& key) {
-  if (!key.Is(0x1B)) return;
-  std::optional<Key> decoded = ReadEscape(key);
-  if (decoded && *decoded == keys::Char(keys::kEsc)) deferred.push_back(*decoded);
+void CursesTerminal::Impl::WaitAtTheNotice() {
+  std::optional<Key> key;
+  switch (reader.Read(key)) {
+    case TtyRead::kKey:
+      session.ReadSucceeded();
+      if (*key == keys::Char(keys::kEsc)) deferred.push_back(*key);
+      if (*key == keys::Extended(keys::kPaste)) reader.TakePaste();
+      break;
+    case TtyRead::kNoKey:
+      session.ReadSucceeded();
+      break;
+    case TtyRead::kInterrupted:
+      // The notice is drawn again either way.
+      if (TerminalSession::TakeContinued()) Retake();
+      break;
+    case TtyRead::kFailed:
+      CountReadFailure();
+      break;
+  }
+  if (TakeResize()) FollowResize();
 }
 
 void CursesTerminal::Impl::DrawCell(int row, int column, Cell cell) {
@@ -320,11 +192,17 @@ void CursesTerminal::Impl::RedrawAll() {
 // with the modes a program may have left reset.
 void CursesTerminal::Impl::TakeBackAfterStop() {
   if (!TerminalSession::TakeContinued()) return;
+  Retake();
+  RedrawAll();
+}
+
+void CursesTerminal::Impl::Retake() {
   reset_prog_mode();
+  FollowResize();
   WriteToTerminal(description::String("smcup") + description::ModeReset(LINES) + description::String("smkx") +
                   session.MouseModes(true));
+  WriteToTerminal(session.PasteMode(true));
   cursor_visibility = -1;
-  RedrawAll();
 }
 
 Key CursesTerminal::Impl::ReadKey() {
@@ -335,24 +213,27 @@ Key CursesTerminal::Impl::ReadKey() {
       deferred.pop_front();
       return key;
     }
-    RawKey raw;
-    if (!NextRaw(raw, -1)) {
-      CountReadFailure();
-      TakeBackAfterStop();
-      continue;
-    }
-    session.ReadSucceeded();
-    if (raw.status == KEY_CODE_YES && raw.value == KEY_RESIZE) {
+    if (TakeResize()) {
+      FollowResize();
       RedrawAll();
       continue;
     }
-    if (raw.Is(0x1B)) {
-      if (auto key = ReadEscape(raw)) return *key;
-      continue;
+    std::optional<Key> key;
+    switch (reader.Read(key)) {
+      case TtyRead::kKey:
+        session.ReadSucceeded();
+        return *key;
+      case TtyRead::kNoKey:
+        session.ReadSucceeded();
+        break;
+      case TtyRead::kInterrupted:
+        TakeBackAfterStop();
+        break;
+      case TtyRead::kFailed:
+        CountReadFailure();
+        TakeBackAfterStop();
+        break;
     }
-    // Without UTF-8 a byte above ASCII has no meaning known to the shell, as on the tty.
-    if (!Utf8() && raw.status == OK && raw.value >= 0x80) continue;
-    if (auto key = DecodeCursesKey(raw.status == KEY_CODE_YES, static_cast<int>(raw.value))) return *key;
   }
 }
 
@@ -362,6 +243,7 @@ void CursesTerminal::Impl::Stop(const std::vector<Text>& console_lines) {
   const bool handed_over = session.HandedOver();
   if (!handed_over) {
     WriteToTerminal(session.MouseModes(false));
+    WriteToTerminal(session.PasteMode(false));
     endwin();
     // Without an alternate screen the last frame stays, and curses leaves the
     // cursor on its last row: it goes back where the shell had it.
@@ -370,6 +252,7 @@ void CursesTerminal::Impl::Stop(const std::vector<Text>& console_lines) {
                                             std::clamp(cursor_shown.column, 1, kScreenColumns)));
     }
   }
+  StopWatchingResizes();
   delscreen(screen);
   screen = nullptr;
   session.GiveBack(console_lines, !handed_over && !session.AlternateScreen());
@@ -394,10 +277,14 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(TerminalSession session, s
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  // The keypad's transmit mode, as the description's key strings have it; the keys
+  // themselves are read by the shell, so curses must not look at the input either.
   keypad(stdscr, TRUE);
-  DefineMissingKeys();
-  // Mouse reports are decoded with the other sequences; curses must not take them.
-  if (std::string kmous = description::String("kmous"); !kmous.empty()) define_key(kmous.c_str(), 0);
+  typeahead(-1);
+  description::LearnKeyStrings(impl->reader);
+  // Curses' own handler is put aside: the key reader wakes on a resize, and curses
+  // is told the size.
+  WatchResizes();
   // Every cell of the grid gets a pair with explicit colours, black included, so a
   // light theme shows the same screen; only the terminal beyond the grid and the
   // size notice keep the terminal's own colours.
@@ -411,6 +298,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(TerminalSession session, s
   }
   impl->session.Arm(impl->caps);
   WriteToTerminal(impl->session.MouseModes(true));
+  WriteToTerminal(impl->session.PasteMode(true));
   clear();
   return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(impl)));
 }
@@ -420,6 +308,8 @@ CursesTerminal::CursesTerminal(std::unique_ptr<Impl> impl) : impl_(std::move(imp
 CursesTerminal::~CursesTerminal() { Stop({}); }
 
 void CursesTerminal::Present(const Grid& grid, const CursorState& cursor) { impl_->Present(grid, cursor); }
+
+Text CursesTerminal::TakePaste() { return impl_->reader.TakePaste(); }
 
 Key CursesTerminal::ReadKey() {
   if (impl_->stopped) return keys::Char(keys::kEsc);
@@ -434,6 +324,7 @@ bool CursesTerminal::HasColours() const { return impl_->caps.colours; }
 void CursesTerminal::Suspend(const std::vector<Text>& console_lines) {
   if (impl_->stopped || impl_->session.HandedOver()) return;
   WriteToTerminal(impl_->session.MouseModes(false));
+  WriteToTerminal(impl_->session.PasteMode(false));
   def_prog_mode();
   endwin();
   impl_->session.HandOver(console_lines);
@@ -449,6 +340,9 @@ void CursesTerminal::Resume() {
   impl_->session.TakeBack();
   reset_prog_mode();
   WriteToTerminal(description::ModeReset(LINES) + impl_->session.MouseModes(true));
+  WriteToTerminal(impl_->session.PasteMode(true));
+  // Resizes while the program ran went to its process group.
+  impl_->FollowResize();
   clearok(curscr, TRUE);
   impl_->shown_valid = false;
   impl_->cursor_visibility = -1;

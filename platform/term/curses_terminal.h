@@ -1,8 +1,8 @@
 #pragma once
 // The back end through ncursesw, for terminals whose description gives other forms
 // than the common ANSI sequences, or without a UTF-8 locale: curses draws every
-// cell and reads the keys; what curses does not know (mouse reports, sequences the
-// description does not name) is decoded here.
+// cell; the keys are read by the tty key reader, as on the direct back end, with the
+// key strings the description names.
 
 #include <memory>
 #include <string>
@@ -24,6 +24,7 @@ class CursesTerminal : public RealTerminal {
 
   void Present(const Grid& grid, const CursorState& cursor) override;
   Key ReadKey() override;
+  Text TakePaste() override;
   bool HasColours() const override;
   void Suspend(const std::vector<Text>& console_lines) override;
   void ConsoleWrite(const Text& text) override;

@@ -56,6 +56,7 @@ void DirectTerminal::Enter() {
   session_.UseShellModes();
   Emit(description::String("smcup") + description::ModeReset(rows_) + description::String("smkx"));
   Emit(session_.MouseModes(true));
+  Emit(session_.PasteMode(true));
   cursor_visibility_ = -1;
   clear_pending_ = true;
 }
@@ -66,6 +67,7 @@ void DirectTerminal::Enter() {
 // or at the top of the cleared screen); for a run it goes to the last row.
 void DirectTerminal::Leave(bool end) {
   Emit(session_.MouseModes(false));
+  Emit(session_.PasteMode(false));
   std::string bytes = description::String("sgr0") + description::String("cnorm") + description::String("rmkx");
   if (session_.AlternateScreen()) {
     bytes += description::String("rmcup");
@@ -146,6 +148,7 @@ void DirectTerminal::WaitAtTheNotice() {
     case TtyRead::kKey:
       session_.ReadSucceeded();
       if (*key == keys::Char(keys::kEsc)) deferred_.push_back(*key);
+      if (*key == keys::Extended(keys::kPaste)) reader_.TakePaste();
       break;
     case TtyRead::kNoKey:
       session_.ReadSucceeded();
@@ -220,7 +223,10 @@ void DirectTerminal::PauseReadingKeys::SleepUntilNs(std::int64_t deadline_ns) {
       terminal_.reader_.WaitUntil(deadline_ns) == TtyRead::kFailed) {
     SleepUntilMonotonicNs(deadline_ns);
   }
+  if (terminal_.reader_.TakeOverflow()) WriteToTerminal(description::String("bel"));
 }
+
+Text DirectTerminal::TakePaste() { return reader_.TakePaste(); }
 
 void DirectTerminal::Suspend(const std::vector<Text>& console_lines) {
   if (stopped_ || session_.HandedOver()) return;

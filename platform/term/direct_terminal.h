@@ -26,6 +26,7 @@ class DirectTerminal : public RealTerminal {
 
   void Present(const Grid& grid, const CursorState& cursor) override;
   Key ReadKey() override;
+  Text TakePaste() override;
   bool HasColours() const override { return colours_.colours; }
   void Suspend(const std::vector<Text>& console_lines) override;
   void ConsoleWrite(const Text& text) override;

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/base/utf8_character.h"
@@ -41,6 +42,7 @@ std::optional<Key> DecodeCursesKey(bool function_key, int value) {
     case KEY_DC: return Extended(kDel);
     case KEY_ENTER: return Char(kEnter);
     case KEY_BACKSPACE: return Char(kBackspace);
+    case KEY_BTAB: return Extended(kBackTab);
     default: return std::nullopt;
   }
 }
@@ -77,18 +79,23 @@ std::optional<Key> LetterKey(char final_byte) {
   }
 }
 
+// rxvt's cursor keys with Shift (ESC [ a .. d) and Ctrl (ESC O a .. d), in the
+// order of A .. D.
+std::optional<Key> RxvtArrowKey(char final_byte) { return LetterKey(static_cast<char>(final_byte - 'a' + 'A')); }
+
 // ESC O and a letter: the cursor and function keys in application mode, and the
 // keypad in application mode (ESC O M its Enter, ESC O j .. y its * + , - . / and
 // digits), which the PC gives as characters with NumLock on.
 std::optional<Key> Ss3Key(char final_byte) {
   if (final_byte == 'M') return Char(kEnter);
+  if (final_byte >= 'a' && final_byte <= 'd') return RxvtArrowKey(final_byte);  // with Ctrl
   if (final_byte >= 'j' && final_byte <= 'y') return Char(static_cast<Byte>("*+,-./0123456789"[final_byte - 'j']));
   return LetterKey(final_byte);
 }
 
 // The first two parameters of a CSI sequence's parameters ("1;3"): the key's number
-// and its modifiers (1 + Shift 1, Alt 2, Ctrl 4). Absent ones are 0; nullopt when the
-// text holds anything else.
+// and its modifiers (1 + Shift 1, Alt 2, Ctrl 4, Meta 8). Absent ones are 0; nullopt
+// when the text holds anything else.
 struct KeyParameters {
   int number = 0;
   bool has_number = false;
@@ -112,7 +119,8 @@ std::optional<KeyParameters> ParseKeyParameters(std::string_view params) {
   return parsed;
 }
 
-bool AltHeld(int modifiers) { return modifiers >= 2 && ((modifiers - 1) & 2) != 0; }
+// Meta (8), as some terminals send Alt, counts as Alt.
+bool AltHeld(int modifiers) { return modifiers >= 2 && ((modifiers - 1) & (2 | 8)) != 0; }
 
 // The old mouse report: "[M" and three bytes, each a value plus 32: the button (as
 // in the SGR form), the column and the row.
@@ -128,6 +136,17 @@ std::optional<Key> DecodeOldMouseReport(std::string_view seq) {
     case 65: return Extended(kWheelDown);
     default: return std::nullopt;  // other buttons, the release (3), motion
   }
+}
+
+// The longest SS3 key with parameters, without its ESC: O 1 ; 1 6 P.
+constexpr std::size_t kLongestSs3 = 6;
+
+bool RxvtShiftedKeyNumber(std::string_view params) {
+  if (params.empty() || params.size() > 2) return false;
+  for (char c : params) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -147,10 +166,18 @@ SequenceGatherer::Step SequenceGatherer::Add(char byte) {
   if (old_mouse) return sequence_.size() == 5 ? Step::kDone : Step::kMore;
   if (first) return Step::kMore;  // the "[" or "O" itself
   if (too_long_) return b >= 0x40 ? Step::kDone : Step::kMore;
-  if (sequence_[0] == 'O') return Step::kDone;
+  // Some send SS3 keys with parameters, as CSI keys have them (ESC O 1 ; 2 P).
+  if (sequence_[0] == 'O') {
+    return b >= 0x30 && b <= 0x3F && sequence_.size() < kLongestSs3 ? Step::kMore : Step::kDone;
+  }
   // "[M" starts the old mouse report; the linux console sends F1-F5 as ESC [ [ A .. E.
   if (sequence_ == "[M" || sequence_ == "[[") return Step::kMore;
   if (sequence_.size() == 3 && sequence_[1] == '[') return Step::kDone;
+  // rxvt ends a key with Shift in "$" (ESC [ 7 $ is Shift+Home), which elsewhere is an
+  // intermediate byte: after a key number alone it is the last byte.
+  if (byte == '$' && RxvtShiftedKeyNumber(std::string_view(sequence_).substr(1, sequence_.size() - 2))) {
+    return Step::kDone;
+  }
   return b >= 0x40 ? Step::kDone : Step::kMore;
 }
 
@@ -202,15 +229,25 @@ std::optional<Key> DecodeEscapeSequence(std::string_view seq) {
   if (seq.size() == 5 && seq.substr(0, 2) == "[M") return DecodeOldMouseReport(seq);
   if (seq.size() >= 2 && seq[0] == '[' && seq[1] == '<') return DecodeMouseSequence(seq);
   if (seq.size() == 2 && seq[0] == 'O') return Ss3Key(seq[1]);
+  if (seq.size() > 2 && seq[0] == 'O') {
+    const std::optional<KeyParameters> params = ParseKeyParameters(seq.substr(1, seq.size() - 2));
+    if (!params || (params->has_number && params->number != 1)) return std::nullopt;
+    const std::optional<Key> key = LetterKey(seq.back());
+    if (key && AltHeld(params->modifiers)) return WithAlt(*key);
+    return key;
+  }
   if (seq.size() < 2 || seq[0] != '[') return std::nullopt;
   if (seq.size() == 3 && seq[1] == '[' && seq[2] >= 'A' && seq[2] <= 'E') {
     return Extended(static_cast<Byte>(kF1 + seq[2] - 'A'));
   }
   const char final_byte = seq.back();
+  if (seq.size() == 2 && final_byte >= 'a' && final_byte <= 'd') return RxvtArrowKey(final_byte);  // with Shift
+  if (seq == "[Z") return Extended(kBackTab);
   const std::optional<KeyParameters> params = ParseKeyParameters(seq.substr(1, seq.size() - 2));
   if (!params) return std::nullopt;
   std::optional<Key> key;
-  if (final_byte == '~') {
+  // rxvt's forms of the numbered keys: "$" with Shift, "^" with Ctrl, "@" with both.
+  if (final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@') {
     if (params->has_number) key = TildeKey(params->number);
   } else if (!params->has_number || params->number == 1) {
     key = LetterKey(final_byte);
@@ -218,6 +255,51 @@ std::optional<Key> DecodeEscapeSequence(std::string_view seq) {
   // Shift and Ctrl are not told apart from the plain key; Alt makes the PC's Alt key.
   if (key && AltHeld(params->modifiers)) return WithAlt(*key);
   return key;
+}
+
+bool StartsTerminalString(char byte) {
+  return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
+}
+
+StringGatherer::Step StringGatherer::Add(char byte) {
+  if (escape_) {
+    escape_ = false;
+    return byte == '\\' ? Step::kDone : Step::kNotPart;
+  }
+  // BEL ends an OSC as ST does; CAN and SUB cancel any string.
+  if (byte == '\a' || byte == 0x18 || byte == 0x1A) return Step::kDone;
+  if (byte == 0x1B) {
+    escape_ = true;
+    return Step::kMore;
+  }
+  if (!too_long_ && text_.size() == kLongestString) {
+    too_long_ = true;
+    text_.clear();
+    text_.shrink_to_fit();
+  }
+  if (!too_long_) text_ += byte;
+  return Step::kMore;
+}
+
+Text PastedText(std::string_view bytes, bool utf8) {
+  Text text;
+  while (!bytes.empty() && text.size() < kLongestPaste) {
+    std::size_t length = 1;
+    std::optional<char32_t> character;
+    if (!utf8) {
+      if (static_cast<unsigned char>(bytes[0]) < 0x80) character = static_cast<unsigned char>(bytes[0]);
+    } else if (auto decoded = LeadingUtf8Character(bytes)) {
+      character = decoded->code_point;
+      length = decoded->length;
+    }
+    if (character && *character < 0x80) {
+      text += static_cast<char>(*character);
+    } else if (character && *character >= 0xA0) {
+      if (auto ch = UnicodeToCp437(*character)) text += static_cast<char>(*ch);
+    }
+    bytes.remove_prefix(std::min(length, bytes.size()));
+  }
+  return text;
 }
 
 bool IsApplicationKeypadSequence(std::string_view bytes) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/types.h"
 #include "platform/kit/keys.h"
 
 namespace vek {
@@ -44,10 +45,44 @@ std::optional<Key> DecodeMouseSequence(std::string_view sequence);
 // True when a CSI or SS3 sequence (without its ESC) is complete.
 bool EscapeSequenceComplete(std::string_view sequence);
 
+// ESC and one of these starts a terminal string (OSC, DCS, SOS, PM, APC), a reply
+// to a query no key is made of.
+bool StartsTerminalString(char byte);
+
+// The longest terminal string kept; a longer one is still read to its end.
+constexpr std::size_t kLongestString = 256;
+
+// Follows a terminal string, from the byte after its introducer, to its end: ST
+// (ESC \), BEL, or CAN or SUB, which cancel it.
+class StringGatherer {
+ public:
+  enum class Step {
+    kMore,
+    kDone,     // the byte ended the string
+    kNotPart,  // ESC and this byte: the ESC ended the string, and both begin what follows
+  };
+  Step Add(char byte);
+  // Empty for a string that grew past kLongestString.
+  std::string_view Kept() const { return too_long_ ? std::string_view() : std::string_view(text_); }
+
+ private:
+  std::string text_;
+  bool escape_ = false;
+  bool too_long_ = false;
+};
+
+// The bracketed paste's markers, without their ESC.
+constexpr std::string_view kPasteStart = "[200~";
+constexpr std::string_view kPasteEnd = "[201~";
+// The most characters of one paste kept; the rest is read and dropped.
+constexpr std::size_t kLongestPaste = 4096;
+
+// A paste's bytes (UTF-8 when utf8) as CP437 text: controls and line ends kept as
+// they came, characters CP437 lacks, C1 controls and broken bytes left out.
+Text PastedText(std::string_view bytes, bool utf8);
+
 // The longest sequence kept; a longer one is read to its end and dropped whole.
 constexpr std::size_t kLongestSequence = 64;
-// Bytes of an escape sequence still to come arrive together; this bounds the wait.
-constexpr int kSequenceByteWaitMs = 25;
 
 // Follows a control sequence, from the "[" or "O" after its ESC, byte by byte to its
 // final byte, whatever its length: its bytes never become keys. The old mouse report

@@ -152,6 +152,7 @@ void LearnKeyStrings(TtyKeyReader& reader) {
       {"kent", KEY_ENTER}, {"ka1", KEY_A1},     {"ka3", KEY_A3},      {"kc1", KEY_C1},      {"kc3", KEY_C3},
       {"kf1", KEY_F(1)},   {"kf2", KEY_F(2)},   {"kf3", KEY_F(3)},    {"kf4", KEY_F(4)},    {"kf5", KEY_F(5)},
       {"kf6", KEY_F(6)},   {"kf7", KEY_F(7)},   {"kf8", KEY_F(8)},    {"kf9", KEY_F(9)},    {"kf10", KEY_F(10)},
+      {"kcbt", KEY_BTAB},
   };
   for (const KeyString& k : kKeyStrings) reader.AddKeyString(String(k.name), k.code);
 }

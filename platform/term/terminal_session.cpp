@@ -46,14 +46,6 @@ bool InsideGnuScreen() {
   return session != nullptr && *session != '\0';
 }
 
-// ESCDELAY as curses reads it: milliseconds; empty or unset is the shell's own.
-int EscapeDelayFromEnvironment() {
-  const char* value = std::getenv("ESCDELAY");
-  if (value == nullptr || *value == '\0') return kEscapeDelayMs;
-  const long ms = std::strtol(value, nullptr, 10);
-  return ms < 0 ? 0 : ms > 10000 ? 10000 : static_cast<int>(ms);
-}
-
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -73,6 +65,14 @@ termios ShellModes(const termios& found) {
 }
 
 }  // namespace
+
+// ESCDELAY as curses reads it: milliseconds; empty or unset is the shell's own.
+int TerminalSession::EscapeDelayFromEnvironment() {
+  const char* value = std::getenv("ESCDELAY");
+  if (value == nullptr || *value == '\0') return kEscapeDelayMs;
+  const long ms = std::strtol(value, nullptr, 10);
+  return ms < 0 ? 0 : ms > 10000 ? 10000 : static_cast<int>(ms);
+}
 
 void WriteToTerminal(const std::string& text) { process_signals::WriteAll(1, text.data(), text.size()); }
 
@@ -126,11 +126,18 @@ void TerminalSession::Arm(const ColourCaps& colours) {
   // Only a terminal whose description names mouse reports (kmous) gets the mouse
   // modes; it is asked for the SGR form, and the old form is understood as well.
   mouse_ = MouseWanted() && !InsideGnuScreen() && !description::String("kmous").empty();
+  // Bracketed paste where the description names both of its switches.
+  paste_on_ = description::String("BE");
+  paste_off_ = description::String("BD");
+  if (paste_on_.empty() || paste_off_.empty()) {
+    paste_on_.clear();
+    paste_off_.clear();
+  }
   program_modes_off_ = description::ProgramModesOff();
   // Whoever holds the terminal then, the shell or a program: the alternate screen
   // left first, so what follows holds for the user's screen.
-  give_back_ = description::String("rmcup") + MouseModes(false) + program_modes_off_ + description::String("sgr0") +
-               description::String("cnorm") + description::String("rmkx");
+  give_back_ = description::String("rmcup") + MouseModes(false) + PasteMode(false) + program_modes_off_ +
+               description::String("sgr0") + description::String("cnorm") + description::String("rmkx");
   terminal_restore::Arm(found_modes_, give_back_);
   terminal_restore::MakeBlocking();
   run_screen_clear_ = description::RunScreenClear(colours);
@@ -140,6 +147,8 @@ std::string TerminalSession::MouseModes(bool on) const {
   if (!mouse_) return {};
   return on ? kMouseOn : kMouseOff;
 }
+
+std::string TerminalSession::PasteMode(bool on) const { return on ? paste_on_ : paste_off_; }
 
 void TerminalSession::UseShellModes() const { tcsetattr(0, TCSADRAIN, &shell_modes_); }
 
@@ -193,7 +202,8 @@ Key TerminalSession::ReadKeyWhileHandedOver() const {
     std::optional<Key> decoded;
     const TtyRead got = keys_of_the_tty.Read(decoded);
     if (got == TtyRead::kFailed) break;
-    if (got == TtyRead::kKey) {
+    // A paste is no key here either.
+    if (got == TtyRead::kKey && *decoded != keys::Extended(keys::kPaste)) {
       key = *decoded;
       break;
     }

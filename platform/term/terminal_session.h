@@ -25,6 +25,8 @@ class TerminalSession {
   const std::string& Term() const { return term_; }
   bool Utf8() const { return utf8_; }
   int EscapeDelayMs() const { return escape_delay_ms_; }
+  // The Esc delay ESCDELAY gives, in milliseconds.
+  static int EscapeDelayFromEnvironment();
 
   // Records the signal dispositions as found, before a back end installs its own.
   void PrepareSignals();
@@ -33,6 +35,9 @@ class TerminalSession {
   bool AlternateScreen() const { return alternate_screen_; }
   // The mouse reports switched on or off; empty where the shell asks for none.
   std::string MouseModes(bool on) const;
+  // Bracketed paste switched on or off, where the description names the switch (BE
+  // and BD); else empty, and a paste comes as typed keys.
+  std::string PasteMode(bool on) const;
 
   // The tty modes the shell reads keys in (cbreak, no echo, CR for Enter) and the
   // modes as found.
@@ -75,6 +80,8 @@ class TerminalSession {
   termios shell_modes_{};
   bool alternate_screen_ = false;
   bool mouse_ = false;  // the shell asks for mouse reports while it has the screen
+  std::string paste_on_;  // empty: no bracketed paste
+  std::string paste_off_;
   std::string run_screen_clear_;
   std::string program_modes_off_;  // description::ProgramModesOff, read while the description is there
   std::string give_back_;          // the whole terminal back to the user, whoever holds it

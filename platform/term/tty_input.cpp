@@ -83,7 +83,15 @@ TtyRead TtyKeyReader::Fill(int timeout_ms) {
   const ssize_t n = read(0, bytes, sizeof bytes);
   if (n > 0) {
     const std::int64_t read_at = MonotonicNowNs();
-    for (ssize_t i = 0; i < n; ++i) pending_.push_back(Arrived{bytes[i], came_at, read_at});
+    for (ssize_t i = 0; i < n; ++i) {
+      // What is typed ahead past the most that may wait is dropped, as the PC's
+      // keyboard buffer drops it, and the bell says so.
+      if (pending_.size() >= kMostWaiting) {
+        overflowed_ = true;
+        continue;
+      }
+      pending_.push_back(Arrived{bytes[i], came_at, read_at});
+    }
     return TtyRead::kKey;
   }
   if (n < 0 && errno == EINTR) return TtyRead::kInterrupted;
@@ -112,12 +120,15 @@ TtyRead TtyKeyReader::NextByte(Arrived& byte) {
   }
   byte = pending_.front();
   pending_.pop_front();
+  last_ns_ = byte.latest_ns;
   return TtyRead::kKey;
 }
 
-// Within a key a signal does not end the wait: the key's bytes stay one key, and
-// the resize is seen after it.
-bool TtyKeyReader::NextByteBy(std::int64_t until_ns, Arrived& byte) {
+// The next byte when it came within wait_ms of the last one taken. Within a key a
+// signal does not end the wait: the key's bytes stay one key, and the resize is
+// seen after it.
+bool TtyKeyReader::NextByteWithin(int wait_ms, Arrived& byte) {
+  const std::int64_t until_ns = last_ns_ + wait_ms * kNsPerMs;
   while (pending_.empty()) {
     const TtyRead got = Fill(MillisecondsUntil(until_ns));
     if (got == TtyRead::kNoKey || got == TtyRead::kFailed) return false;
@@ -125,18 +136,20 @@ bool TtyKeyReader::NextByteBy(std::int64_t until_ns, Arrived& byte) {
   if (pending_.front().earliest_ns > until_ns) return false;
   byte = pending_.front();
   pending_.pop_front();
+  last_ns_ = byte.latest_ns;
   return true;
 }
 
 // Esc joins the next byte only when that came within the Esc delay of it: an Esc
-// typed ahead during an animation stays Esc, whatever follows later.
-bool TtyKeyReader::GatherEscape(const Arrived& escape, std::string& bytes) {
+// typed ahead during an animation stays Esc, whatever follows later. So does every
+// further byte of a sequence, however slow the link that brings it.
+TtyKeyReader::Gathered TtyKeyReader::GatherEscape(std::string& bytes) {
   Arrived next;
-  if (!NextByteBy(escape.latest_ns + escape_delay_ms_ * kNsPerMs, next)) return true;  // a lone Esc
+  if (!NextByteWithin(escape_delay_ms_, next)) return Gathered::kKey;  // a lone Esc
   if (next.byte == '\033') {
     // ESC and a whole sequence at once is the prefix form of Alt; else two Escs.
     Arrived third;
-    if (NextByteBy(next.latest_ns + kSequenceByteWaitMs * kNsPerMs, third)) {
+    if (NextByteWithin(escape_delay_ms_, third)) {
       if (third.byte == '[' || third.byte == 'O') {
         bytes += next.byte;
         return GatherSequence(third, bytes);
@@ -144,37 +157,81 @@ bool TtyKeyReader::GatherEscape(const Arrived& escape, std::string& bytes) {
       pending_.push_front(third);
     }
     pending_.push_front(next);
-    return true;
+    return Gathered::kKey;
   }
+  if (StartsTerminalString(next.byte) && GatherString()) return Gathered::kNoKey;
   if (next.byte != '[' && next.byte != 'O') {
     // Esc with another key at once is that key with Alt held.
     bytes += next.byte;
     if (utf8_) GatherCharacter(next, bytes);
-    return true;
+    return Gathered::kKey;
   }
   return GatherSequence(next, bytes);
 }
 
-// A control sequence to its final byte, however long; false when it was too long
+// A control sequence to its final byte, however long; kNoKey when it was too long
 // to be any key and is dropped whole.
-bool TtyKeyReader::GatherSequence(const Arrived& introducer, std::string& bytes) {
+TtyKeyReader::Gathered TtyKeyReader::GatherSequence(const Arrived& introducer, std::string& bytes) {
   SequenceGatherer sequence;
   sequence.Add(introducer.byte);
-  Arrived last = introducer;
   for (;;) {
     Arrived byte;
-    if (!NextByteBy(last.latest_ns + kSequenceByteWaitMs * kNsPerMs, byte)) break;
+    if (!NextByteWithin(escape_delay_ms_, byte)) break;
     const SequenceGatherer::Step step = sequence.Add(byte.byte);
     if (step == SequenceGatherer::Step::kNotPart) {
       pending_.push_front(byte);
       break;
     }
-    last = byte;
     if (step == SequenceGatherer::Step::kDone) break;
   }
-  if (sequence.Sequence().empty()) return false;
+  if (sequence.Sequence().empty()) return Gathered::kNoKey;
   bytes += sequence.Sequence();
-  return true;
+  return Gathered::kKey;
+}
+
+// After ESC and a string's introducer: a string goes on at once and is taken whole,
+// to its end or to a pause of the Esc delay; true when there was one. Alone, the
+// introducer is a key typed with Alt.
+bool TtyKeyReader::GatherString() {
+  Arrived byte;
+  if (!NextByteWithin(escape_delay_ms_, byte)) return false;
+  StringGatherer string;
+  Arrived escape;
+  for (;;) {
+    const StringGatherer::Step step = string.Add(byte.byte);
+    if (step == StringGatherer::Step::kDone) return true;
+    if (step == StringGatherer::Step::kNotPart) {
+      pending_.push_front(byte);
+      pending_.push_front(escape);
+      return true;
+    }
+    if (byte.byte == '\033') escape = byte;
+    if (!NextByteWithin(escape_delay_ms_, byte)) return true;
+  }
+}
+
+// A bracketed paste's text up to its end marker. A paste arrives at the speed of the
+// link; a lost end marker ends it at a pause of half a second.
+void TtyKeyReader::GatherPaste() {
+  constexpr std::string_view kEnd = "\033[201~";
+  // Four bytes make a character at most.
+  constexpr std::size_t kLongestBytes = kLongestPaste * 4;
+  std::string bytes;
+  auto keep = [&bytes](std::string_view part) {
+    if (bytes.size() < kLongestBytes) bytes += part.substr(0, kLongestBytes - bytes.size());
+  };
+  std::size_t matched = 0;
+  Arrived byte;
+  while (NextByteWithin(std::max(escape_delay_ms_, kPasteByteWaitMs), byte)) {
+    if (byte.byte == kEnd[matched]) {
+      if (++matched == kEnd.size()) break;
+      continue;
+    }
+    keep(kEnd.substr(0, matched));
+    matched = byte.byte == kEnd[0] ? 1 : 0;
+    if (matched == 0) keep(std::string_view(&byte.byte, 1));
+  }
+  paste_ = PastedText(bytes, utf8_);
 }
 
 // The rest of the UTF-8 character whose lead byte is lead.
@@ -183,15 +240,13 @@ void TtyKeyReader::GatherCharacter(const Arrived& lead, std::string& bytes) {
   if (first < 0xC0) return;
   const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
   const std::size_t start = bytes.size() - 1;
-  Arrived last = lead;
   Arrived byte;
-  while (bytes.size() - start < length && NextByteBy(last.latest_ns + kSequenceByteWaitMs * kNsPerMs, byte)) {
+  while (bytes.size() - start < length && NextByteWithin(escape_delay_ms_, byte)) {
     if ((static_cast<unsigned char>(byte.byte) & 0xC0) != 0x80) {
       pending_.push_front(byte);
       return;
     }
     bytes += byte.byte;
-    last = byte;
   }
 }
 
@@ -208,12 +263,31 @@ TtyRead TtyKeyReader::Read(std::optional<Key>& key) {
   if (got != TtyRead::kKey) return got;
   std::string bytes(1, first.byte);
   if (first.byte == '\033') {
-    if (!GatherEscape(first, bytes)) return TtyRead::kNoKey;
+    if (GatherEscape(bytes) == Gathered::kNoKey) return TtyRead::kNoKey;
+    const std::string_view sequence = std::string_view(bytes).substr(1);
+    if (sequence == kPasteStart) {
+      GatherPaste();
+      key = keys::Extended(keys::kPaste);
+      return TtyRead::kKey;
+    }
+    if (sequence == kPasteEnd) return TtyRead::kNoKey;  // the end of a paste cut short
   } else if (utf8_) {
     GatherCharacter(first, bytes);
   }
   key = Decode(bytes);
   return key ? TtyRead::kKey : TtyRead::kNoKey;
+}
+
+Text TtyKeyReader::TakePaste() {
+  Text text = std::move(paste_);
+  paste_.clear();
+  return text;
+}
+
+bool TtyKeyReader::TakeOverflow() {
+  const bool overflowed = overflowed_;
+  overflowed_ = false;
+  return overflowed;
 }
 
 void WatchResizes() {

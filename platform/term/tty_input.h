@@ -1,7 +1,8 @@
 #pragma once
-// Keys read from the terminal itself, without curses: the bytes of standard input,
-// with the waits an escape sequence needs, and the key strings the terminal's
-// description names. Resizes are noticed through SIGWINCH.
+// Keys read from the terminal itself, for both back ends (curses reads none): the
+// bytes of standard input, with the waits an escape sequence needs, the key strings
+// the terminal's description names, terminal strings and pastes taken whole.
+// Resizes are noticed through SIGWINCH.
 
 #include <cstdint>
 #include <deque>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/types.h"
 #include "platform/host/steady_clock.h"
 #include "platform/kit/keys.h"
 
@@ -40,6 +42,17 @@ class TtyKeyReader {
   // The key of one key's bytes, as Read gathers them.
   std::optional<Key> Decode(std::string_view bytes) const;
 
+  // The text of the bracketed paste Read last gave as the key kPaste, in CP437
+  // (PastedText); empty once taken.
+  Text TakePaste();
+
+  // The most bytes that wait to be read as keys: typed ahead during a pause, or
+  // pasted without markers. Bytes past it are dropped.
+  static constexpr std::size_t kMostWaiting = 4096;
+  std::size_t Waiting() const { return pending_.size(); }
+  // True once after bytes were dropped for want of room.
+  bool TakeOverflow();
+
  private:
   // When a byte came: between these two times (the same when it woke a wait).
   struct Arrived {
@@ -47,17 +60,24 @@ class TtyKeyReader {
     std::int64_t earliest_ns = 0;
     std::int64_t latest_ns = 0;
   };
+  enum class Gathered { kKey, kNoKey };
+  static constexpr int kPasteByteWaitMs = 500;
   TtyRead Fill(int timeout_ms);
   TtyRead NextByte(Arrived& byte);
-  bool NextByteBy(std::int64_t until_ns, Arrived& byte);
-  bool GatherEscape(const Arrived& escape, std::string& bytes);
-  bool GatherSequence(const Arrived& introducer, std::string& bytes);
+  bool NextByteWithin(int wait_ms, Arrived& byte);
+  Gathered GatherEscape(std::string& bytes);
+  Gathered GatherSequence(const Arrived& introducer, std::string& bytes);
+  bool GatherString();
+  void GatherPaste();
   void GatherCharacter(const Arrived& lead, std::string& bytes);
 
   bool utf8_;
   int escape_delay_ms_;
   std::deque<Arrived> pending_;  // read ahead, with the time each byte came
   std::int64_t looked_empty_ns_ = 0;  // when standard input last held nothing
+  std::int64_t last_ns_ = 0;  // when the byte last taken came, at the latest
+  Text paste_;
+  bool overflowed_ = false;
   std::vector<std::pair<std::string, int>> key_strings_;
 };
 

@@ -96,6 +96,38 @@ TEST_F(EditTest, FirstKeyClearsWhenSoSet) {
   EXPECT_EQ(Edit("C:\\OLD"), "D:");
 }
 
+// A paste is typed: its printable characters go in as keys would, the first one
+// replacing the text where the first key does; line ends and controls stay out.
+TEST_F(EditTest, APasteTypesItsPrintableCharacters) {
+  struct Case {
+    const char* name;
+    bool first_key_clears;
+    Text start;
+    Text pasted;
+    Text typed_after;
+    int max_length;
+    Text result;
+  };
+  const Case kCases[] = {
+      {"added, line ends left out", false, "C:", "\\games\r\n", "", 40, "C:\\GAMES"},
+      {"controls left out", false, "", "a\tb\x01" "c\x7f\x1b[B", "", 40, "ABC[B"},
+      {"replaces the text as the first key", true, "C:\\OLD", "d:\\new", "", 40, "D:\\NEW"},
+      {"a paste of line ends alone types nothing", true, "C:\\OLD", "\r\n", "x", 40, "X"},
+      {"cut at the length", false, "", "abcdefg", "", 5, "ABCDE"},
+      {"then typing goes on after it", false, "C:", "\\a", "b", 40, "C:\\AB"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    kit.edit.first_key_clears = c.first_key_clears;
+    terminal.keys.clear();
+    terminal.Paste(c.pasted);
+    terminal.Type(c.typed_after);
+    terminal.Press(keys::kEnter);
+    EXPECT_EQ(Edit(c.start, c.max_length), c.result);
+    EXPECT_TRUE(terminal.pastes.empty());
+  }
+}
+
 TEST(UpperCase, Cp437Table) {
   struct Case {
     Byte in, out;

@@ -87,6 +87,23 @@ TEST_F(PickTest, LettersAreIgnoredWhenLetterSelectionIsOff) {
   EXPECT_EQ(choice, 1);
 }
 
+// A paste is no key in a pick list: neither its letters nor its line end pick.
+TEST_F(PickTest, APasteIsNoKey) {
+  kit.pick.letter_selection = LetterSelection::kPickAtOnce;
+  terminal.Paste("b\r");
+  terminal.PressExtended(keys::kDown);
+  terminal.Paste("\r");
+  terminal.Press(keys::kEnter);
+  int choice = 3;
+  EXPECT_EQ(Pick(choice), kPickSelect);
+  EXPECT_EQ(choice, 4);
+  EXPECT_TRUE(terminal.pastes.empty());
+  // Nor while a key is awaited.
+  terminal.Paste("x");
+  terminal.Type("y");
+  EXPECT_EQ(WaitForKey(kit), 'y');
+}
+
 TEST_F(PickTest, ItemsArePaddedOrCutAndTheBarCoversTheRow) {
   items[0] = "A much longer item text";
   terminal.Press(keys::kEsc);

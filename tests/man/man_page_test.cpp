@@ -90,6 +90,10 @@ TEST(ManPage, StatesWhatTheShellDoes) {
       {"-C", "-C DIR, --directory DIR starts the shell in DIR instead of the current directory"},
       {"an unknown option", "is refused before the screen is taken"},
       {"a fatal start", "the shell says why on standard error once the terminal is given back"},
+      {"a paste without markers", "a paste cannot be told from typing"},
+      {"a paste in the target line", "in the target directory line its printable characters are typed"},
+      {"keys typed ahead", "wait their turn, up to 4096 bytes of them"},
+      {"a reply", "none is read as typed"},
   };
   for (const Statement& statement : statements) {
     EXPECT_NE(page.find(statement.words), std::string::npos) << statement.what << ": \"" << statement.words << "\"";

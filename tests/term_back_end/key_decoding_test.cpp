@@ -57,6 +57,11 @@ TEST(KeyDecoding, EscapeSequences) {
       {"[11~", Extended(kF1)},  {"[15~", Extended(0x3F)},  {"[17~", Extended(0x40)},
       {"[21~", Extended(kF10)}, {"[[A", Extended(kF1)},    {"[[E", Extended(0x3F)},
       {"[1;5A", Extended(kUp)}, {"[3;2~", Extended(kDel)},
+      // rxvt's own forms, Shift+Tab, SS3 keys with modifiers, Meta as Alt.
+      {"[a", Extended(kUp)},    {"[d", Extended(kLeft)},   {"Ob", Extended(kDown)},
+      {"Oc", Extended(kRight)}, {"[7$", Extended(kHome)},  {"[8^", Extended(kEnd)},
+      {"[3@", Extended(kDel)},  {"[5^", Extended(kPgUp)},  {"[Z", Extended(kBackTab)},
+      {"O1;2P", Extended(kF1)}, {"O1;3A", Extended(0x98)}, {"[1;9H", Extended(0x97)},
   };
   for (const auto& [sequence, key] : kCases) {
     EXPECT_TRUE(EscapeSequenceComplete(sequence)) << sequence;
@@ -64,7 +69,7 @@ TEST(KeyDecoding, EscapeSequences) {
     ASSERT_TRUE(decoded.has_value()) << sequence;
     EXPECT_EQ(*decoded, key) << sequence;
   }
-  for (std::string unknown : {"[", "[23~", "[99999999999~", "[Z", "[2A", "[?1;2c", "Oz", "x", ""}) {
+  for (std::string unknown : {"[", "[23~", "[99999999999~", "[2A", "[?1;2c", "Oz", "x", ""}) {
     EXPECT_FALSE(DecodeEscapeSequence(unknown).has_value()) << unknown;
   }
 }
@@ -156,6 +161,9 @@ TEST(KeyDecoding, SequencesOfAnyLength) {
   const Case kCases[] = {
       {"[<0;1000;500M", 13, true}, {many + "~x", many.size() + 1, false}, {"[M\x01\xff\x80", 5, true},
       {"OAx", 2, true},            {"[[Bx", 3, true},                     {"[12;5\x03", 5, true},
+      // rxvt's "$" ends a key after its number alone; elsewhere it is an intermediate.
+      {"[7$x", 3, true},           {"[?2004;1$yx", 10, true},             {"O1;2Px", 5, true},
+      {"O1;2;3;4P", 6, true},
   };
   for (const Case& c : kCases) {
     SequenceGatherer gatherer;
@@ -168,6 +176,44 @@ TEST(KeyDecoding, SequencesOfAnyLength) {
     EXPECT_EQ(used, c.used) << c.bytes.substr(0, 20);
     EXPECT_EQ(!gatherer.Sequence().empty(), c.kept) << c.bytes.substr(0, 20);
   }
+}
+
+// A terminal string runs to ST, BEL, CAN or SUB; an ESC with anything but "\\"
+// ends it before the ESC. At most kLongestString bytes of it are kept.
+TEST(KeyDecoding, TerminalStrings) {
+  struct Case {
+    std::string bytes;  // after the introducer
+    std::size_t used;   // bytes taken, the last one ending the string
+    StringGatherer::Step last;
+    std::string kept;
+  };
+  const Case kCases[] = {
+      {"11;rgb:dddd/dddd/dddd\x1b\\d", 23, StringGatherer::Step::kDone, "11;rgb:dddd/dddd/dddd"},
+      {"0;title\ax", 8, StringGatherer::Step::kDone, "0;title"},
+      {"1$r0m\x18x", 6, StringGatherer::Step::kDone, "1$r0m"},
+      {"abc\x1a", 4, StringGatherer::Step::kDone, "abc"},
+      {"ab\x1b[A", 4, StringGatherer::Step::kNotPart, "ab"},
+      {std::string(300, 'd') + "\a", 301, StringGatherer::Step::kDone, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.bytes.substr(0, 20));
+    StringGatherer string;
+    std::size_t used = 0;
+    StringGatherer::Step step = StringGatherer::Step::kMore;
+    while (used < c.bytes.size() && step == StringGatherer::Step::kMore) step = string.Add(c.bytes[used++]);
+    EXPECT_EQ(used, c.used);
+    EXPECT_EQ(step, c.last);
+    EXPECT_EQ(string.Kept(), c.kept);
+  }
+  for (char c : std::string("]P_^X")) EXPECT_TRUE(StartsTerminalString(c)) << c;
+  for (char c : std::string("[OQx\x1b")) EXPECT_FALSE(StartsTerminalString(c)) << c;
+}
+
+TEST(KeyDecoding, PastedTextIsCp437) {
+  EXPECT_EQ(PastedText("C:\\GAMES\r\n", true), "C:\\GAMES\r\n");
+  EXPECT_EQ(PastedText("\xC3\xA4\xE2\x82\xAC\xC2\x85\xC3z", true), "\x84z");
+  EXPECT_EQ(PastedText("a\xC3\xA4" "b", false), "ab");
+  EXPECT_EQ(PastedText(std::string(kLongestPaste + 10, 'x'), true).size(), kLongestPaste);
 }
 
 TEST(KeyDecoding, SequenceCompleteness) {
