@@ -53,7 +53,7 @@ void ConvertedCatalogue::ReportShape(const Text& dos_name, const std::string& by
   const std::string file = Shown(dos_name);
   // The command names the file as it is in the folder, where vekconv is run.
   const std::optional<std::string> host = folder_.HostPath(dos_name);
-  const std::string name = host ? std::filesystem::path(*host).filename().string() : file;
+  const std::string name = host ? ShownHostName(std::filesystem::path(*host).filename().string()) : file;
   const std::string to_dos = "vekconv --to-dos " + name;
   // A file of CP437 bytes is made UTF-8 first, so that --to-dos takes it.
   const std::string fix = shape.valid_utf8 ? to_dos + " converts it"
