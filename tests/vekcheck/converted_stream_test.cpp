@@ -57,6 +57,10 @@ TEST(ConvertedStream, GivesTheBytesOfTheWholeConversion) {
       // Across the ends of blocks: a CR LF, a CR alone, a character of several bytes.
       At(kBlock - 1, "line of CP437\n", "\r\nnext\r"),
       At(kBlock - 1, "line\n", "\rnext\n"),
+      // The same in CP437 behind a mark, which only the line ends and the mark change.
+      "\xEF\xBB\xBF\x81 a\r\nb\rc\nd\r\n",
+      "\xEF\xBB\xBF" + At(kBlock - 4, "CP437 \x81\n", "\r\nnext\r"),
+      "\xEF\xBB\xBF" + At(kBlock - 4, "CP437 \x81\r\n", "\rnext\r\x1A\n"),
       At(kBlock - 1, "\xC3\xBC line\n", "\xE2\x82\xAC cut\n"),
       At(3 * kBlock + 7, "lf line\n", "\x1Atail\r\n\n"),
   };
