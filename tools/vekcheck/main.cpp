@@ -167,12 +167,16 @@ int main(int argc, char** argv) {
   std::unique_ptr<vek::Dos> dos = vek::MakeHostDos(nullptr, folder.string(), warnings);
   vek::FilesRead files(*dos);
 
-  vek::CheckReport report;
+  // The page shows every finding; the report alone keeps in memory only those that
+  // cannot be as many as the lines of a file.
+  vek::CheckReport report(page != nullptr ? vek::CheckReport::Keeping::kAll
+                                          : vek::CheckReport::Keeping::kSpooled);
   vek::CheckCatalogue(files, report);
   vek::ReportOutput out(stdout);
-  for (const std::string& line : report.Lines()) out.Line(line);
-  out.Line(report.Summary());
-  if (!out.Finish()) return OutputFailed(out);
+  if (!report.Write([&](const std::string& line) { return out.Line(line); }) ||
+      !out.Line(report.Summary()) || !out.Finish()) {
+    return OutputFailed(out);
+  }
   if (page != nullptr) {
     const vek::ScreenAtlas atlas = vek::WalkScreens(files);
     const vek::PlacedFindings placed = vek::PlaceFindings(report, atlas, files);
