@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dos/anonymous_file.h"
+
 namespace vek {
 
 namespace {
@@ -20,7 +22,7 @@ struct Header {
 }  // namespace
 
 std::unique_ptr<FindingSpool> FindingSpool::Open() {
-  std::FILE* file = std::tmpfile();
+  std::FILE* file = OpenAnonymousFile();
   return file == nullptr ? nullptr : std::make_unique<FindingSpool>(file);
 }
 

@@ -99,12 +99,19 @@ class SectionChecker {
   // Said once per run of lines: the headers after the first follow from the same end.
   void RunsOn(SectionSeen& outer, const SectionSeen& inner, std::int64_t line) {
     outer.run_warned = true;
-    context_.report.Warning(file_, line,
-                            "section " + Quoted(inner.follower.name()) + " begins inside section " +
-                                Quoted(outer.follower.name()) + " (its header at line " +
-                                std::to_string(outer.run_header) + "): missing [ENDE]?",
-                            "the shell reads this header and the lines after it as part of " +
-                                Quoted(outer.follower.name()));
+    InLineOrder(line,
+                "section " + Quoted(inner.follower.name()) + " begins inside section " +
+                    Quoted(outer.follower.name()) + " (its header at line " +
+                    std::to_string(outer.run_header) + "): missing [ENDE]?",
+                "the shell reads this header and the lines after it as part of " +
+                    Quoted(outer.follower.name()));
+  }
+
+  // Found as the file is read, in the order of its lines, as many as there are runs of
+  // lines in the file: kept as the readers' findings are.
+  void InLineOrder(std::int64_t line, std::string problem, std::string consequence) {
+    context_.report.AddInReadingOrder(
+        {file_, line, Severity::kWarning, std::move(problem), std::move(consequence)});
   }
 
   std::vector<PageRequest> Requests() const {
@@ -169,11 +176,10 @@ class SectionChecker {
   void CheckWidth(const PageRequest& request, const CatalogueLine& line) {
     const std::size_t length = line.text().size();
     if (length <= request.width) return;
-    context_.report.Warning(file_, line.number(),
-                            "line of " + std::to_string(length) + " characters in section " +
-                                Quoted(request.name) + " is wider than its page (" +
-                                std::to_string(request.width) + ")",
-                            "the shell shows its first " + std::to_string(request.width));
+    InLineOrder(line.number(),
+                "line of " + std::to_string(length) + " characters in section " + Quoted(request.name) +
+                    " is wider than its page (" + std::to_string(request.width) + ")",
+                "the shell shows its first " + std::to_string(request.width));
   }
 
   CheckContext& context_;
