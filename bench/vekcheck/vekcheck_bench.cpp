@@ -9,6 +9,9 @@
 // places findings); a program file of CP437 with CR LF, its ten records given again
 // and again; and that program file in UTF-8 with LF, read through its conversion (the
 // shell refuses it as it is, so the page shows only the screens before the set).
+// And, plain only, the section file with a line too long on each of its lines: a
+// finding on every line, spooled (the page would show them all, so --screens keeps
+// them in memory).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -130,12 +133,14 @@ void WriteSections(std::ofstream& out, bool flagged) {
 }
 
 // The large section file: filler sections nobody asks for, then the sections asked for.
-void WriteSectionCatalogue(const fs::path& dir, std::uintmax_t size) {
+void WriteSectionCatalogue(const fs::path& dir, std::uintmax_t size, bool long_lines) {
   WriteCommonFiles(dir);
   WriteLines(dir / "BENCH.PRG", ProgramLines());
   std::ofstream out(dir / "BENCH.SEC", std::ios::binary);
   out << "[FILLER]\r\n";
-  Fill(out, "A line of text in a section nobody asks for, of CP437 \x81\x84\x94.\r\n", size);
+  Fill(out, long_lines ? std::string(300, 'x') + "\r\n"
+                       : std::string("A line of text in a section nobody asks for, of CP437 \x81\x84\x94.\r\n"),
+       size);
   out << "[ENDE]\r\n";
   WriteSections(out, true);
 }
@@ -165,7 +170,11 @@ double Exponent(const Measure& small, const Measure& large) {
 
 }  // namespace
 
-int main() {
+// `bench_vekcheck [VEKCHECK [SIZES]]` measures another vekcheck (an older build, for
+// the figures before a change), at the first SIZES of the three sizes.
+int main(int argc, char** argv) {
+  const std::string vekcheck = argc > 1 ? argv[1] : VEKCHECK_BINARY;
+  const std::size_t sizes = argc > 2 ? std::min<std::size_t>(3, std::stoul(argv[2])) : 3;
   char pattern[] = "/tmp/vek-bench-vekcheck-XXXXXX";
   if (mkdtemp(pattern) == nullptr) {
     std::printf("no temporary folder; not run\n");
@@ -174,33 +183,39 @@ int main() {
   const fs::path root = pattern;
   std::vector<Row> rows = {{"sections, plain", {}},       {"sections, --screens", {}},
                            {"programs, plain", {}},       {"programs, --screens", {}},
-                           {"UTF-8 programs, plain", {}}, {"UTF-8 programs, --screens", {}}};
+                           {"UTF-8 programs, plain", {}}, {"UTF-8 programs, --screens", {}},
+                           {"a finding a line, plain", {}}};
   bool ran = true;
-  for (const std::uintmax_t size : kSizes) {
-    for (int shape = 0; shape < 3; ++shape) {
+  for (std::size_t k = 0; k < sizes; ++k) {
+    const std::uintmax_t size = kSizes[k];
+    for (int shape = 0; shape < 4; ++shape) {
       const fs::path dir = root / "catalogue";
       fs::remove_all(dir);
       fs::create_directories(dir);
-      if (shape == 0) WriteSectionCatalogue(dir, size);
+      if (shape == 0 || shape == 3) WriteSectionCatalogue(dir, size, shape == 3);
       else WriteProgramCatalogue(dir, size, shape == 2);
-      rows[2 * shape].by_size.push_back(Run({VEKCHECK_BINARY, dir.string()}));
-      rows[2 * shape + 1].by_size.push_back(
-          Run({VEKCHECK_BINARY, "--screens", (root / "page.html").string(), dir.string()}));
       // Warnings only; the program file of LF lines is an error the shell refuses.
       const int status = shape == 2 ? 2 : 1;
-      for (int i = 0; i < 2; ++i) ran = ran && rows[2 * shape + i].by_size.back().status == status;
+      rows[2 * shape].by_size.push_back(Run({vekcheck, dir.string()}));
+      ran = ran && rows[2 * shape].by_size.back().status == status;
+      if (shape == 3) continue;
+      rows[2 * shape + 1].by_size.push_back(
+          Run({vekcheck, "--screens", (root / "page.html").string(), dir.string()}));
+      ran = ran && rows[2 * shape + 1].by_size.back().status == status;
     }
   }
   fs::remove_all(root);
 
   bool met = true;
-  std::printf("catalogues with one large file of 1, 10 and 100 MB (the others as the demo's)\n");
+  std::printf("catalogues with one large file of 1, 10 and 100 MB (the other files small), %s\n",
+              vekcheck.c_str());
   for (const Row& row : rows) {
     std::printf("  measured: %-26s", row.what);
     for (const Measure& m : row.by_size) std::printf(" %8.3f s %6.1f MiB |", m.seconds, m.max_rss_mib);
     std::printf("\n");
   }
   for (const Row& row : rows) {
+    if (row.by_size.size() < 3) continue;
     const double first = Exponent(row.by_size[0], row.by_size[1]);
     const double second = Exponent(row.by_size[1], row.by_size[2]);
     double low = row.by_size[0].max_rss_mib;
