@@ -71,6 +71,18 @@ std::vector<HostileCase> Cases() {
          return std::vector<std::string>{Folder(f)};
        },
        "section \"[\u2190c]\" is missing"},
+      {"SectionOfADosboxFile",
+       [](CatalogueFolder& f) {
+         f.Write("DOSBOX.DBX", {"[cpu]", "cycles=max", "[\x9b" "2J\xff]", "a=b"});
+         return std::vector<std::string>{Folder(f)};
+       },
+       "DOSBox 0.74 has no section [\u00a2" "2J\u00a0]"},
+      {"LineOfADosboxFile",
+       [](CatalogueFolder& f) {
+         f.Write("DOSBOX.DBX", {"[cpu]", "\x1b" "c\x9b" "2J"});
+         return std::vector<std::string>{Folder(f)};
+       },
+       "DOSBOX.DBX:2: the line holds a control character"},
       {"FolderThatIsNoFolder",
        [](CatalogueFolder& f) { return std::vector<std::string>{Folder(f) + "/" + kHostile}; },
        "\\x1b]52;c;QUFB\\x07\\x7f\\xc2\\x9b2J\\x9b2J\\xff: not a folder"},
