@@ -11,19 +11,16 @@ namespace {
 
 constexpr std::size_t kFileNameLength = 12;
 
+}  // namespace
+
 // The three tests in this order keep the header and end lines out of the text and
 // keep a repeated header inside it.
-void TakeSectionLine(const Text& line, const Text& section_name, bool& collecting,
-                     SectionText& section) {
-  if (line == kSectionEndLine) collecting = false;
-  if (collecting && section.SectionLineCount < kSectionLines) {
-    ++section.SectionLineCount;
-    section.lines[section.SectionLineCount - 1] = line.substr(0, kSectionLineWidth);
-  }
-  if (line == section_name) collecting = true;
+bool SectionFollower::Take(const Text& line) {
+  if (line == kSectionEndLine) collecting_ = false;
+  const bool taken = collecting_;
+  if (line == name_) collecting_ = true;
+  return taken;
 }
-
-}  // namespace
 
 bool LoadSection(FileSource& files, const Text& file_name, const Text& section_name,
                  SectionText& section, WaitBox* wait_box) {
@@ -32,15 +29,21 @@ bool LoadSection(FileSource& files, const Text& file_name, const Text& section_n
   section = SectionText{};
   // Names are texts of at most 255 characters; a longer one keeps its first ones.
   const Text name = section_name.substr(0, kMaxLineLength);
-  bool collecting = false;
+  SectionFollower follower(name);
   const auto outcome = ReadCatalogueFile(files, file_name.substr(0, kFileNameLength), nullptr,
                                          [&](const CatalogueLine& line) {
-                                           TakeSectionLine(line.text(), name, collecting, section);
+                                           if (follower.Take(line.text()) &&
+                                               section.SectionLineCount < kSectionLines) {
+                                             ++section.SectionLineCount;
+                                             section.lines[section.SectionLineCount - 1] =
+                                                 line.text().substr(0, kSectionLineWidth);
+                                           }
                                          },
                                          [&] {
                                            // Outside a section only its header matters:
                                            // a line that is the name.
-                                           return collecting ? std::string_view() : std::string_view(name);
+                                           return follower.collecting() ? std::string_view()
+                                                                        : std::string_view(name);
                                          });
   // A file that fails part way is treated as unreadable: half a page shown as the
   // whole would hide the failure.

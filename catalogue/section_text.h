@@ -1,6 +1,8 @@
 #pragma once
 // Loading one named section of a section file into the section text.
 
+#include <utility>
+
 #include "catalogue/tables.h"
 #include "catalogue/wait_box.h"
 #include "platform/dos/file_source.h"
@@ -8,6 +10,22 @@
 namespace vek {
 
 inline constexpr char kSectionEndLine[] = "[ENDE]";
+
+// The reader's rule for one section, line by line through a file: a line that is
+// the name begins it, [ENDE] ends it, and every line between is the section's (a
+// repeated header among them), however many there are; the reader keeps 200.
+class SectionFollower {
+ public:
+  explicit SectionFollower(Text name) : name_(std::move(name)) {}
+  // True when the line is one of the section's lines.
+  bool Take(const Text& line);
+  bool collecting() const { return collecting_; }
+  const Text& name() const { return name_; }
+
+ private:
+  Text name_;
+  bool collecting_ = false;
+};
 
 // Collects every occurrence of the section whose header line is exactly
 // `section_name`, in file order, into `section` (up to 200 lines of up to 80

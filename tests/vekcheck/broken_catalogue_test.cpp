@@ -295,8 +295,30 @@ const std::vector<BrokenCatalogue>& Cases() {
          f.Write("TEST.SEC", lines);
          return 7;
        },
-       "TEST.SEC:{line}: section \"[CHESS]\" holds 200 lines or more \u2014 the shell keeps only "
-       "the first 200",
+       "TEST.SEC:{line}: section \"[CHESS]\" holds 201 lines, more than 200 \u2014 the shell "
+       "keeps only the first 200",
+       1},
+      // The shell reads on from a header with no [ENDE] and shows the next section's
+      // header and text on its page.
+      {"SectionRunsIntoTheNextOne",
+       [](CatalogueFolder& f) {
+         f.Write("TEST.SEC", {"[INTRO]", "Hello", "[UPGRADE]", "New", "[ENDE]", "[CHESS]",
+                              "Notes", "[ENDE]"});
+         return 3;
+       },
+       "TEST.SEC:{line}: section \"[UPGRADE]\" begins inside section \"[INTRO]\" (its header "
+       "at line 1): missing [ENDE]? \u2014 the shell reads this header and the lines after it "
+       "as part of \"[INTRO]\"",
+       1},
+      {"ProgramSectionRunsOnAfterItsRepeat",
+       [](CatalogueFolder& f) {
+         f.Write("TEST.SEC", {"[INTRO]", "Hello", "[ENDE]", "[CHESS]", "Notes", "[ENDE]",
+                              "[CHESS]", "More", "[UPGRADE]", "New", "[ENDE]"});
+         return 9;
+       },
+       "TEST.SEC:{line}: section \"[UPGRADE]\" begins inside section \"[CHESS]\" (its header "
+       "at line 7): missing [ENDE]? \u2014 the shell reads this header and the lines after it "
+       "as part of \"[CHESS]\"",
        1},
       {"PageHintWiderThanAPage",
        [](CatalogueFolder& f) { return f.Append("TEST.MSG", "090 " + Repeat('k', 70)); },
@@ -593,6 +615,18 @@ TEST(CleanCatalogueTest, ASmallDriveLetterInDefaultPathIsClean) {
   folder.Append("TEST.PRG", "018 c:\\GAMES");
   const CheckReport report = folder.Check();
   EXPECT_EQ(Joined(report.Lines()), "");
+}
+
+// All 200 show; and headers of sections nobody asks for are only text.
+TEST(CleanCatalogueTest, ASectionOfExactly200LinesIsClean) {
+  CatalogueFolder folder;
+  std::vector<std::string> lines = {"[INTRO]", "Hello", "[ENDE]", "[UPGRADE]", "New", "[ENDE]",
+                                    "[CHESS]", "[OTHER]"};
+  for (int i = 2; i <= 200; ++i) lines.push_back("Note " + std::to_string(i));
+  lines.push_back("[ENDE]");
+  folder.Write("TEST.SEC", lines);
+  const CheckReport report = folder.Check();
+  EXPECT_EQ(report.ExitStatus(), kExitClean) << Joined(report.Lines());
 }
 
 TEST(CleanCatalogueTest, AWideHintIsCleanWhileTheIntroductionFitsOnePage) {

@@ -97,7 +97,8 @@ int CatalogueFolder::LineCount(const std::string& name) const {
 CheckReport CatalogueFolder::Check() const {
   std::vector<std::string> warnings;
   std::unique_ptr<Dos> dos = MakeHostDos(nullptr, path_.string(), warnings);
-  CheckReport report;
+  // As vekcheck keeps it without --screens.
+  CheckReport report(CheckReport::Keeping::kSpooled);
   CheckCatalogue(*dos, report);
   return report;
 }

@@ -30,7 +30,7 @@ class CatalogueFolder {
 
   const std::filesystem::path& path() const { return path_; }
 
-  // Runs the check on the folder.
+  // Runs the check on the folder, its report kept as vekcheck keeps it without --screens.
   CheckReport Check() const;
 
  private:

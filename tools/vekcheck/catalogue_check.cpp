@@ -187,7 +187,8 @@ void RunChecks(Dos& dos, CheckReport& report, ConvertedCatalogue* converted) {
 }  // namespace
 
 void CheckCatalogue(Dos& dos, CheckReport& report) {
-  CheckReport as_is;
+  // Of the files as they are, only which have errors matters.
+  CheckReport as_is(CheckReport::Keeping::kErrorsOnly);
   RunChecks(dos, as_is, nullptr);
   ConvertedCatalogue converted(dos, report, as_is);
   RunChecks(converted, report, &converted);

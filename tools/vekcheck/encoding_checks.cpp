@@ -3,9 +3,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "tools/vekcheck/converted_stream.h"
 #include "tools/vekcheck/shown_text.h"
-#include "tools/vekconv/dos_conversion.h"
-#include "tools/vekconv/text_shape.h"
 
 namespace vek {
 
@@ -15,22 +14,6 @@ Text UpperCased(Text name) {
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return name;
 }
-
-// The converted text of a file; a read error of the file itself comes after the text
-// read before it, as the shell's readers would meet it.
-class ConvertedBytes : public ByteStream {
- public:
-  ConvertedBytes(std::string text, bool read_whole) : text_(std::move(text)), read_whole_(read_whole) {}
-  long Read(char* buffer, std::size_t size) override {
-    const long count = text_.Read(buffer, size);
-    if (!read_whole_ && static_cast<std::size_t>(count) < size) return -1;
-    return count;
-  }
-
- private:
-  MemoryBytes text_;
-  bool read_whole_;
-};
 
 }  // namespace
 
@@ -42,18 +25,25 @@ void ConvertedCatalogue::NameCatalogueFile(const Text& dos_name, std::string ref
 std::unique_ptr<ByteStream> ConvertedCatalogue::OpenBytes(const Text& dos_name) {
   std::unique_ptr<ByteStream> stream = folder_.OpenBytes(dos_name);
   if (stream == nullptr || !roles_.contains(UpperCased(dos_name))) return stream;
-  std::string bytes;
-  const bool read_whole = ReadAllBytes(*stream, bytes);
-  if (examined_.insert(UpperCased(dos_name)).second) ReportShape(dos_name, bytes);
-  return std::make_unique<ConvertedBytes>(DosTextForChecking(bytes), read_whole);
+  // The shape is found once, by a read of its own; every reading after it is converted
+  // as it goes.
+  const Text key = UpperCased(dos_name);
+  auto known = shapes_.find(key);
+  if (known == shapes_.end()) {
+    TextShape shape;
+    ScanShape(*stream, shape);
+    known = shapes_.emplace(key, shape).first;
+    ReportShape(dos_name, shape);
+    stream = folder_.OpenBytes(dos_name);
+  }
+  return ConvertedStream(std::move(stream), known->second);
 }
 
-void ConvertedCatalogue::ReportShape(const Text& dos_name, const std::string& bytes) {
-  const TextShape shape = ExamineText(bytes);
+void ConvertedCatalogue::ReportShape(const Text& dos_name, const TextShape& shape) {
   const std::string file = Shown(dos_name);
   // The command names the file as it is in the folder, where vekconv is run.
   const std::optional<std::string> host = folder_.HostPath(dos_name);
-  const std::string name = host ? std::filesystem::path(*host).filename().string() : file;
+  const std::string name = host ? ShownHostName(std::filesystem::path(*host).filename().string()) : file;
   const std::string to_dos = "vekconv --to-dos " + name;
   // A file of CP437 bytes is made UTF-8 first, so that --to-dos takes it.
   const std::string fix = shape.valid_utf8 ? to_dos + " converts it"

@@ -6,12 +6,12 @@
 // of encoding or line ends is one finding with the command that mends it.
 
 #include <map>
-#include <set>
 #include <string>
 
 #include "platform/dos/dos.h"
 #include "tools/vekcheck/forwarding_dos.h"
 #include "tools/vekcheck/report.h"
+#include "tools/vekconv/text_shape.h"
 
 namespace vek {
 
@@ -34,7 +34,7 @@ class ConvertedCatalogue : public ForwardingDos {
   std::unique_ptr<ByteStream> OpenBytes(const Text& dos_name) override;
 
  private:
-  void ReportShape(const Text& dos_name, const std::string& bytes);
+  void ReportShape(const Text& dos_name, const TextShape& shape);
 
   CheckReport& report_;
   const CheckReport& as_is_;
@@ -43,7 +43,7 @@ class ConvertedCatalogue : public ForwardingDos {
     Severity failures;
   };
   std::map<Text, Role> roles_;  // by upper-cased name
-  std::set<Text> examined_;
+  std::map<Text, TextShape> shapes_;  // of the files examined, by upper-cased name
 };
 
 }  // namespace vek

@@ -17,14 +17,20 @@ std::string Amount(const CatalogueEvent& event) { return std::to_string(event.am
 }  // namespace
 
 void FindingObserver::Error(const CatalogueEvent& event, std::string problem) {
-  report_.Add({Shown(Text(event.file)), event.line_number, failures_, std::move(problem),
-               role_.refusal});
+  Add({Shown(Text(event.file)), event.line_number, failures_, std::move(problem), role_.refusal});
 }
 
 void FindingObserver::Warning(const CatalogueEvent& event, std::string problem,
                               std::string consequence) {
-  report_.Warning(Shown(Text(event.file)), event.line_number, std::move(problem),
-                  std::move(consequence));
+  Add({Shown(Text(event.file)), event.line_number, Severity::kWarning, std::move(problem),
+       std::move(consequence)});
+}
+
+// A reader reports its lines as it goes through the file, in their order; there may
+// be one for every line of the file.
+void FindingObserver::Add(Finding finding) {
+  if (finding.line > 0) report_.AddInReadingOrder(std::move(finding));
+  else report_.Add(std::move(finding));
 }
 
 void FindingObserver::CountOutOfRange(const CatalogueEvent& event) {

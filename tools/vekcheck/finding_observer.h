@@ -26,6 +26,7 @@ class FindingObserver : public CatalogueObserver {
  private:
   void Error(const CatalogueEvent& event, std::string problem);
   void Warning(const CatalogueEvent& event, std::string problem, std::string consequence);
+  void Add(Finding finding);
   void CountOutOfRange(const CatalogueEvent& event);
 
   CheckReport& report_;

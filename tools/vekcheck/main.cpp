@@ -1,7 +1,7 @@
 // vekcheck: checks a catalogue folder the way the shell will read it.
 
 #include <filesystem>
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,9 +9,11 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/file_replacement.h"
 #include "platform/dos/host_folder.h"
+#include "platform/dos/standard_output.h"
 #include "tools/vekcheck/catalogue_check.h"
 #include "tools/vekcheck/files_read.h"
 #include "tools/vekcheck/report.h"
+#include "tools/vekcheck/report_output.h"
 #include "tools/vekcheck/screen_findings.h"
 #include "tools/vekcheck/screen_page.h"
 #include "tools/vekcheck/screen_walk.h"
@@ -45,7 +47,7 @@ const char kHelp[] =
     "findings beside it. With -C DIR, FOLDER and OUT.html are taken from DIR.\n"
     "\n"
     "Exit status: 0 no problem, 1 warnings only, 2 the shell will refuse to start\n"
-    "(with at least one set), 3 bad usage or the page cannot be written.\n"
+    "(with at least one set), 3 bad usage, or the report or page cannot be written.\n"
     "More in vekcheck(1).\n";
 
 struct Options {
@@ -55,9 +57,23 @@ struct Options {
 };
 
 int Usage(const std::string& problem) {
-  std::cerr << "vekcheck: " << problem << "\n"
-            << "usage: vekcheck [-C DIR] [--screens OUT.html] [FOLDER]  (vekcheck --help explains)\n";
+  vek::Complain(problem);
+  std::fputs("usage: vekcheck [-C DIR] [--screens OUT.html] [FOLDER]  (vekcheck --help explains)\n",
+             stderr);
   return kUsageStatus;
+}
+
+// A report that was not written whole must not pass for one.
+int OutputFailed(const vek::ReportOutput& out) {
+  vek::Complain("cannot write the report on standard output: " + out.Failure());
+  return kUsageStatus;
+}
+
+// Help and version, checked like the report.
+int Say(const std::string& text) {
+  vek::ReportOutput out(stdout);
+  if (!out.Write(text) || !out.Finish()) return OutputFailed(out);
+  return vek::kExitClean;
 }
 
 // Empty when the arguments make sense, otherwise the problem.
@@ -92,12 +108,12 @@ bool WritePage(const std::string& shown, const std::string& path, vek::FileRepla
                const vek::FilesRead& files, const std::string& html) {
   const std::optional<vek::FileIdentity> identity = vek::HostFileIdentity(path);
   if (identity && files.Holds(*identity)) {
-    std::cerr << "vekcheck: " << shown << ": a file of the catalogue; the page is not written\n";
+    vek::Complain(shown + ": a file of the catalogue; the page is not written");
     return false;
   }
   std::string error;
   if (page.Write(html, error) && page.Commit(error)) return true;
-  std::cerr << "vekcheck: " << shown << ": cannot write the page: " << error << '\n';
+  vek::Complain(shown + ": cannot write the page: " + error);
   return false;
 }
 
@@ -107,31 +123,29 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (const std::string& arg : args) {
     if (arg == "--") break;
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kHelp;
-      return vek::kExitClean;
-    }
-    if (arg == "--version") {
-      std::cout << "vekcheck " << vek::kVersion << '\n';
-      return vek::kExitClean;
-    }
+    if (arg == "--help" || arg == "-h") return Say(kHelp);
+    if (arg == "--version") return Say(std::string("vekcheck ") + vek::kVersion + "\n");
   }
   Options options;
   const std::string problem = ParseArguments(args, options);
   if (!problem.empty()) return Usage(problem);
+  if (!vek::StandardOutputIsOpen()) {
+    vek::Complain("standard output is closed; the report cannot be written");
+    return kUsageStatus;
+  }
 
   namespace fs = std::filesystem;
   std::error_code error;
   // The other names start from -C's folder, as they would after a cd there.
   const fs::path base = fs::absolute(options.directory.empty() ? "." : options.directory, error);
   if (error || !fs::is_directory(base, error)) {
-    std::cerr << "vekcheck: " << options.directory << ": not a folder\n";
+    vek::Complain(options.directory + ": not a folder");
     return kUsageStatus;
   }
   const std::string shown_folder = options.folder.empty() ? "." : options.folder;
   const fs::path folder = (base / shown_folder).lexically_normal();
   if (!fs::is_directory(folder, error)) {
-    std::cerr << "vekcheck: " << shown_folder << ": not a folder\n";
+    vek::Complain(shown_folder + ": not a folder");
     return kUsageStatus;
   }
 
@@ -143,8 +157,7 @@ int main(int argc, char** argv) {
     vek::ReplaceRefusal refusal;
     page = vek::FileReplacement::Begin(page_path, {"", true}, refusal);
     if (page == nullptr) {
-      std::cerr << "vekcheck: " << options.screens_page << ": cannot write the page: "
-                << refusal.reason << '\n';
+      vek::Complain(options.screens_page + ": cannot write the page: " + refusal.reason);
       return kUsageStatus;
     }
   }
@@ -154,10 +167,16 @@ int main(int argc, char** argv) {
   std::unique_ptr<vek::Dos> dos = vek::MakeHostDos(nullptr, folder.string(), warnings);
   vek::FilesRead files(*dos);
 
-  vek::CheckReport report;
+  // The page shows every finding; the report alone keeps in memory only those that
+  // cannot be as many as the lines of a file.
+  vek::CheckReport report(page != nullptr ? vek::CheckReport::Keeping::kAll
+                                          : vek::CheckReport::Keeping::kSpooled);
   vek::CheckCatalogue(files, report);
-  for (const std::string& line : report.Lines()) std::cout << line << '\n';
-  std::cout << report.Summary() << '\n';
+  vek::ReportOutput out(stdout);
+  if (!report.Write([&](const std::string& line) { return out.Line(line); }) ||
+      !out.Line(report.Summary()) || !out.Finish()) {
+    return OutputFailed(out);
+  }
   if (page != nullptr) {
     const vek::ScreenAtlas atlas = vek::WalkScreens(files);
     const vek::PlacedFindings placed = vek::PlaceFindings(report, atlas, files);

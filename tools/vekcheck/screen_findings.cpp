@@ -1,6 +1,8 @@
 #include "tools/vekcheck/screen_findings.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "catalogue/global_catalogue.h"
 #include "catalogue/line_reader.h"
@@ -16,34 +18,46 @@ namespace {
 // The fields of a program that the main menu lists: Name, Detail, Tag.
 constexpr int kLastMenuField = 2;
 
-std::vector<Text> FileLines(FileSource& files, const Text& file_name) {
-  std::vector<Text> lines;
-  std::unique_ptr<ByteStream> stream = file_name.empty() ? nullptr : files.OpenBytes(file_name);
-  if (stream == nullptr) return lines;
-  LineReader reader(*stream);
-  while (reader.ReadLine()) lines.push_back(reader.Line());
-  return lines;
-}
-
-// Which line of the section the file's line becomes, by the section reader's rules;
-// 0 for the section's header line, -1 for a line the section does not hold.
-int SectionLineOf(const std::vector<Text>& lines, const Text& section, std::int64_t file_line) {
-  bool collecting = false;
-  int count = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const bool here = static_cast<std::int64_t>(i + 1) == file_line;
-    if (lines[i] == kSectionEndLine) collecting = false;
-    if (collecting) {
-      ++count;
-      if (here) return count;
-    }
-    if (lines[i] == section) {
-      if (here && !collecting) return 0;
-      collecting = true;
+// Which line of each section shown the section file's lines with findings become,
+// by the section reader's rules: 0 for the section's header line, -1 for a line the
+// section does not hold. Found in one pass through the file, for every section at once.
+class SectionPositions {
+ public:
+  SectionPositions() = default;
+  SectionPositions(FileSource& files, const Text& file_name, const std::vector<Text>& sections,
+                   std::vector<std::int64_t> lines) {
+    std::sort(lines.begin(), lines.end());
+    std::unique_ptr<ByteStream> stream = file_name.empty() ? nullptr : files.OpenBytes(file_name);
+    if (stream == nullptr || lines.empty()) return;
+    struct Followed {
+      SectionFollower follower;
+      int count = 0;
+    };
+    std::vector<Followed> followed;
+    for (const Text& section : sections) followed.push_back({SectionFollower(section), 0});
+    LineReader reader(*stream);
+    while (reader.ReadLine()) {
+      const std::int64_t number = reader.LineNumber();
+      const bool wanted = std::binary_search(lines.begin(), lines.end(), number);
+      for (Followed& f : followed) {
+        const bool was_collecting = f.follower.collecting();
+        const bool taken = f.follower.Take(reader.Line());
+        if (taken) ++f.count;
+        if (!wanted) continue;
+        if (taken) positions_[{f.follower.name(), number}] = f.count;
+        else if (!was_collecting && f.follower.collecting()) positions_[{f.follower.name(), number}] = 0;
+      }
     }
   }
-  return -1;
-}
+
+  int Of(const Text& section, std::int64_t line) const {
+    const auto found = positions_.find({section, line});
+    return found == positions_.end() ? -1 : found->second;
+  }
+
+ private:
+  std::map<std::pair<Text, std::int64_t>, int> positions_;
+};
 
 // The files of one set, as the findings name them.
 struct SetFiles {
@@ -52,17 +66,29 @@ struct SetFiles {
   std::string section_file;
   KeyLines messages;
   KeyLines programs;
-  std::vector<Text> section_lines;
+  SectionPositions sections;
 };
 
-SetFiles ReadSetFiles(FileSource& files, const CatalogueSet& names) {
+SetFiles ReadSetFiles(FileSource& files, const CatalogueSet& names, const SetScreens& screens,
+                      const CheckReport& report) {
   SetFiles set;
   set.message_file = Shown(names.MessageFile);
   set.program_file = Shown(names.ProgramFile);
   set.section_file = Shown(names.SectionFile);
   set.messages = KeyLines::Read(files, names.MessageFile, 5);
   set.programs = KeyLines::Read(files, names.ProgramFile);
-  set.section_lines = FileLines(files, names.SectionFile);
+  std::vector<Text> sections;
+  for (const ScreenShot& screen : screens.screens) {
+    const Text& section = screen.sources.section;
+    if (!section.empty() && std::find(sections.begin(), sections.end(), section) == sections.end()) {
+      sections.push_back(section);
+    }
+  }
+  std::vector<std::int64_t> lines;
+  for (const Finding& finding : report.Findings()) {
+    if (finding.file == set.section_file && finding.line > 0) lines.push_back(finding.line);
+  }
+  set.sections = SectionPositions(files, names.SectionFile, sections, std::move(lines));
   return set;
 }
 
@@ -103,7 +129,7 @@ class Placer {
       for (const ScreenShot& screen : set.screens) {
         const ScreenSources& sources = screen.sources;
         if (sources.section.empty()) continue;
-        const int line = SectionLineOf(files.section_lines, sources.section, finding.line);
+        const int line = files.sections.Of(sources.section, finding.line);
         if ((line == 0 && sources.first_line == 1) || (line >= sources.first_line && line <= sources.last_line &&
                                                        line > 0)) {
           placed = Place(screen, finding);
@@ -130,7 +156,9 @@ PlacedFindings PlaceFindings(const CheckReport& report, const ScreenAtlas& atlas
   GlobalCatalogue catalogue;
   LoadGlobalCatalogue(catalogue_folder, catalogue);
   std::vector<SetFiles> files;
-  for (const SetScreens& set : atlas.sets) files.push_back(ReadSetFiles(catalogue_folder, catalogue.Set(set.set)));
+  for (const SetScreens& set : atlas.sets) {
+    files.push_back(ReadSetFiles(catalogue_folder, catalogue.Set(set.set), set, report));
+  }
 
   Placer placer(placed);
   for (const Finding& finding : report.Findings()) {

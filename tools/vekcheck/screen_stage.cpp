@@ -68,19 +68,22 @@ class StageRunner : public CommandRunner {
 // when the keys run out inside it, which is what the record is for.
 class StageServices : public ShellServices {
  public:
-  StageServices(ShellServices& host, StageDos& dos, const StageAnswers& answers, StageStop& stop)
-      : host_(host), dos_(dos), answers_(answers), stop_(stop) {}
+  StageServices(ShellServices& host, StageDos& dos, const StageAnswers& answers, StageStop& stop,
+                StageTables* tables)
+      : host_(host), dos_(dos), answers_(answers), stop_(stop), tables_(tables) {}
 
   bool LoadGlobalCatalogue(GlobalCatalogue& catalogue) override {
     return host_.LoadGlobalCatalogue(catalogue);
   }
   bool LoadMessages(const GlobalCatalogue& catalogue, MessageTable& messages) override {
-    const bool loaded = host_.LoadMessages(catalogue, messages);
+    const bool loaded = Kept(catalogue, messages, tables_ ? &tables_->messages : nullptr,
+                             [&] { return host_.LoadMessages(catalogue, messages); });
     stop_.messages_loaded = loaded;
     return loaded;
   }
   bool LoadProgramList(const GlobalCatalogue& catalogue, ProgramList& programs) override {
-    const bool loaded = host_.LoadProgramList(catalogue, programs);
+    const bool loaded = Kept(catalogue, programs, tables_ ? &tables_->programs : nullptr,
+                             [&] { return host_.LoadProgramList(catalogue, programs); });
     stop_.programs = programs;
     return loaded;
   }
@@ -130,6 +133,22 @@ class StageServices : public ShellServices {
   }
 
  private:
+  // The table as loaded before for the set, else loaded now (and kept).
+  template <typename Table, typename Load>
+  static bool Kept(const GlobalCatalogue& catalogue, Table& table,
+                   std::map<int, std::pair<bool, Table>>* kept, const Load& load) {
+    if (kept != nullptr) {
+      const auto found = kept->find(catalogue.ChosenSet);
+      if (found != kept->end()) {
+        table = found->second.second;
+        return found->second.first;
+      }
+    }
+    const bool loaded = load();
+    if (kept != nullptr) kept->emplace(catalogue.ChosenSet, std::pair<bool, Table>(loaded, table));
+    return loaded;
+  }
+
   void Push(StageCall::Kind kind, Text title = {}, Text section = {}, int line_count = 0, int page_size = 0) {
     stop_.calls.push_back({kind, std::move(title), std::move(section), line_count, page_size});
   }
@@ -142,13 +161,14 @@ class StageServices : public ShellServices {
   StageDos& dos_;
   const StageAnswers& answers_;
   StageStop& stop_;
+  StageTables* tables_;
   Text last_section_;
 };
 
 }  // namespace
 
 StageStop RunShellOnStage(FileSource& catalogue_folder, const std::vector<Key>& keys,
-                          const StageAnswers& answers) {
+                          const StageAnswers& answers, StageTables* tables) {
   StageStop stop;
   TestTerminal terminal(true);
   terminal.keys.assign(keys.begin(), keys.end());
@@ -159,7 +179,7 @@ StageStop RunShellOnStage(FileSource& catalogue_folder, const std::vector<Key>& 
   StageDos dos(catalogue_folder, answers);
   StagePorts ports(answers);
   HostShellServices host(dos, ports);
-  StageServices parts(host, dos, answers, stop);
+  StageServices parts(host, dos, answers, stop, tables);
   Shell shell(kit, parts);
   try {
     shell.Run();

@@ -6,8 +6,10 @@
 // Nothing is started, printed, written or changed on the host.
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/tables.h"
@@ -54,9 +56,18 @@ struct StageStop {
   bool TopIs(StageCall::Kind kind) const { return Top() != nullptr && Top()->kind == kind; }
 };
 
+// The message and program tables the shell loaded on the stage, by the set chosen,
+// kept for the runs after: each run starts the shell afresh, and a large file would
+// otherwise be read again for every screen.
+struct StageTables {
+  std::map<int, std::pair<bool, MessageTable>> messages;
+  std::map<int, std::pair<bool, ProgramList>> programs;
+};
+
 // Runs the shell from its start in the catalogue folder, feeds it the keys and
-// stops it at the first key it waits for beyond them.
+// stops it at the first key it waits for beyond them. With `tables`, the tables
+// loaded by an earlier run with them are taken from there.
 StageStop RunShellOnStage(FileSource& catalogue_folder, const std::vector<Key>& keys,
-                          const StageAnswers& answers = {});
+                          const StageAnswers& answers = {}, StageTables* tables = nullptr);
 
 }  // namespace vek

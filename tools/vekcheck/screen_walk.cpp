@@ -63,6 +63,8 @@ class SetWalk {
  public:
   SetWalk(FileSource& folder, SetScreens& out, Keys set_keys)
       : folder_(folder), out_(out), set_keys_(std::move(set_keys)) {}
+  SetWalk(const SetWalk&) = delete;
+  SetWalk& operator=(const SetWalk&) = delete;
 
   void Run() {
     StageStop title = Stop(set_keys_);
@@ -84,7 +86,7 @@ class SetWalk {
 
  private:
   StageStop Stop(const Keys& keys, const StageAnswers& answers = {}) {
-    return RunShellOnStage(folder_, keys, answers);
+    return RunShellOnStage(folder_, keys, answers, &tables_);
   }
 
   ScreenSources Sources(std::vector<int> messages, int program = 0) const {
@@ -270,6 +272,7 @@ class SetWalk {
   }
 
   FileSource& folder_;
+  StageTables tables_;
   SetScreens& out_;
   Keys set_keys_;
   Keys menu_;

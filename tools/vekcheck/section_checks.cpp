@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "catalogue/catalogue_file.h"
-#include "catalogue/line_reader.h"
 #include "catalogue/section_text.h"
 #include "tools/vekcheck/check_context.h"
 #include "tools/vekcheck/finding_observer.h"
@@ -30,33 +29,15 @@ struct PageRequest {
   std::string when_missing;
 };
 
-std::vector<Text> ReadLines(FileSource& files, const Text& file_name) {
-  std::vector<Text> lines;
-  std::unique_ptr<ByteStream> stream = files.OpenBytes(file_name);
-  if (stream == nullptr) return lines;
-  LineReader reader(*stream);
-  while (reader.ReadLine()) lines.push_back(reader.Line());
-  return lines;
-}
-
-// The first header line of the section; 0 when there is none.
-std::int64_t HeaderLine(const std::vector<Text>& lines, const Text& header) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i] == header) return static_cast<std::int64_t>(i + 1);
-  }
-  return 0;
-}
-
-// The file line a collected section line came from: the first line after the
-// section's first header whose first 80 characters are that line; 0 when none is.
-std::int64_t SourceLine(const std::vector<Text>& lines, const Text& header, const Text& text) {
-  std::size_t i = 0;
-  while (i < lines.size() && lines[i] != header) ++i;
-  for (++i; i < lines.size(); ++i) {
-    if (lines[i].substr(0, kSectionLineWidth) == text) return static_cast<std::int64_t>(i + 1);
-  }
-  return 0;
-}
+// What one pass through the section file finds of one section name.
+struct SectionSeen {
+  explicit SectionSeen(const Text& name) : follower(name) {}
+  SectionFollower follower;
+  std::int64_t first_header = 0;  // 0: no line is the name
+  std::int64_t run_header = 0;    // the header the lines taken now follow
+  bool run_warned = false;        // of a missing [ENDE] in this run
+  std::int64_t lines = 0;         // taken, beyond the 200 kept too
+};
 
 class SectionChecker {
  public:
@@ -66,18 +47,73 @@ class SectionChecker {
         file_name_(set.names->SectionFile),
         file_(set.SectionFile()) {}
 
+  // One pass through the file follows every section asked for at once.
   void Run() {
-    if (context_.FirstRead(file_name_)) {
-      // Only the line rules apply to a section file; its failures lose pages, not the start.
-      FindingObserver observer(context_.report, {"pages after this line cannot be shown", ""},
-                               Severity::kWarning);
-      ReadCatalogueFile(context_.dos, file_name_, &observer, [](const CatalogueLine&) {});
+    const std::vector<PageRequest> requests = Requests();
+    for (const PageRequest& request : requests) {
+      if (Seen(request.name) == nullptr) seen_.emplace_back(request.name);
     }
-    lines_ = ReadLines(context_.dos, file_name_);
-    for (const PageRequest& request : Requests()) Check(request);
+    // Only the line rules apply to a section file; its failures lose pages, not the start.
+    FindingObserver observer(context_.report, {"pages after this line cannot be shown", ""},
+                             Severity::kWarning);
+    const bool first = context_.FirstRead(file_name_);
+    const CatalogueFileOutcome outcome =
+        ReadCatalogueFile(context_.dos, file_name_, first ? &observer : nullptr,
+                          [&](const CatalogueLine& line) { TakeLine(requests, line); });
+    // A file that fails part way is unreadable to the shell: it shows none of its pages.
+    const bool readable = outcome == CatalogueFileOutcome::kComplete;
+    for (const PageRequest& request : requests) Check(request, readable);
   }
 
  private:
+  SectionSeen* Seen(const Text& name) {
+    for (SectionSeen& seen : seen_) {
+      if (seen.follower.name() == name) return &seen;
+    }
+    return nullptr;
+  }
+
+  void TakeLine(const std::vector<PageRequest>& requests, const CatalogueLine& line) {
+    SectionSeen* named = Seen(line.text());
+    for (SectionSeen& seen : seen_) {
+      const bool was_collecting = seen.follower.collecting();
+      if (!seen.follower.Take(line.text())) {
+        if (!was_collecting && seen.follower.collecting()) {
+          seen.run_header = line.number();
+          seen.run_warned = false;
+        }
+        continue;
+      }
+      ++seen.lines;
+      if (seen.lines <= kSectionLines) {
+        for (const PageRequest& request : requests) {
+          if (request.name == seen.follower.name()) CheckWidth(request, line);
+        }
+      }
+      if (named != nullptr && !seen.run_warned) RunsOn(seen, *named, line.number());
+    }
+    if (named != nullptr && named->first_header == 0) named->first_header = line.number();
+  }
+
+  // A header inside a section before its [ENDE]: the end was most likely forgotten.
+  // Said once per run of lines: the headers after the first follow from the same end.
+  void RunsOn(SectionSeen& outer, const SectionSeen& inner, std::int64_t line) {
+    outer.run_warned = true;
+    InLineOrder(line,
+                "section " + Quoted(inner.follower.name()) + " begins inside section " +
+                    Quoted(outer.follower.name()) + " (its header at line " +
+                    std::to_string(outer.run_header) + "): missing [ENDE]?",
+                "the shell reads this header and the lines after it as part of " +
+                    Quoted(outer.follower.name()));
+  }
+
+  // Found as the file is read, in the order of its lines, as many as there are runs of
+  // lines in the file: kept as the readers' findings are.
+  void InLineOrder(std::int64_t line, std::string problem, std::string consequence) {
+    context_.report.AddInReadingOrder(
+        {file_, line, Severity::kWarning, std::move(problem), std::move(consequence)});
+  }
+
   std::vector<PageRequest> Requests() const {
     std::vector<PageRequest> requests = {
         {"[INTRO]", kIntroWidth, file_, 0,
@@ -107,22 +143,20 @@ class SectionChecker {
     return requests;
   }
 
-  void Check(const PageRequest& request) {
-    SectionText text;
-    if (!LoadSection(context_.dos, file_name_, request.name, text, nullptr)) {
+  void Check(const PageRequest& request, bool readable) {
+    const SectionSeen& seen = *Seen(request.name);
+    if (!readable || seen.lines == 0) {
       context_.report.Warning(request.file, request.line,
                               "section " + Quoted(request.name) + " is missing from " + file_ +
                                   " or empty",
                               request.when_missing);
       return;
     }
-    for (int i = 1; i <= text.SectionLineCount; ++i) CheckWidth(request, text.Line(i));
-    if (request.width == kIntroWidth && text.SectionLineCount > kIntroPageLines) {
-      CheckIntroPageHint();
-    }
-    if (text.SectionLineCount == kSectionLines) {
-      context_.report.Warning(file_, HeaderLine(lines_, request.name),
-                              "section " + Quoted(request.name) + " holds 200 lines or more",
+    if (request.width == kIntroWidth && seen.lines > kIntroPageLines) CheckIntroPageHint();
+    if (seen.lines > kSectionLines) {
+      context_.report.Warning(file_, seen.first_header,
+                              "section " + Quoted(request.name) + " holds " +
+                                  std::to_string(seen.lines) + " lines, more than 200",
                               "the shell keeps only the first 200");
     }
   }
@@ -139,22 +173,20 @@ class SectionChecker {
                             "the shell cuts it at the window's edge");
   }
 
-  void CheckWidth(const PageRequest& request, const Text& shown) {
-    const std::int64_t line = SourceLine(lines_, request.name, shown);
-    const std::size_t length = line > 0 ? lines_[line - 1].size() : shown.size();
+  void CheckWidth(const PageRequest& request, const CatalogueLine& line) {
+    const std::size_t length = line.text().size();
     if (length <= request.width) return;
-    context_.report.Warning(file_, line,
-                            "line of " + std::to_string(length) + " characters in section " +
-                                Quoted(request.name) + " is wider than its page (" +
-                                std::to_string(request.width) + ")",
-                            "the shell shows its first " + std::to_string(request.width));
+    InLineOrder(line.number(),
+                "line of " + std::to_string(length) + " characters in section " + Quoted(request.name) +
+                    " is wider than its page (" + std::to_string(request.width) + ")",
+                "the shell shows its first " + std::to_string(request.width));
   }
 
   CheckContext& context_;
   SetUnderCheck& set_;
   Text file_name_;
   std::string file_;
-  std::vector<Text> lines_;
+  std::vector<SectionSeen> seen_;
 };
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "tools/vekcheck/shown_text.h"
 
+#include "platform/base/diagnostic.h"
 #include "platform/text/cp437.h"
 
 namespace vek {
 
 // Control codes come out as their PC glyphs, so a stray byte in a catalogue file can
-// never act on the terminal that shows the report.
-std::string Shown(const Text& text) { return Cp437ToUtf8(text); }
+// never act on the terminal that shows the report; the escaping keeps it so should a
+// glyph ever be a control.
+std::string Shown(const Text& text) { return EscapeControls(Cp437ToUtf8(text)); }
+
+std::string ShownHostName(std::string_view name) { return EscapeControls(name); }
 
 // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) about a copy that
 // "\"" + std::string && makes, which -Werror turns into a failed build.
