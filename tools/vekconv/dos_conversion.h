@@ -74,10 +74,11 @@ class BlockConversion {
 
  private:
   void Body(std::string_view bytes);
+  void DosBytes(std::string_view data);
+  void Utf8Bytes(std::string_view bytes);
   void EndBody();
   void DosCharacter(char32_t cp);
   void DosLineEnd(bool changed);
-  void Utf8Byte(unsigned char ch);
   void Utf8Cr();
   void FileChanged();
 

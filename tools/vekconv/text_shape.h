@@ -59,6 +59,8 @@ class TextShapeScanner {
   void Examine(std::string_view bytes);
   // Counts lines and columns over bytes, the way an editor counts them.
   void Count(std::string_view bytes, bool look_for_multibyte);
+  void CountLines(std::string_view bytes);
+  void CountLoneLfs(const char* from, const char* to);
   void LoneCr();
 
   TextShape shape_;
