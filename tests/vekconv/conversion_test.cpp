@@ -9,7 +9,7 @@
 #include "platform/text/utf8_decoding.h"
 #include "platform/text/utf8_scan.h"
 #include "tools/vekconv/dos_conversion.h"
-#include "tools/vekconv/text_shape.h"
+#include "platform/text/text_shape.h"
 
 namespace vek {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/text/cp437.h"
 #include "platform/text/transliteration.h"
 #include "platform/text/utf8_scan.h"
-#include "tools/vekconv/text_shape.h"
+#include "platform/text/text_shape.h"
 
 namespace vek {
 

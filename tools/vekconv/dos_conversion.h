@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/vekconv/text_shape.h"
+#include "platform/text/text_shape.h"
 
 namespace vek {
 

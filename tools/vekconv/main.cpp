@@ -14,7 +14,7 @@
 #include "platform/dos/file_blocks.h"
 #include "platform/dos/file_replacement.h"
 #include "tools/vekconv/dos_conversion.h"
-#include "tools/vekconv/text_shape.h"
+#include "platform/text/text_shape.h"
 #include "version.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 // What a text file is made of before anything reads its lines: an encoding mark,
 // UTF-8 where CP437 is expected, and which line ends it uses. Shared by vekconv,
-// which converts by it, and vekcheck, which reports it before anything else.
+// which converts by it, vekcheck, which reports it before anything else, and the
+// shell, which names it when such a file stops the start.
 
 #include <cstddef>
 #include <cstdint>

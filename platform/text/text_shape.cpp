@@ -1,4 +1,4 @@
-#include "tools/vekconv/text_shape.h"
+#include "platform/text/text_shape.h"
 
 #include <algorithm>
 #include <cstring>
