@@ -96,6 +96,7 @@ Measure Median(std::vector<Measure> runs) {
 struct SizeMeasures {
   std::uintmax_t mib = 0;    // asked for
   std::uintmax_t bytes = 0;  // written: whole lines
+  int runs = 0;
   Measure to_dos, to_utf8, iconv_to_cp437, iconv_back;
 };
 
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
     const int runs = m <= 1 ? 9 : m <= 10 ? 5 : 3;
     sizes.push_back(MeasureSize(dir, m << 20, runs, failure));
     sizes.back().mib = m;
+    sizes.back().runs = runs;
     if (!failure.empty()) break;
   }
   fs::remove_all(dir);
@@ -181,10 +183,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::printf("catalogue files of UTF-8 lines with LF, converted in place and back; median of 9, 5 and 3 runs\n");
+  std::printf("catalogue files of UTF-8 lines with LF, converted in place and back; medians\n");
   bool met = true;
   for (const SizeMeasures& size : sizes) {
-    std::printf("  measured: %ju MiB: %ju bytes (%ju lines)\n", size.mib, size.bytes, size.bytes / kLineBytes);
+    std::printf("  measured: %ju MiB: %ju bytes (%ju lines), %d runs of each\n", size.mib, size.bytes,
+                size.bytes / kLineBytes, size.runs);
     met = Print("vekconv --to-dos", size.to_dos, true) && met;
     met = Print("vekconv --to-utf8 (back)", size.to_utf8, true) && met;
     Print("iconv -f UTF-8 -t CP437 (to a file)", size.iconv_to_cp437, false);
