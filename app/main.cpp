@@ -20,6 +20,7 @@
 #include "platform/run/run.h"
 #include "platform/term/terminal_factory.h"
 #include "platform/text/cp437.h"
+#include "shell/fatal_causes.h"
 #include "shell/host_services.h"
 #include "shell/shell.h"
 
@@ -31,10 +32,11 @@ void Say(const std::string& text) { std::fputs(vek::DiagnosticLine(text).c_str()
 
 std::string StartFolder() { return vek::CurrentFolder().value_or("."); }
 
-// The causes are catalogue text; the folder is the host's own name.
-void SayEndCauses(const std::vector<vek::Text>& causes, const std::string& folder) {
-  for (const vek::Text& cause : causes)
-    Say(vek::Cp437ToUtf8(cause) + "; run vekcheck in " + folder + " for the whole list");
+// Each in a form that fits the terminal's width where it has shorter ones.
+void SayEndCauses(const std::vector<vek::EndCause>& causes, const std::string& folder) {
+  const std::string hint = "; run vekcheck in " + folder + " for the whole list";
+  const int width = vek::TerminalWidth();
+  for (const vek::EndCause& cause : causes) Say(vek::FitEndCause(cause, hint, width));
 }
 
 // Everything between taking the terminal and giving it back.

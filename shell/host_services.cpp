@@ -13,6 +13,9 @@
 #include "screens/title_screen.h"
 #include "screens/wait_box.h"
 
+#include <memory>
+#include <vector>
+
 namespace vek {
 
 namespace {
@@ -41,6 +44,24 @@ bool HostShellServices::LoadMessages(const GlobalCatalogue& catalogue, MessageTa
 
 bool HostShellServices::LoadProgramList(const GlobalCatalogue& catalogue, ProgramList& programs) {
   return vek::LoadProgramList(dos_, catalogue, programs, Observer());
+}
+
+std::optional<CatalogueFileShape> HostShellServices::ExamineCatalogueFile(const Text& dos_name) {
+  const std::optional<std::string> host_path = dos_.HostPath(dos_name);
+  if (!host_path || !dos_.IsPlainFile(dos_name)) return std::nullopt;
+  const std::unique_ptr<ByteStream> stream = dos_.OpenBytes(dos_name);
+  if (stream == nullptr) return std::nullopt;
+  // Block by block: a file of any size is looked at in the memory of one block.
+  TextShapeScanner scanner;
+  std::vector<char> block(64 * 1024);
+  while (true) {
+    const long count = stream->Read(block.data(), block.size());
+    if (count < 0) return std::nullopt;
+    if (count == 0) break;
+    scanner.Add(std::string_view(block.data(), static_cast<std::size_t>(count)));
+  }
+  const std::size_t slash = host_path->rfind('/');
+  return CatalogueFileShape{scanner.Finish(), slash == std::string::npos ? *host_path : host_path->substr(slash + 1)};
 }
 
 bool HostShellServices::LoadSection(Ui& ui, const Text& file_name, const Text& section_name, SectionText& section) {

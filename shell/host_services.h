@@ -28,6 +28,7 @@ class HostShellServices : public ShellServices {
   bool LoadGlobalCatalogue(GlobalCatalogue& catalogue) override;
   bool LoadMessages(const GlobalCatalogue& catalogue, MessageTable& messages) override;
   bool LoadProgramList(const GlobalCatalogue& catalogue, ProgramList& programs) override;
+  std::optional<CatalogueFileShape> ExamineCatalogueFile(const Text& dos_name) override;
   bool LoadSection(Ui& ui, const Text& file_name, const Text& section_name, SectionText& section) override;
   bool ShowTitleScreen(Ui& ui, bool& title_window_open) override;
   bool ShowTextPages(Ui& ui, const SectionText& section, const Text& title, int left, int top, int right,

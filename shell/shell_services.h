@@ -4,12 +4,21 @@
 // recording fakes. The real binding (host_services.h) forwards to the catalogue
 // readers, screens and launch code.
 
+#include <optional>
+#include <string>
+
 #include "catalogue/catalogue_observer.h"
 #include "catalogue/tables.h"
 #include "platform/base/types.h"
+#include "platform/text/text_shape.h"
 #include "screens/ui.h"
 
 namespace vek {
+
+struct CatalogueFileShape {
+  TextShape shape;
+  std::string host_name;  // the file's name in its host folder, for the command that mends it
+};
 
 class ShellServices {
  public:
@@ -22,6 +31,12 @@ class ShellServices {
   virtual bool LoadGlobalCatalogue(GlobalCatalogue& catalogue) = 0;
   virtual bool LoadMessages(const GlobalCatalogue& catalogue, MessageTable& messages) = 0;
   virtual bool LoadProgramList(const GlobalCatalogue& catalogue, ProgramList& programs) = 0;
+  // The encoding and line ends of a catalogue file that stopped the start; nothing
+  // when it is no regular file or cannot be read.
+  virtual std::optional<CatalogueFileShape> ExamineCatalogueFile(const Text& dos_name) {
+    (void)dos_name;
+    return std::nullopt;
+  }
   // Loads one section with the wait box shown; true when it holds at least one line.
   virtual bool LoadSection(Ui& ui, const Text& file_name, const Text& section_name, SectionText& section) = 0;
 

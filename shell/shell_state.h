@@ -2,11 +2,21 @@
 // The shell's own state, one instance, carried from start-up through the menu to
 // shutdown. DialogHint lives in Ui (screens/ui.h), where every dialog reads it.
 
+#include <string>
 #include <vector>
 
 #include "platform/base/types.h"
 
 namespace vek {
+
+// One cause of a failed start, for standard error: UTF-8 (catalogue text converted,
+// host names as they are), longest form first. A cause of one form is said whole,
+// with where to run vekcheck; one with shorter forms is said in the longest that
+// fits the terminal's width.
+struct EndCause {
+  std::vector<std::string> forms;
+  bool operator==(const EndCause&) const = default;
+};
 
 struct ShellState {
   bool StartupOk = true;
@@ -28,7 +38,7 @@ struct ShellState {
 
   // Why a catalogue file ended the start ("FILE:LINE: what is wrong"), one line
   // each, for standard error once the terminal is given back; empty otherwise.
-  std::vector<Text> EndCauses;
+  std::vector<EndCause> EndCauses;
 };
 
 }  // namespace vek

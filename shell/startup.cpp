@@ -43,7 +43,12 @@ constexpr int kProgramFileDigit = 6;
 // The fatal start text, and the causes for the end.
 void FailStart(ShellContext& context, const Text& file_name, FatalCauses& causes) {
   context.state.StartupOk = false;
-  context.state.EndCauses = causes.Take();
+  context.state.EndCauses = EndCausesOf(causes.Take());
+  if (!file_name.empty()) {
+    if (const std::optional<CatalogueFileShape> file = context.services.ExamineCatalogueFile(file_name)) {
+      NameShapeCause(context.state.EndCauses, file_name, file->shape, file->host_name);
+    }
+  }
   WriteFatalStartText(context.kit(), file_name);
 }
 
@@ -59,14 +64,14 @@ void PickSet(ShellContext& context) {
   } else {
     context.state.StartupOk = ChooseSet(context.ui, context.catalogue);
     if (!context.state.StartupOk && context.catalogue.UsableSetCount() == 0)
-      context.state.EndCauses = {NoSetCause(context.catalogue)};
+      context.state.EndCauses = EndCausesOf({NoSetCause(context.catalogue)});
   }
 }
 
 // A set that names no file has nothing for the reader to say about it.
 void FailSetFile(ShellContext& context, const Text& file_name, const char* what, int digit, FatalCauses& causes) {
   FailStart(context, file_name, causes);
-  if (file_name.empty()) context.state.EndCauses = {UnnamedFileCause(context.catalogue, what, digit)};
+  if (file_name.empty()) context.state.EndCauses = EndCausesOf({UnnamedFileCause(context.catalogue, what, digit)});
 }
 
 void LoadSetFiles(ShellContext& context, FatalCauses& causes) {

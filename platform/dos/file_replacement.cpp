@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "platform/dos/descriptor.h"
 #include "platform/dos/host_paths.h"
@@ -92,6 +95,18 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The temporary's name beside target: the file's own name shortened where the
+// suffix would take it past the longest name a folder holds, so any file that can
+// be named can be replaced.
+std::string TemporaryPattern(const std::string& target) {
+  constexpr std::string_view kSuffix = ".tmp-XXXXXX";
+  const std::size_t slash = target.rfind('/');
+  const std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t longest = NAME_MAX - kSuffix.size();
+  std::string pattern = target.substr(0, name_start + std::min(target.size() - name_start, longest));
+  return pattern.append(kSuffix);
+}
+
 mode_t DefaultMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -110,6 +125,8 @@ std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::string& path,
   struct stat named {};
   const bool exists = ::stat(path.c_str(), &named) == 0;
   mode_t mode = DefaultMode();
+  // Whose file the mode comes from: its set-id bits are the ones of that owner and group.
+  std::optional<std::pair<uid_t, gid_t>> mode_owner;
   if (exists) {
     // A device, a FIFO or a folder is never replaced by a plain file.
     if (!S_ISREG(named.st_mode)) return refuse("not a regular file");
@@ -123,6 +140,7 @@ std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::string& path,
                     " names (hard links), and the others would keep the old contents");
     }
     mode = named.st_mode;
+    mode_owner.emplace(named.st_uid, named.st_gid);
   } else {
     if (errno != ENOENT) return refuse(Reason(errno));
     struct stat link {};
@@ -130,10 +148,11 @@ std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::string& path,
     struct stat source {};
     if (!rules.mode_source.empty() && ::stat(rules.mode_source.c_str(), &source) == 0) {
       mode = source.st_mode;
+      mode_owner.emplace(source.st_uid, source.st_gid);
     }
   }
   const std::string target = exists ? CanonicalPath(path).value_or(path) : path;
-  std::string temporary = target + ".tmp-XXXXXX";
+  std::string temporary = TemporaryPattern(target);
   if (temporary.size() >= sizeof g_temporary) return refuse(Reason(ENAMETOOLONG));
 
   std::unique_ptr<FileReplacement> replacement;
@@ -151,6 +170,13 @@ std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::string& path,
   if (exists && (made.st_uid != named.st_uid || made.st_gid != named.st_gid) &&
       ::fchown(fd, named.st_uid, named.st_gid) != 0) {
     return refuse("its owner and group cannot be kept (" + Reason(errno) + ")");
+  }
+  // A set-id bit given to a file of another owner or group would give away the
+  // rights of whoever runs this: kept only where both are the mode's own (as a
+  // copy does). An existing file keeps them, its owner and group kept above.
+  if (::fstat(fd, &made) != 0) return refuse(Reason(errno));
+  if (!mode_owner || made.st_uid != mode_owner->first || made.st_gid != mode_owner->second) {
+    mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
   }
   // After the owner: a change of owner clears the set-id bits the mode restores.
   if (::fchmod(fd, mode & 07777) != 0) return refuse(Reason(errno));

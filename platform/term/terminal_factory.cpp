@@ -51,4 +51,10 @@ std::unique_ptr<RealTerminal> StartTerminal(std::string& error) {
   return CursesTerminal::Start(std::move(session), error);
 }
 
+int TerminalWidth() {
+  int height = 0;
+  int width = 0;
+  return TerminalSession::AskSize(height, width) ? width : 80;
+}
+
 }  // namespace vek

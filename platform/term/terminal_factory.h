@@ -16,4 +16,8 @@ namespace vek {
 // and leaves the terminal untouched.
 std::unique_ptr<RealTerminal> StartTerminal(std::string& error);
 
+// The columns of the terminal on standard output, for lines said after it was given
+// back; 80 when it cannot tell.
+int TerminalWidth();
+
 }  // namespace vek

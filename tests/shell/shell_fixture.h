@@ -77,6 +77,13 @@ class FakeServices : public ShellServices {
       }
     }
   }
+  // The files' shapes, by DOS name; not logged, as it changes nothing.
+  std::map<Text, CatalogueFileShape> shapes;
+  std::optional<CatalogueFileShape> ExamineCatalogueFile(const Text& dos_name) override {
+    const auto found = shapes.find(dos_name);
+    if (found == shapes.end()) return std::nullopt;
+    return found->second;
+  }
   bool LoadSection(Ui&, const Text& file_name, const Text& section_name, SectionText& section) override {
     log.push_back("LoadSection " + file_name + " " + section_name);
     section = SectionText{};

@@ -2,10 +2,19 @@
 // lines and shutdown.
 #include "shell/startup.h"
 
+#include "shell/fatal_causes.h"
+
 #include "shell_fixture.h"
 
 namespace vek::testing {
 namespace {
+
+// The causes as said on a terminal wide enough for all of them.
+std::vector<std::string> Said(const std::vector<EndCause>& causes) {
+  std::vector<std::string> said;
+  for (const EndCause& cause : causes) said.push_back(FitEndCause(cause, "", 1000));
+  return said;
+}
 
 class StartupTest : public ShellTest {
  protected:
@@ -77,7 +86,7 @@ TEST_F(StartupTest, FatalStartKeepsTheCausesOfTheFileThatFailed) {
     bool catalogue_ok, messages_ok, programs_ok;
     Text message_file;
     std::vector<Report> reports;
-    std::vector<Text> causes;
+    std::vector<std::string> causes;
   };
   const Case cases[] = {
       {"GLOBAL.VEK", false, true, true, "SET1.MSG",
@@ -120,10 +129,99 @@ TEST_F(StartupTest, FatalStartKeepsTheCausesOfTheFileThatFailed) {
     parts2.reports = c.reports;
     Shell shell2{kit2, parts2};
     EXPECT_EQ(shell2.Run(), 0);
-    EXPECT_EQ(shell2.Context().state.EndCauses, c.causes);
+    EXPECT_EQ(Said(shell2.Context().state.EndCauses), c.causes);
     EXPECT_EQ(kit2.ConsoleLines().empty(), c.causes.empty());
     EXPECT_EQ(parts2.observer, nullptr);  // the readers report nowhere after the start
   }
+}
+
+// A file saved as an editor saves it is named as the cause of its own failure, as
+// vekcheck words it, with the command that mends it: with LF line ends alone, instead
+// of what the readers made of the one line they saw; a UTF-8 file before the
+// readers' causes. Lines that end in CR alone the shell reads: no cause of their own.
+TEST_F(StartupTest, AFileSavedAsAnEditorSavesItIsNamedAsTheCause) {
+  using Kind = CatalogueEventKind;
+  const FakeServices::Report one_line = {Kind::kBadCount, "SET1.PRG", 1, "001 2\n010 Host Tool\n", "program count"};
+  const auto shape_of = [](const std::string& bytes) { return ExamineText(bytes); };
+  struct Case {
+    const char* what;
+    TextShape shape;
+    std::vector<std::string> causes;
+  };
+  const Case cases[] = {
+      {"LF line ends", shape_of("001 2\n010 Host Tool\n"),
+       {"SET1.PRG:1: the lines end in LF alone, not CR LF; the shell reads the whole file as one line; "
+        "vekconv --to-dos set1.prg converts it"}},
+      {"UTF-8 with LF line ends", shape_of("001 2\n010 Gr\u00fc\u00dfe\n"),
+       {"SET1.PRG:1: the lines end in LF alone, not CR LF; the shell reads the whole file as one line; "
+        "vekconv --to-dos set1.prg converts it"}},
+      {"CP437 with LF line ends", shape_of("001 2\n010 Gr\x81\xE1" "e\n"),
+       {"SET1.PRG:1: the lines end in LF alone, not CR LF; the shell reads the whole file as one line; "
+        "vekconv --to-utf8 set1.prg, then vekconv --to-dos set1.prg, converts it"}},
+      {"UTF-8 with CR LF", shape_of("001 2\r\n010 x\r\n011 Gr\u00fc\u00dfe\r\n"),
+       {"SET1.PRG:3: the file is UTF-8 (this is its first line with a character of several bytes), not code "
+        "page 437; the shell shows each byte of such a character as a character of its own; "
+        "vekconv --to-dos set1.prg converts it",
+        "SET1.PRG:1: program count \"2\u25d9010 Host Tool\u25d9\" is not a number"}},
+      {"CR line ends", shape_of("001 2\r010 x\r"), {"SET1.PRG:1: program count \"2\u25d9010 Host Tool\u25d9\" is not a number"}},
+      {"CP437 with CR LF", shape_of("001 2\r\n010 Gr\x81\xE1" "e\r\n"),
+       {"SET1.PRG:1: program count \"2\u25d9010 Host Tool\u25d9\" is not a number"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestTerminal terminal2;
+    TestClock clock2;
+    Kit kit2{terminal2, clock2};
+    FakeServices parts2;
+    parts2.catalogue = DemoCatalogue(1);
+    parts2.programs_ok = false;
+    parts2.messages = DemoMessages();
+    parts2.reports = {one_line};
+    parts2.shapes["SET1.PRG"] = {c.shape, "set1.prg"};
+    Shell shell2{kit2, parts2};
+    EXPECT_EQ(shell2.Run(), 0);
+    EXPECT_EQ(Said(shell2.Context().state.EndCauses), c.causes);
+  }
+}
+
+// A cause of one form is said whole, with where to run vekcheck; one with shorter
+// forms in the longest that fits the terminal's line after "vekshell: ", the
+// hint only where all of it fits, the shortest where none does.
+TEST_F(StartupTest, ACauseWithShorterFormsFitsTheTerminalsWidth) {
+  const std::string hint = "; run vekcheck in /home/ann/tools for the whole list";
+  const EndCause plain{{"SET1.PRG:9: SpaceNeeded \"10 KB\" is not a number"}};
+  EXPECT_EQ(FitEndCause(plain, hint, 40), plain.forms[0] + hint);
+  std::vector<EndCause> causes;
+  NameShapeCause(causes, "ABCDEFGH.PRG", ExamineText("001 2\n010 x\n"), "abcdefgh.prg");
+  ASSERT_EQ(causes.size(), 1u);
+  const EndCause& shaped = causes[0];
+  struct Case {
+    int width;
+    std::string said;
+  };
+  const std::string full =
+      "ABCDEFGH.PRG:1: the lines end in LF alone, not CR LF; the shell reads the whole file as one line; "
+      "vekconv --to-dos abcdefgh.prg converts it";
+  for (const Case& c : {Case{300, full + hint}, Case{160, full},
+                        Case{110, "ABCDEFGH.PRG:1: the lines end in LF alone, not CR LF; vekconv --to-dos abcdefgh.prg "
+                                  "converts it"},
+                        Case{100, "ABCDEFGH.PRG:1: the lines end in LF alone, not CR LF; vekconv --to-dos abcdefgh.prg"},
+                        Case{80, "ABCDEFGH.PRG:1: lines end in LF alone; vekconv --to-dos abcdefgh.prg"},
+                        Case{40, "ABCDEFGH.PRG:1: lines end in LF alone; vekconv --to-dos abcdefgh.prg"}}) {
+    const std::string said = FitEndCause(shaped, hint, c.width);
+    EXPECT_EQ(said, c.said) << c.width;
+    if (c.width >= 80) {
+      EXPECT_LE(std::string("vekshell: ").size() + said.size(), static_cast<std::size_t>(c.width));
+    }
+  }
+  // The longest 8.3 name and a UTF-8 file of many lines fit a line of 80 as well.
+  causes.clear();
+  std::string utf8 = "001 2\r\n";
+  for (int line = 0; line < 998; ++line) utf8 += "010 x\r\n";
+  utf8 += "011 Gr\u00fc\u00dfe\r\n";
+  NameShapeCause(causes, "ABCDEFGH.PRG", ExamineText(utf8), "abcdefgh.prg");
+  ASSERT_EQ(causes.size(), 1u);
+  EXPECT_EQ(FitEndCause(causes[0], hint, 80), "ABCDEFGH.PRG:1000: the file is UTF-8; vekconv --to-dos abcdefgh.prg");
 }
 
 TEST_F(StartupTest, OneSetGoesStraightToItsFiles) {
@@ -187,8 +285,9 @@ TEST_F(StartupTest, EscAtSetChoiceOrTitleEndsWithoutAWord) {
     cleared.Fill(Cell{' ', 0x0F});
     EXPECT_EQ(kit2.Screen(), cleared) << kit2.Screen().Dump();
     EXPECT_TRUE(kit2.Cursor().visible);
-    const std::vector<Text> causes = *c.cause == '\0' ? std::vector<Text>{} : std::vector<Text>{c.cause};
-    EXPECT_EQ(shell2.Context().state.EndCauses, causes);
+    const std::vector<std::string> causes =
+        *c.cause == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.cause};
+    EXPECT_EQ(Said(shell2.Context().state.EndCauses), causes);
   }
 }
 

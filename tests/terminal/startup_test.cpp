@@ -104,9 +104,10 @@ std::vector<std::string> LinesOf(const std::string& text) {
 
 // `program` run in `folder` inside tmux, its standard error (or output) in a file;
 // what it wrote there once it has ended.
-std::string RunForItsLines(const fs::path& folder, const char* program, const char* stream) {
+std::string RunForItsLines(const fs::path& folder, const char* program, const char* stream, int columns = 80) {
   SessionOptions options;
   options.folder = folder;
+  options.columns = columns;
   options.program = "/bin/sh";
   const fs::path out = fs::path(::testing::TempDir()) / ("vek-startup-lines-" + std::to_string(getpid()));
   options.arguments = {"-c", "\"$0\" " + std::string(stream) + ">\"$1\"", program, out.string()};
@@ -173,6 +174,47 @@ TEST_F(FatalStartCauses, NamedInTheCheckersWords) {
                               [&](const std::string& line) { return line.rfind(cause + " \u2014 ", 0) == 0; }))
           << cause << " is not in vekcheck's report:\n" << ::testing::PrintToString(report);
     }
+  }
+}
+
+// Columns of a line of UTF-8 on the terminal: one per character.
+std::size_t ColumnsOf(const std::string& line) {
+  return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }));
+}
+
+// A program file saved by a Linux editor (LF line ends, as ASCII or as UTF-8) is
+// named as the cause in vekcheck's words, with the vekconv command that mends it,
+// on one line no wider than the terminal: not the whole file quoted as one value.
+TEST_F(FatalStartCauses, AFileSavedWithLfEndsIsNamedWithTheCommandThatMendsIt) {
+  const std::vector<std::string> global = {"001 Fixture", "002 1", "010 One", "011 One", "014 ONE.SEC",
+                                           "015 ONE.MSG", "016 ONE.PRG"};
+  WriteDosFile(folder_ / "GLOBAL.VEK", global);
+  WriteDosFile(folder_ / "ONE.MSG", {"001 One", "012 Select", "013 Open", "014 Quit"});
+  for (const std::string programs : {"001 2\n010 Host Tool\n011 first\n020 Second\n",
+                                     "001 2\n010 Gr\u00f6\u00dfe\n011 first\n020 Second\n"}) {
+    SCOPED_TRACE(programs);
+    std::ofstream(folder_ / "ONE.PRG", std::ios::binary | std::ios::trunc) << programs;
+    for (const int columns : {80, 132}) {
+      const std::vector<std::string> lines = LinesOf(RunForItsLines(folder_.Path(), VEKSHELL_BINARY, "2", columns));
+      ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+      const std::string& line = lines[0];
+      EXPECT_LE(ColumnsOf(line), static_cast<std::size_t>(columns)) << line;
+      EXPECT_EQ(line.rfind("vekshell: ONE.PRG:1: ", 0), 0u) << line;
+      EXPECT_NE(line.find("lines end in LF alone"), std::string::npos) << line;
+      EXPECT_NE(line.find("vekconv --to-dos ONE.PRG"), std::string::npos) << line;
+      EXPECT_EQ(line.find("is not a number"), std::string::npos) << line;
+      if (columns > 80) {
+        EXPECT_NE(line.find("the lines end in LF alone, not CR LF"), std::string::npos) << line;
+      }
+    }
+    // The words are vekcheck's, and so is the command.
+    const std::vector<std::string> report = LinesOf(RunForItsLines(folder_.Path(), VEKCHECK_BINARY, "1"));
+    EXPECT_TRUE(std::any_of(report.begin(), report.end(), [](const std::string& line) {
+      return line.rfind("ONE.PRG:1: the lines end in LF alone, not CR LF \u2014 ", 0) == 0 &&
+             line.find("vekconv --to-dos ONE.PRG converts it") != std::string::npos;
+    })) << ::testing::PrintToString(report);
   }
 }
 

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text/utf8_decoding.h"
+#include "platform/text/utf8_scan.h"
 #include "tools/vekconv/dos_conversion.h"
-#include "tools/vekconv/text_shape.h"
+#include "platform/text/text_shape.h"
 
 namespace vek {
 namespace {
@@ -217,6 +219,48 @@ TEST(BlockTest, ShapeAndConversionDoNotDependOnWhereBlocksAreCut) {
             << testing::PrintToString(input) << " in blocks of " << size << (d == 0 ? " to DOS" : " to UTF-8");
       }
     }
+  }
+}
+
+// The fast reading of UTF-8 the conversions go through accepts and rejects what
+// the C library's decoder does, at the same byte, and reads the same characters:
+// every sequence of two bytes, and of three and four bytes over the bytes where
+// the rules change (overlong forms, surrogates, the end of Unicode).
+TEST(Utf8ScanTest, AgreesWithTheLibraryDecoder) {
+  const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF,
+                                 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xF8, 0xFF};
+  std::vector<std::string> inputs;
+  for (int a = 0; a < 256; ++a) {
+    for (int b = 0; b < 256; ++b) inputs.push_back({static_cast<char>(a), static_cast<char>(b)});
+  }
+  for (const unsigned char a : edges) {
+    for (const unsigned char b : edges) {
+      for (const unsigned char c : edges) {
+        inputs.push_back({static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)});
+        if (a < 0xF0) continue;
+        for (const unsigned char d : {0x41, 0x80, 0xBF, 0xC2}) {
+          inputs.push_back({static_cast<char>(a), static_cast<char>(b), static_cast<char>(c), static_cast<char>(d)});
+        }
+      }
+    }
+  }
+  for (const std::string& input : inputs) {
+    const Utf8Decoding library = DecodeUtf8(input);
+    const std::size_t valid = ValidUtf8Length(input);
+    ASSERT_EQ(valid == input.size(), library.valid) << testing::PrintToString(input);
+    if (!library.valid) {
+      ASSERT_EQ(valid, library.bad_offset) << testing::PrintToString(input);
+      continue;
+    }
+    std::vector<char32_t> read;
+    for (std::size_t at = 0; at < input.size();) {
+      const auto lead = static_cast<unsigned char>(input[at]);
+      const Utf8Step step = lead < 0x80 ? Utf8Step{lead, 1} : MultibyteStepAt(input, at);
+      ASSERT_GT(step.length, 0u) << testing::PrintToString(input);
+      read.push_back(step.code_point);
+      at += step.length;
+    }
+    ASSERT_EQ(read, library.code_points) << testing::PrintToString(input);
   }
 }
 

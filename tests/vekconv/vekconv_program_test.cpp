@@ -328,6 +328,150 @@ TEST_F(VekconvProgramTest, ASignalRemovesTheTemporaryFile) {
   }
 }
 
+// Every message that names something from outside (a file, the output, an
+// argument) shows its control bytes, C1 code points and bytes that are not UTF-8 as
+// \xNN: a file name of a downloaded collection must not retitle or program the
+// terminal the keeper reads the messages in.
+TEST_F(VekconvProgramTest, NoMessageCarriesARawControlByte) {
+  const std::string hostile = "u\x1b]0;owned\x07\xc2\x9b\xff.txt";
+  const std::string shown = "u\\x1b]0;owned\\x07\\xc2\\x9b\\xff.txt";
+  struct Case {
+    const char* what;
+    std::string content;  // empty: no file is written
+    std::vector<std::string> arguments;
+    std::string expected;  // in the output, with the name as shown
+  };
+  const std::vector<Case> cases = {
+      {"cannot be opened", "", {"--to-dos", hostile}, shown + ": No such file or directory\n"},
+      {"character without a form", "001 \u20AC\n", {"--to-dos", hostile},
+       shown + ":1:5: character U+20AC has no CP437 form\n" + shown + ": left unchanged"},
+      {"written in its nearest form", "001 \u2014\n", {"--to-dos", "--translit", "-o", "OUT", hostile},
+       shown + ":1:5: character U+2014 written as \"-\"\n"},
+      {"refused at a line", "001 \u00fc\n", {"--to-utf8", hostile}, shown + ":1: already UTF-8"},
+      {"refused as a whole", "001 x\r\n", {"--to-dos", hostile},
+       shown + ": already CP437 with CR LF line ends; nothing to convert\n"},
+      {"would become", "001 x\n", {"--to-dos", "--check", hostile}, shown + ": would become CP437"},
+      {"output cannot be written", "001 x\n", {"--to-dos", "-o", hostile + "/OUT", hostile},
+       shown + "/OUT: cannot be written: "},
+      {"unknown option", "", {"--to-dos", "--" + hostile, "A"}, "vekconv: unknown option --" + shown + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    if (!c.content.empty()) WriteFile(hostile, c.content);
+    RunSetup here;
+    here.directory = folder_.string();
+    const ProgramRun run = RunProgram(VEKCONV_PROGRAM, c.arguments, here);
+    const std::string said = run.out + run.err;
+    EXPECT_NE(said.find(c.expected), std::string::npos) << said;
+    for (const char byte : said) {
+      const auto code = static_cast<unsigned char>(byte);
+      EXPECT_TRUE(code == '\n' || (code >= 0x20 && code < 0x7F)) << "byte " << int{code} << " in " << said;
+    }
+  }
+  // A second name of the file is named as given, on the way to being refused.
+  WriteFile(hostile, "001 \u00fc\n");
+  fs::create_hard_link(folder_ / hostile, folder_ / "OTHER");
+  RunSetup here;
+  here.directory = folder_.string();
+  const ProgramRun linked = RunProgram(VEKCONV_PROGRAM, {"--to-dos", hostile}, here);
+  EXPECT_NE(linked.err.find(shown + ": cannot be written: it has 2 names"), std::string::npos) << linked.err;
+}
+
+// Runs vekconv in the folder with its standard output on /dev/full, where every
+// write fails (and the C library's buffer hides it until the flush).
+ProgramRun RunIntoAFullDisk(const std::string& folder, const std::vector<std::string>& arguments) {
+  std::vector<std::string> shell_arguments = {"-c", "exec \"$0\" \"$@\" >/dev/full", VEKCONV_PROGRAM};
+  shell_arguments.insert(shell_arguments.end(), arguments.begin(), arguments.end());
+  return RunProgram("/bin/sh", shell_arguments, InDirectory(folder));
+}
+
+// What standard output cannot take is one line on standard error and exit status
+// 3, whether the loss shows in a write (a conversion of many blocks) or only at the
+// final flush (a line of help).
+TEST_F(VekconvProgramTest, OutputThatCannotBeWrittenIsAnError) {
+  std::string big;
+  while (big.size() < (1u << 20)) big += "001 Gr\u00fc\u00dfe\n";
+  WriteFile("BIG.MSG", big);
+  WriteFile("EN.MSG", "001 x\n");
+  for (const std::string arguments :
+       {"--help", "--version", "--to-dos --check EN.MSG", "--to-dos -o - EN.MSG", "--to-dos -o - BIG.MSG"}) {
+    const ProgramRun run = RunIntoAFullDisk(folder_.string(), Words(arguments));
+    EXPECT_EQ(run.status, 3) << arguments << ": " << run.err;
+    EXPECT_EQ(run.err, "vekconv: standard output cannot be written: No space left on device\n") << arguments;
+  }
+  EXPECT_EQ(ReadFile("EN.MSG"), "001 x\n");
+  EXPECT_EQ(ReadFile("BIG.MSG"), big);
+  EXPECT_EQ(FileCount(), 2u);
+}
+
+// "-o -" is standard output, as everywhere, never a file named "-"; and as with a
+// file, only a conversion that succeeds is written, so a pipe never takes half a file.
+TEST_F(VekconvProgramTest, DashAsOutputIsStandardOutput) {
+  WriteFile("EN.MSG", "001 Gr\u00fc\u00dfe\n002 x\n");
+  const ProgramRun run = Vekconv("--to-dos -o - EN.MSG");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "001 Gr\x81\xE1" "e\r\n002 x\r\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFile("EN.MSG"), "001 Gr\u00fc\u00dfe\n002 x\n");
+  EXPECT_FALSE(fs::exists(folder_ / "-"));
+
+  std::string late = "001 ok\n";
+  for (int line = 0; line < 20000; ++line) late += "002 \u00fc\n";
+  late += "003 \u20AC\n";
+  WriteFile("LATE.MSG", late);
+  const ProgramRun refused = Vekconv("--to-dos -o - LATE.MSG");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_NE(refused.err.find("LATE.MSG:20002:5: character U+20AC has no CP437 form"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(FileCount(), 2u);
+}
+
+// A new OUT takes the source's permission bits, so a private file stays private;
+// its set-id bits only where OUT has the source's owner and group, as a copy keeps
+// them, so root converting another user's set-id file makes no set-id file of root.
+TEST_F(VekconvProgramTest, ANewOutputTakesTheSourcesModeButNoOneElsesSetIdBits) {
+  const bool root = ::geteuid() == 0;
+  struct Case {
+    mode_t source_mode;
+    bool someone_elses;  // the source belongs to another user (set up as root only)
+    mode_t expected;
+  };
+  for (const Case& c : {Case{0600, false, 0600}, Case{0640, false, 0640}, Case{06755, false, 06755},
+                        Case{06755, true, 0755}, Case{02640, true, 0640}}) {
+    if (c.someone_elses && !root) continue;
+    SCOPED_TRACE(testing::Message() << std::oct << c.source_mode << (c.someone_elses ? " of nobody" : ""));
+    fs::remove(folder_ / "OUT.TXT");
+    WriteFile("SRC.TXT", "001 \x81\r\n");
+    if (c.someone_elses) {
+      ASSERT_EQ(::chown(PathOf("SRC.TXT").c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(PathOf("SRC.TXT").c_str(), c.source_mode), 0);
+    const ProgramRun run = Vekconv("--to-utf8 -o OUT.TXT SRC.TXT");
+    ASSERT_EQ(run.status, 0) << run.err;
+    struct stat out {};
+    ASSERT_EQ(::stat(PathOf("OUT.TXT").c_str(), &out), 0);
+    EXPECT_EQ(out.st_mode & 07777, c.expected);
+    EXPECT_EQ(ReadFile("OUT.TXT"), "001 \u00fc\n");
+  }
+}
+
+// The temporary is named after the file, cut where the name would grow past what a
+// folder holds: a file of the longest name is converted in place like any other.
+TEST_F(VekconvProgramTest, AFileOfTheLongestNameIsConvertedInPlace) {
+  for (const std::size_t length : {244u, 245u, 250u, 255u}) {
+    const std::string name = std::string(length - 4, 'n') + ".MSG";
+    WriteFile(name, "001 \u00fc\n");
+    const ProgramRun run = Vekconv("--to-dos " + name);
+    EXPECT_EQ(run.status, 0) << length << ": " << run.err;
+    EXPECT_EQ(ReadFile(name), "001 \x81\r\n") << length;
+    EXPECT_EQ(FileCount(), 1u) << length;
+    fs::remove(folder_ / name);
+  }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define VEK_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)

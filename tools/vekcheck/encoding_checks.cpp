@@ -3,8 +3,11 @@
 #include <cctype>
 #include <filesystem>
 
+#include "catalogue/text_shape_findings.h"
+#include "platform/text/text_shape.h"
 #include "tools/vekcheck/converted_stream.h"
 #include "tools/vekcheck/shown_text.h"
+#include "tools/vekconv/dos_conversion.h"
 
 namespace vek {
 
@@ -44,11 +47,7 @@ void ConvertedCatalogue::ReportShape(const Text& dos_name, const TextShape& shap
   // The command names the file as it is in the folder, where vekconv is run.
   const std::optional<std::string> host = folder_.HostPath(dos_name);
   const std::string name = host ? ShownHostName(std::filesystem::path(*host).filename().string()) : file;
-  const std::string to_dos = "vekconv --to-dos " + name;
-  // A file of CP437 bytes is made UTF-8 first, so that --to-dos takes it.
-  const std::string fix = shape.valid_utf8 ? to_dos + " converts it"
-                                           : "vekconv --to-utf8 " + name + ", then " + to_dos +
-                                                 ", converts it";
+  const std::string fix = Mend(shape, name);
   const Role& role = roles_.at(UpperCased(dos_name));
   // Read as one line, a numbered-line file is of no use to the shell; the check of
   // the file as it is may not have reached it (behind a GLOBAL.VEK of one line).
@@ -57,33 +56,13 @@ void ConvertedCatalogue::ReportShape(const Text& dos_name, const TextShape& shap
   const bool lf_unusable =
       shape.LfOnly() && (unusable_as_is || role.failures == Severity::kError);
   const bool other_unusable = unusable_as_is && !shape.LfOnly();
-  const auto add = [&](std::int64_t line, std::string problem, std::string consequence,
-                       bool unusable) {
+  for (ShapeFinding& found : ShapeFindings(shape)) {
+    const bool unusable = found.problem == ShapeProblem::kLfAlone ? lf_unusable : other_unusable;
     const std::string refusal = unusable ? "; " + role.refusal : "";
-    Finding finding{file, line, unusable ? Severity::kError : Severity::kWarning,
-                    std::move(problem), std::move(consequence) + refusal + "; " + fix};
+    Finding finding{file, found.line, unusable ? Severity::kError : Severity::kWarning, std::move(found.words),
+                    std::move(found.consequence) + refusal + "; " + fix};
     finding.leads = true;
     report_.Add(std::move(finding));
-  };
-
-  if (shape.byte_order_mark) {
-    add(1, "the file begins with a UTF-8 byte-order mark",
-        "the shell reads its three bytes as the start of the first line", other_unusable);
-  }
-  if (shape.LfOnly()) {
-    add(shape.first_lf_line, "the lines end in LF alone, not CR LF",
-        "the shell reads the whole file as one line", lf_unusable);
-  }
-  if (shape.CrOnly()) {
-    add(shape.first_cr_line, "the lines end in CR alone, not CR LF",
-        "the shell reads the lines, but other DOS tools see one line", other_unusable);
-  }
-  if (shape.Multibyte()) {
-    add(shape.first_multibyte_line,
-        "the file is UTF-8 (this is its first line with a character of several bytes), not "
-        "code page 437",
-        "the shell shows each byte of such a character as a character of its own",
-        other_unusable);
   }
 }
 

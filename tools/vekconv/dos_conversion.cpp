@@ -1,12 +1,15 @@
 #include "tools/vekconv/dos_conversion.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "platform/text/cp437.h"
 #include "platform/text/transliteration.h"
-#include "platform/text/utf8_decoding.h"
-#include "tools/vekconv/text_shape.h"
+#include "platform/text/utf8_scan.h"
+#include "platform/text/text_shape.h"
 
 namespace vek {
 
@@ -23,6 +26,55 @@ std::optional<char> Cp437Byte(char32_t cp) {
   const std::optional<Byte> byte = UnicodeToCp437(cp);
   if (!byte) return std::nullopt;
   return static_cast<char>(*byte);
+}
+
+// The CP437 byte of every character of the Basic Multilingual Plane above U+007F,
+// 0 for none (no such character is 00h): one look-up per character instead of a
+// search of the code page.
+const std::array<unsigned char, 0x10000>& Cp437Bytes() {
+  static const std::unique_ptr<std::array<unsigned char, 0x10000>> table = [] {
+    auto made = std::make_unique<std::array<unsigned char, 0x10000>>();
+    made->fill(0);
+    for (int byte = 0x01; byte <= 0xFF; ++byte) {
+      const char32_t glyph = kCp437ToUnicode[byte];
+      if (glyph >= 0x80 && glyph < 0x10000 && (*made)[glyph] == 0 && Cp437Byte(glyph)) {
+        (*made)[glyph] = static_cast<unsigned char>(*Cp437Byte(glyph));
+      }
+    }
+    return made;
+  }();
+  return *table;
+}
+
+// The UTF-8 form of every CP437 byte's glyph, as --to-utf8 writes it (00h stays 00h).
+struct Utf8Glyph {
+  char bytes[4];
+  unsigned char length;
+};
+
+const std::array<Utf8Glyph, 256>& Utf8Glyphs() {
+  static const std::array<Utf8Glyph, 256> table = [] {
+    std::array<Utf8Glyph, 256> made{};
+    for (int byte = 0; byte <= 0xFF; ++byte) {
+      const std::string glyph = byte == 0 ? std::string(1, '\0') : EncodeUtf8(Cp437ToUnicode(static_cast<Byte>(byte)));
+      std::memcpy(made[byte].bytes, glyph.data(), glyph.size());
+      made[byte].length = static_cast<unsigned char>(glyph.size());
+    }
+    return made;
+  }();
+  return table;
+}
+
+// The length of the start of `bytes` that a conversion copies as it is: ASCII
+// other than CR and LF (and, to UTF-8, other than the control codes and 7Fh too).
+std::size_t PlainRun(const unsigned char* bytes, std::size_t size, bool controls_too) {
+  std::size_t i = 0;
+  if (controls_too) {
+    while (i < size && bytes[i] < 0x80 && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+  } else {
+    while (i < size && bytes[i] >= 0x20 && bytes[i] < 0x7F) ++i;
+  }
+  return i;
 }
 
 }  // namespace
@@ -79,24 +131,89 @@ void BlockConversion::Add(std::string_view block) {
 
 void BlockConversion::Body(std::string_view bytes) {
   if (direction_ == ConversionDirection::kToUtf8) {
-    for (const char ch : bytes) Utf8Byte(static_cast<unsigned char>(ch));
+    Utf8Bytes(bytes);
     return;
   }
   if (shape_.byte_order_mark && consumed_ < kUtf8ByteOrderMark.size()) {
     bytes.remove_prefix(std::min<std::size_t>(kUtf8ByteOrderMark.size() - consumed_, bytes.size()));
   }
-  const std::string data = carry_ + std::string(bytes);
-  const std::string_view now = std::string_view(data).substr(0, WholeSequencesLength(data));
-  // Decoding is slow and ASCII is its own code points: only the rest is decoded.
-  const std::size_t ascii = AsciiLength(now);
-  const Utf8Decoding decoded = ascii == now.size() ? Utf8Decoding{true, {}, 0} : DecodeUtf8(now.substr(ascii));
-  if (!decoded.valid) {
-    FileChanged();
-    return;
+  std::string joined;
+  std::string_view data = bytes;
+  if (!carry_.empty()) {
+    joined = carry_ + std::string(bytes);
+    data = joined;
   }
-  for (const char ch : now.substr(0, ascii)) DosCharacter(static_cast<char32_t>(ch));
-  for (const char32_t cp : decoded.code_points) DosCharacter(cp);
-  carry_ = data.substr(now.size());
+  const std::size_t whole = WholeSequencesLength(data);
+  DosBytes(data.substr(0, whole));
+  carry_ = std::string(data.substr(whole));
+}
+
+// Whole UTF-8 sequences to CP437: runs of ASCII copied, each other character
+// looked up; a sequence that is no longer valid means the file changed.
+void BlockConversion::DosBytes(std::string_view data) {
+  const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+  const std::size_t size = data.size();
+  const std::array<unsigned char, 0x10000>& table = Cp437Bytes();
+  // Written through a pointer into room made beforehand: a line end is the most a
+  // byte becomes (CR LF for a LF), and a pending CR adds one more line end.
+  const auto make_room = [&](std::size_t from) {
+    const std::size_t used = out_.size();
+    out_.resize(used + 2 * (size - from) + 2);
+    return out_.data() + used;
+  };
+  char* o = make_room(0);
+  const auto line_end = [&](bool changed) {
+    *o++ = '\r';
+    *o++ = '\n';
+    if (changed) ++result_.line_ends_changed;
+    place_ = {place_.line + 1, 1};
+  };
+  std::size_t i = 0;
+  while (i < size) {
+    const unsigned char c = p[i];
+    if (pending_cr_) {
+      pending_cr_ = false;
+      if (c == '\n') {
+        line_end(false);
+        ++i;
+        continue;
+      }
+      line_end(true);
+    }
+    if (c == '\r') {
+      pending_cr_ = true;
+      ++i;
+    } else if (c == '\n') {
+      line_end(true);
+      ++i;
+    } else if (c < 0x80) {
+      const std::size_t run = PlainRun(p + i, size - i, true);
+      std::memcpy(o, p + i, run);
+      o += run;
+      place_.column += static_cast<std::int64_t>(run);
+      i += run;
+    } else {
+      const Utf8Step step = MultibyteStepAt(data, i);
+      if (step.length == 0) {
+        out_.resize(static_cast<std::size_t>(o - out_.data()));
+        FileChanged();
+        return;
+      }
+      i += step.length;
+      const unsigned char byte = step.code_point < 0x10000 ? table[step.code_point] : 0;
+      if (byte != 0) {
+        *o++ = static_cast<char>(byte);
+        ++result_.characters_changed;
+        ++place_.column;
+      } else {
+        // A nearest form may be longer than the character: written the slow way.
+        out_.resize(static_cast<std::size_t>(o - out_.data()));
+        DosCharacter(step.code_point);
+        o = make_room(i);
+      }
+    }
+  }
+  out_.resize(static_cast<std::size_t>(o - out_.data()));
 }
 
 void BlockConversion::EndBody() {
@@ -148,27 +265,59 @@ void BlockConversion::DosCharacter(char32_t cp) {
   ++place_.column;
 }
 
-void BlockConversion::Utf8Byte(unsigned char ch) {
-  if (pending_cr_) {
-    pending_cr_ = false;
-    if (ch == '\n') {
-      out_ += '\n';
+void BlockConversion::Utf8Bytes(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  const std::array<Utf8Glyph, 256>& glyphs = Utf8Glyphs();
+  // A glyph is at most three bytes, and a CR held from the last block at most three
+  // more (and a glyph is copied as four): room for all of it first, written through
+  // a pointer.
+  const std::size_t used = out_.size();
+  out_.resize(used + 3 * size + 4);
+  char* o = out_.data() + used;
+  const auto lone_cr = [&] {
+    if (single_ends_) {
+      *o++ = '\n';
       ++result_.line_ends_changed;
-      return;
+    } else {
+      std::memcpy(o, glyphs['\r'].bytes, glyphs['\r'].length);
+      o += glyphs['\r'].length;
+      ++result_.characters_changed;
     }
-    Utf8Cr();
+  };
+  std::size_t i = 0;
+  while (i < size) {
+    const unsigned char ch = p[i];
+    if (pending_cr_) {
+      pending_cr_ = false;
+      if (ch == '\n') {
+        *o++ = '\n';
+        ++result_.line_ends_changed;
+        ++i;
+        continue;
+      }
+      lone_cr();
+    }
+    if (ch >= 0x20 && ch < 0x7F) {
+      const std::size_t run = PlainRun(p + i, size - i, false);
+      std::memcpy(o, p + i, run);
+      o += run;
+      i += run;
+      continue;
+    }
+    ++i;
+    if (ch == '\r') {
+      pending_cr_ = true;
+    } else if (single_ends_ && ch == '\n') {
+      *o++ = '\n';
+    } else {
+      // 00h shows as a blank, but a blank would come back as 20h: it stays 00h.
+      std::memcpy(o, glyphs[ch].bytes, 4);
+      o += glyphs[ch].length;
+      if (ch != 0x00) ++result_.characters_changed;
+    }
   }
-  if (ch == '\r') {
-    pending_cr_ = true;
-  } else if (single_ends_ && ch == '\n') {
-    out_ += '\n';
-  } else if (ch == 0x00) {
-    // 00h shows as a blank, but a blank would come back as 20h.
-    out_ += '\0';
-  } else {
-    out_ += EncodeUtf8(Cp437ToUnicode(ch));
-    if (ch < 0x20 || ch >= 0x7F) ++result_.characters_changed;
-  }
+  out_.resize(static_cast<std::size_t>(o - out_.data()));
 }
 
 // A CR that no LF follows.

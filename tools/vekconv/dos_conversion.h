@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/vekconv/text_shape.h"
+#include "platform/text/text_shape.h"
 
 namespace vek {
 
@@ -74,10 +74,11 @@ class BlockConversion {
 
  private:
   void Body(std::string_view bytes);
+  void DosBytes(std::string_view data);
+  void Utf8Bytes(std::string_view bytes);
   void EndBody();
   void DosCharacter(char32_t cp);
   void DosLineEnd(bool changed);
-  void Utf8Byte(unsigned char ch);
   void Utf8Cr();
   void FileChanged();
 

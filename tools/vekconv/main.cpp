@@ -1,15 +1,20 @@
 // vekconv: converts catalogue files between UTF-8 for editing and CP437 with CR LF
 // for the shell.
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/base/diagnostic.h"
 #include "platform/dos/file_blocks.h"
 #include "platform/dos/file_replacement.h"
 #include "tools/vekconv/dos_conversion.h"
-#include "tools/vekconv/text_shape.h"
+#include "platform/text/text_shape.h"
 #include "version.h"
 
 namespace {
@@ -17,6 +22,41 @@ namespace {
 constexpr int kExitDone = 0;
 constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitOutputLost = 3;
+
+// "-o -": the conversion goes to standard output.
+constexpr std::string_view kStandardOutput = "-";
+
+// A name or an argument as given, its control bytes shown, never obeyed by the
+// terminal the message lands on.
+std::string Shown(std::string_view outside) { return vek::EscapeControls(outside); }
+
+// Standard output, every write checked: a report or a conversion that does not
+// arrive is an error, not a silent success. The first failure is kept.
+class StandardOutput {
+ public:
+  bool Write(std::string_view bytes) {
+    if (failed_) return false;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) Fail();
+    return !failed_;
+  }
+  // The buffered rest is written too: it may fail where the writes did not.
+  bool Finish() {
+    if (!failed_ && std::fflush(stdout) != 0) Fail();
+    return !failed_;
+  }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  void Fail() {
+    failed_ = true;
+    reason_ = errno != 0 ? std::strerror(errno) : "write failed";
+  }
+  bool failed_ = false;
+  std::string reason_;
+};
+
+StandardOutput g_out;
 
 const char kHelp[] =
     "Usage: vekconv --to-dos [--translit] [--check] [--force] [-o OUT] FILE...\n"
@@ -32,7 +72,8 @@ const char kHelp[] =
     "  --check     only say what would change; no file is written\n"
     "  --force     also replace a file with other names (hard links), which keep\n"
     "              the old text\n"
-    "  -o OUT      write the one FILE's conversion to OUT\n"
+    "  -o OUT      write the one FILE's conversion to OUT (\"-o -\": to standard\n"
+    "              output, only when the whole conversion succeeds)\n"
     "  --help, --version\n"
     "\n"
     "A file is replaced only whole, only when its conversion succeeded and only when\n"
@@ -43,7 +84,7 @@ const char kHelp[] =
     "and the file is left untouched.\n"
     "\n"
     "Exit status: 0 every file converted, 1 a file was refused or left untouched,\n"
-    "2 bad usage.\n";
+    "2 bad usage, 3 standard output could not be written.\n";
 
 struct Options {
   bool to_dos = false;
@@ -56,7 +97,7 @@ struct Options {
 };
 
 int Usage(const std::string& problem) {
-  std::cerr << "vekconv: " << problem << "\n"
+  std::cerr << "vekconv: " << Shown(problem) << "\n"
             << "usage: vekconv --to-dos|--to-utf8 [--translit] [--check] [--force] [-o OUT] FILE...  "
                "(vekconv --help explains)\n";
   return kExitUsage;
@@ -96,7 +137,7 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
 }
 
 std::string Place(const std::string& file, const vek::TextPlace& place) {
-  std::string text = file;
+  std::string text = Shown(file);
   for (const std::int64_t number : {place.line, place.column}) {
     if (number <= 0) break;
     text += ':';
@@ -106,7 +147,7 @@ std::string Place(const std::string& file, const vek::TextPlace& place) {
 }
 
 // Says each character as the conversion meets it, and hands the bytes on to the
-// replacement file (none when only checking).
+// replacement file (nowhere when only checking or on the way to standard output).
 class ReportingSink : public vek::ConversionSink {
  public:
   ReportingSink(const Options& options, const std::string& file) : options_(options), file_(file) {}
@@ -136,28 +177,50 @@ class ReportingSink : public vek::ConversionSink {
 };
 
 bool CannotWrite(const std::string& target, const std::string& reason) {
-  std::cerr << target << ": cannot be written: " << reason << " (nothing was changed)\n";
+  std::cerr << Shown(target) << ": cannot be written: " << reason << " (nothing was changed)\n";
   return false;
 }
 
+void SayOutputLost() {
+  std::cerr << "vekconv: standard output cannot be written: " << g_out.reason() << "\n";
+}
+
+// The conversion written to standard output, its reports said already.
+class QuietOutputSink : public vek::ConversionSink {
+ public:
+  void Write(std::string_view bytes) override {
+    if (error_.empty() && !g_out.Write(bytes)) error_ = g_out.reason();
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string error_;
+};
+
+vek::ConversionDirection Direction(const Options& options) {
+  return options.to_dos ? vek::ConversionDirection::kToDos : vek::ConversionDirection::kToUtf8;
+}
+
 // Converts one file; false when it was refused or left untouched. The file is read
-// twice, block by block: once to know its form, once to convert it.
+// twice, block by block: once to know its form, once to convert it. For standard
+// output, where nothing written can be taken back, it is converted once into
+// nothing first, so that only a conversion that succeeds is written.
 bool ConvertFile(const Options& options, const std::string& file) {
   std::string error;
   const std::unique_ptr<vek::FileBlocks> source = vek::FileBlocks::Open(file, error);
   vek::TextShapeScanner scanner;
   if (source == nullptr ||
       !source->ReadEach([&](std::string_view block) { scanner.Add(block); }, error)) {
-    std::cerr << file << ": " << error << "\n";
+    std::cerr << Shown(file) << ": " << error << "\n";
     return false;
   }
+  const vek::TextShape shape = scanner.Finish();
+  const bool to_standard_output = options.out == kStandardOutput && !options.check;
   ReportingSink sink(options, file);
-  vek::BlockConversion conversion(
-      options.to_dos ? vek::ConversionDirection::kToDos : vek::ConversionDirection::kToUtf8,
-      options.translit, scanner.Finish(), sink);
+  vek::BlockConversion conversion(Direction(options), options.translit, shape, sink);
   std::unique_ptr<vek::FileReplacement> out;
   const std::string target = options.out.empty() ? file : options.out;
-  if (!conversion.refusal() && !options.check) {
+  if (!conversion.refusal() && !options.check && !to_standard_output) {
     vek::ReplaceRefusal refusal;
     out = vek::FileReplacement::Begin(target, {file, options.force}, refusal);
     if (out == nullptr) {
@@ -169,7 +232,7 @@ bool ConvertFile(const Options& options, const std::string& file) {
   }
   if (!conversion.refusal() &&
       !source->ReadEach([&](std::string_view block) { conversion.Add(block); }, error)) {
-    std::cerr << file << ": " << error << "\n";
+    std::cerr << Shown(file) << ": " << error << "\n";
     return false;
   }
   const vek::DosConversion result = conversion.Finish();
@@ -178,17 +241,32 @@ bool ConvertFile(const Options& options, const std::string& file) {
     return false;
   }
   if (!result.Converted()) {
-    std::cerr << file << ": left unchanged"
+    std::cerr << Shown(file) << ": left unchanged"
               << (options.translit ? "" : "; --translit writes the nearest form where one exists")
               << "\n";
     return false;
   }
   if (options.check) {
-    std::cout << file << ": would become "
-              << (options.to_dos ? "CP437 with CR LF" : "UTF-8 with LF") << " ("
-              << result.line_ends_changed << " line ends and " << result.characters_changed
-              << " characters change)\n";
+    g_out.Write(Shown(file) + ": would become " +
+                (options.to_dos ? "CP437 with CR LF" : "UTF-8 with LF") + " (" +
+                std::to_string(result.line_ends_changed) + " line ends and " +
+                std::to_string(result.characters_changed) + " characters change)\n");
     return true;
+  }
+  if (to_standard_output) {
+    QuietOutputSink written;
+    vek::BlockConversion again(Direction(options), options.translit, shape, written);
+    if (!source->ReadEach([&](std::string_view block) { again.Add(block); }, error)) {
+      std::cerr << Shown(file) << ": " << error << "\n";
+      return false;
+    }
+    // The file changed between the two readings: what went out is not its conversion.
+    const vek::DosConversion second = again.Finish();
+    if (second.refusal) {
+      std::cerr << Place(file, second.refusal_place) << ": " << *second.refusal << "\n";
+      return false;
+    }
+    return written.error().empty() && g_out.Finish();
   }
   if (!sink.error().empty()) return CannotWrite(target, sink.error());
   if (!out->Commit(error)) return CannotWrite(target, error);
@@ -201,13 +279,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (const std::string& arg : args) {
     if (arg == "--") break;
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kHelp;
-      return kExitDone;
-    }
-    if (arg == "--version") {
-      std::cout << "vekconv " << vek::kVersion << "\n";
-      return kExitDone;
+    if (arg == "--help" || arg == "-h" || arg == "--version") {
+      g_out.Write(arg == "--version" ? std::string("vekconv ") + vek::kVersion + "\n" : std::string(kHelp));
+      if (g_out.Finish()) return kExitDone;
+      SayOutputLost();
+      return kExitOutputLost;
     }
   }
   Options options;
@@ -216,5 +292,9 @@ int main(int argc, char** argv) {
 
   bool all_done = true;
   for (const std::string& file : options.files) all_done = ConvertFile(options, file) && all_done;
+  if (!g_out.Finish()) {
+    SayOutputLost();
+    return kExitOutputLost;
+  }
   return all_done ? kExitDone : kExitRefused;
 }

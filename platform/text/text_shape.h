@@ -1,7 +1,8 @@
 #pragma once
 // What a text file is made of before anything reads its lines: an encoding mark,
 // UTF-8 where CP437 is expected, and which line ends it uses. Shared by vekconv,
-// which converts by it, and vekcheck, which reports it before anything else.
+// which converts by it, vekcheck, which reports it before anything else, and the
+// shell, which names it when such a file stops the start.
 
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,8 @@ class TextShapeScanner {
   void Examine(std::string_view bytes);
   // Counts lines and columns over bytes, the way an editor counts them.
   void Count(std::string_view bytes, bool look_for_multibyte);
+  void CountLines(std::string_view bytes);
+  void CountLoneLfs(const char* from, const char* to);
   void LoneCr();
 
   TextShape shape_;

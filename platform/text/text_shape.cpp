@@ -1,6 +1,9 @@
-#include "tools/vekconv/text_shape.h"
+#include "platform/text/text_shape.h"
 
-#include "platform/text/utf8_decoding.h"
+#include <algorithm>
+#include <cstring>
+
+#include "platform/text/utf8_scan.h"
 
 namespace vek {
 
@@ -19,6 +22,12 @@ std::size_t WholeSequencesLength(std::string_view bytes) {
 
 std::size_t AsciiLength(std::string_view bytes) {
   std::size_t i = 0;
+  while (i + 8 <= bytes.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+    i += 8;
+  }
   while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
   return i;
 }
@@ -56,25 +65,29 @@ void TextShapeScanner::Examine(std::string_view bytes) {
     Count(bytes, false);
     return;
   }
-  const std::string data = carry_ + std::string(bytes);
+  // A sequence cut at the last block's end is put together with its rest; every
+  // other block is read where it lies.
+  std::string joined;
+  std::string_view data = bytes;
+  if (!carry_.empty()) {
+    joined = carry_ + std::string(bytes);
+    data = joined;
+  }
   const std::size_t whole = body_ended_ ? data.size() : WholeSequencesLength(data);
-  const std::string_view now = std::string_view(data).substr(0, whole);
-  // Decoding is slow and ASCII is valid: only the rest from the first other byte is decoded.
-  const std::size_t ascii = AsciiLength(now);
-  const Utf8Decoding decoded = ascii == now.size() ? Utf8Decoding{true, {}, 0} : DecodeUtf8(now.substr(ascii));
-  if (!decoded.valid) {
+  const std::string_view now = data.substr(0, whole);
+  const std::size_t valid = ValidUtf8Length(now);
+  if (valid < now.size()) {
     invalid_ = true;
-    const std::size_t bad_offset = ascii + decoded.bad_offset;
-    Count(now.substr(0, bad_offset), true);
+    Count(now.substr(0, valid), true);
     // A CR before the bad byte ends its line: the byte starts the next one.
     shape_.invalid_line = pending_cr_ ? line_ + 1 : line_;
     shape_.invalid_column = pending_cr_ ? 1 : column_;
-    Count(std::string_view(data).substr(bad_offset), false);
+    Count(data.substr(valid), false);
     carry_.clear();
     return;
   }
   Count(now, true);
-  carry_ = data.substr(whole);
+  carry_ = std::string(data.substr(whole));
 }
 
 void TextShapeScanner::LoneCr() {
@@ -83,31 +96,76 @@ void TextShapeScanner::LoneCr() {
   column_ = 1;
 }
 
-void TextShapeScanner::Count(std::string_view bytes, bool look_for_multibyte) {
-  for (const char c : bytes) {
-    if (pending_cr_) {
-      pending_cr_ = false;
-      if (c == '\n') {
-        ++shape_.crlf_ends;
-        ++line_;
-        column_ = 1;
-        continue;
-      }
-      LoneCr();
-    }
-    if (c == '\r') {
-      pending_cr_ = true;
-    } else if (c == '\n') {
-      if (shape_.lf_ends++ == 0) shape_.first_lf_line = line_;
+// LFs with no CR before them, between two CRs: counted at once, the way std::count
+// and memrchr go through memory, not byte by byte.
+void TextShapeScanner::CountLoneLfs(const char* from, const char* to) {
+  const auto lfs = static_cast<std::int64_t>(std::count(from, to, '\n'));
+  if (lfs == 0) {
+    column_ += to - from;
+    return;
+  }
+  if (shape_.lf_ends == 0) {
+    shape_.first_lf_line = line_;
+  }
+  shape_.lf_ends += lfs;
+  line_ += lfs;
+  const auto* last = static_cast<const char*>(::memrchr(from, '\n', static_cast<std::size_t>(to - from)));
+  column_ = 1 + (to - last - 1);
+}
+
+void TextShapeScanner::CountLines(std::string_view bytes) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  if (p == end) return;
+  if (pending_cr_) {
+    pending_cr_ = false;
+    if (*p == '\n') {
+      ++shape_.crlf_ends;
       ++line_;
       column_ = 1;
+      ++p;
     } else {
-      if (look_for_multibyte && static_cast<unsigned char>(c) >= 0x80 && first_high_line_ == 0) {
-        first_high_line_ = line_;
-      }
-      ++column_;
+      LoneCr();
     }
   }
+  while (p < end) {
+    const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+    if (cr == nullptr) {
+      CountLoneLfs(p, end);
+      return;
+    }
+    CountLoneLfs(p, cr);
+    if (cr + 1 == end) {
+      pending_cr_ = true;
+      return;
+    }
+    if (cr[1] == '\n') {
+      ++shape_.crlf_ends;
+      ++line_;
+      column_ = 1;
+      p = cr + 2;
+    } else {
+      LoneCr();
+      p = cr + 1;
+    }
+  }
+}
+
+void TextShapeScanner::Count(std::string_view bytes, bool look_for_multibyte) {
+  if (!look_for_multibyte || first_high_line_ != 0) {
+    CountLines(bytes);
+    return;
+  }
+  const std::size_t high = AsciiLength(bytes);
+  CountLines(bytes.substr(0, high));
+  if (high == bytes.size()) return;
+  // The CR before it, if any, ends its line: no LF follows.
+  if (pending_cr_) {
+    pending_cr_ = false;
+    LoneCr();
+  }
+  first_high_line_ = line_;
+  CountLines(bytes.substr(high));
 }
 
 TextShape TextShapeScanner::Finish() {
