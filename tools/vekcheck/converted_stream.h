@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/dos/byte_stream.h"
-#include "tools/vekconv/text_shape.h"
+#include "platform/text/text_shape.h"
 
 namespace vek {
 

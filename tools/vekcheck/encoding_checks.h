@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/text/text_shape.h"
 #include "tools/vekcheck/forwarding_dos.h"
 #include "tools/vekcheck/report.h"
-#include "tools/vekconv/text_shape.h"
 
 namespace vek {
 
