@@ -71,6 +71,7 @@ bool ShowMessageBox(Ui& ui, const Text& first, const Text& second) {
   ui.kit.WriteAt(CutToBox(first, kBoxLeft, right), 2, 2, c.AlertText);
   ui.kit.WriteAt(CutToBox(second, kBoxLeft, right), 3, 2, c.AlertText);
   ui.kit.WriteAt(CutToBox(ui.messages(kKeyPrompt), kBoxLeft, right), 5, 2, c.AlertPrompt);
+  ui.kit.FocusAt(5, 2);
   WaitForKey(ui.kit);
   RemoveTopWindow(ui.kit);
   return true;

@@ -37,6 +37,11 @@ void Kit::NormalCursor() { cursor_.visible = true; }
 
 void Kit::HiddenCursor() { cursor_.visible = false; }
 
+void Kit::FocusAt(int row, int column) {
+  cursor_.row = current_.top + row - 1;
+  cursor_.column = current_.left + column - 1;
+}
+
 int Kit::DisplayKind() const { return terminal_.HasColours() ? kDisplayVga : kDisplayMonochrome; }
 
 void Kit::Flush() {
@@ -44,6 +49,7 @@ void Kit::Flush() {
 }
 
 void Kit::Pause(int milliseconds) {
+  if (!motion && steps_depth_ > 0) return;
   Flush();
   if (milliseconds > 0) clock_.Pause(milliseconds);
 }

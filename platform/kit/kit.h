@@ -86,6 +86,9 @@ class Kit {
   // --- cursor --------------------------------------------------------------------
   void NormalCursor();
   void HiddenCursor();
+  // Puts the cursor, shown or hidden as it is, at (row, column) of the current
+  // window's interior: where the focus is, which a screen reader follows.
+  void FocusAt(int row, int column);
   const CursorState& Cursor() const { return cursor_; }
 
   // --- keys, pauses, display ---------------------------------------------------
@@ -114,6 +117,10 @@ class Kit {
   bool explode = false;
   int explode_delay_ms = 15;
   bool explode_sound = true;  // there is no sound on a terminal; kept as a setting
+  // Off, every animation (an explode, the steps between BeginSteps and EndSteps)
+  // shows its last frame at once: the pauses that pace it are skipped. For a
+  // screen reader, which speaks each frame, and for a slow line.
+  bool motion = true;
 
   // --- the window stack --------------------------------------------------------
   // Creates a window, does not show it. False when it cannot be made (no memory,
@@ -185,6 +192,7 @@ class Kit {
   Interior AreaOf(const Window* window) const;
   void DrawPickRows(const Interior& area, const ItemText& item_text, int count, const PickColours& colours,
                     int choice, int first_shown, bool bar);
+  void FocusOnItem(const Interior& area, int choice, int first_shown);
   void ConsolePut(Byte ch);
   void ConsoleNewLine();
 

@@ -251,5 +251,15 @@ TEST_F(MessageBoxTest, MessageBoxOverAWaitBoxLeavesTheWaitBoxForItsClose) {
   EXPECT_EQ(kit.ShownWindowCount(), 0);
 }
 
+// The cursor, hidden, stands on the prompt's first character while the box waits.
+TEST_F(MessageBoxTest, TheHiddenCursorStandsOnThePrompt) {
+  bool shown = false;
+  ShowAndCapture("First line", "Second", shown);
+  ASSERT_TRUE(shown);
+  // Box from column 8, row 4: interior row 5, column 2 is screen row 9, column 10.
+  EXPECT_EQ(terminal.cursor_shown, (CursorState{9, 10, false}));
+  EXPECT_EQ(terminal.shown.At(9, 10), (Cell{'K', kDistinctScheme.AlertPrompt}));
+}
+
 }  // namespace
 }  // namespace vek
