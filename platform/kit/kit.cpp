@@ -106,7 +106,15 @@ int Kit::RunCommand(const Text& command_line) {
   terminal_.Suspend(console_lines_);
   suspended_ = true;
   if (runner_ == nullptr) return 1;
-  return runner_->Run(command_line);
+  runner_->SetRunScreen(&run_screen_);
+  const int result = runner_->Run(command_line);
+  runner_->SetRunScreen(nullptr);
+  return result;
+}
+
+void Kit::SetOwnWords(const OwnWords& words) {
+  own_words_ = words;
+  terminal_.SetSizeNoticeWords(words.Given(kSizeNoticeLine));
 }
 
 }  // namespace vek

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/own_lines.h"
 #include "platform/kit/devices.h"
 #include "platform/kit/grid.h"
 #include "platform/kit/keys.h"
@@ -161,6 +162,12 @@ class Kit {
   void EditLine(const Text& prompt, int row, int column, int max_length, Byte prompt_attr, Byte text_attr,
                 Byte control_attr, bool& escaped, Text& text);
 
+  // --- the shell's own lines ----------------------------------------------------------
+  // The chosen set's words for the lines no screen's message gives: the runner's
+  // lines on the run screen, the terminal's notice of a size too small.
+  void SetOwnWords(const OwnWords& words);
+  const OwnWords& Words() const { return own_words_; }
+
   // --- running a command ----------------------------------------------------------
   void SetCommandRunner(CommandRunner* runner) { runner_ = runner; }
   // Hands the terminal over, runs the command line, leaves the terminal with the
@@ -178,6 +185,15 @@ class Kit {
     int left = 1, top = 1, right = kScreenColumns, bottom = kScreenRows;
   };
   friend class Window;
+  // The runner's lines go where the run screen's console lines stand.
+  class ConsoleRunScreen : public RunScreen {
+   public:
+    explicit ConsoleRunScreen(Kit& kit) : kit_(kit) {}
+    void WriteLine(int own_line) override { kit_.ConsoleWriteLine(kit_.own_words_.Line(own_line)); }
+
+   private:
+    Kit& kit_;
+  };
 
   void Put(int row, int column, Byte ch, Byte attr);  // screen coordinates, clipped
   void DrawWindow(const Window& window);
@@ -199,6 +215,8 @@ class Kit {
   Terminal& terminal_;
   Clock& clock_;
   CommandRunner* runner_ = nullptr;
+  OwnWords own_words_;
+  ConsoleRunScreen run_screen_{*this};
   Grid grid_;
   CursorState cursor_;
   Byte text_attr_ = 0x07;

@@ -58,7 +58,12 @@ class StagePorts : public PortServices {
 class StageRunner : public CommandRunner {
  public:
   explicit StageRunner(const StageAnswers& answers) : answers_(answers) {}
-  int Run(const Text&) override { return answers_.command_result; }
+  int Run(const Text&) override {
+    if (RunScreen* screen = RunScreenGiven()) {
+      for (int line : answers_.run_lines) screen->WriteLine(line);
+    }
+    return answers_.command_result;
+  }
 
  private:
   const StageAnswers& answers_;
@@ -167,6 +172,7 @@ StageStop RunShellOnStage(FileSource& catalogue_folder, const std::vector<Key>& 
     stop.waiting = true;
   }
   stop.grid = terminal.shown;
+  stop.own_words = kit.Words();
   return stop;
 }
 
