@@ -56,7 +56,7 @@ TEST(ScreenWalk, EveryScreenOfASetInTheShellsOrder) {
       "Chess: message box 51 and 52, when the target drive has too little space",
       "Chess: message box 53 and 54, when the start file is not found",
       "Chess: message box 56 and 57, when the target cannot be made current",
-      "Chess: the run screen, when DOSBox cannot be seen",
+      "The run screen, when DOSBox cannot be seen",
       "Chess: message box 65 and 66, when the program cannot be run",
       "Port choice",
       "Chess: message box 45 and 38, when the printer is not ready",

@@ -171,7 +171,9 @@ StageStop RunShellOnStage(FileSource& catalogue_folder, const std::vector<Key>& 
   } catch (const KeysExhausted&) {
     stop.waiting = true;
   }
-  stop.grid = terminal.shown;
+  // The kit's grid: the same as presented at any key, and on the run screen, while
+  // the terminal is handed over, the console lines as the terminal shows them.
+  stop.grid = kit.Screen();
   stop.own_words = kit.Words();
   return stop;
 }

@@ -234,20 +234,19 @@ class SetWalk {
       failure.answer(answers);
       // The program that could not be run leaves the run screen behind first.
       const Keys keys = failure.pair.front() == 65 ? confirmed + kEnter : confirmed;
-      if (failure.pair.front() == 65) RunScreenLines(confirmed, p, name);
+      if (failure.pair.front() == 65) RunScreenLines(confirmed);
       const std::string numbers = std::to_string(failure.pair[0]) + " and " + std::to_string(failure.pair[1]);
       Box(keys, answers, name + ": message box " + numbers + ", when " + failure.when, failure.pair, p);
     }
   }
 
   // The run screen as it waits for its key with the lines the shell adds to it:
-  // DOSBox could not be seen.
-  void RunScreenLines(const Keys& confirmed, int p, const std::string& name) {
+  // DOSBox could not be seen. Any program's start shows it, as a DOS program's would.
+  void RunScreenLines(const Keys& confirmed) {
     StageAnswers answers;
     answers.run_lines = {kNoDisplayLine};
     answers.command_result = 1;
-    Keep(Stop(confirmed, answers), name + ": the run screen, when DOSBox cannot be seen",
-         Sources({kNoDisplayLine, 18}, p));
+    Keep(Stop(confirmed, answers), "The run screen, when DOSBox cannot be seen", Sources({kNoDisplayLine, 18}));
   }
 
   // What a terminal too small shows at its top-left corner, once the set is chosen.
