@@ -84,6 +84,7 @@ bool OpenWaitBox(Ui& ui, const Text& text) {
     return false;
   }
   ui.kit.WriteAt(CutToBox(text, kWaitLeft, kWaitRight), 2, 2, c.DialogText);
+  ui.kit.FocusAt(2, 2);  // a screen reader reads what the shell waits for
   // The caller goes on to read a file or send a document, which may take long and
   // shows nothing itself.
   ui.kit.Flush();

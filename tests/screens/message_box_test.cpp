@@ -196,6 +196,7 @@ TEST_F(MessageBoxTest, WaitBoxIsOnTheTerminalAsSoonAsItIsOpen) {
   EXPECT_EQ(terminal.shown, kit.Screen()) << PrintableDump(terminal.shown);
   EXPECT_EQ(terminal.shown.RowText(15, 5, 13), " Loading ");
   EXPECT_EQ(terminal.shown.At(18, 78).attr, 0x07) << "the shadow below the box";
+  EXPECT_EQ(terminal.cursor_shown, (CursorState{15, 6, false})) << "hidden, on the text";
   CloseWaitBox(ui);
 }
 
