@@ -10,7 +10,7 @@ namespace vek {
 
 namespace {
 
-const char kUsage[] = "Usage: vekshell [-C DIR] [--help | --version]\n";
+const char kUsage[] = "Usage: vekshell [-C DIR] [--no-motion] [--help | --version]\n";
 
 const char kHelp[] =
     "\n"
@@ -19,6 +19,7 @@ const char kHelp[] =
     "GLOBAL.VEK and the message, program and section files it names.\n"
     "\n"
     "  -C DIR, --directory DIR  start in DIR instead of the current directory\n"
+    "  --no-motion              no animations: each screen is drawn at once\n"
     "  -h, --help               this text\n"
     "  --version                the version\n"
     "\n"
@@ -30,6 +31,7 @@ const char kHelp[] =
     "  VEKSHELL_DOSBOX  DOSBox for .COM, .EXE and .BAT without COMSPEC (dosbox)\n"
     "  NO_COLOR         set and not empty: the monochrome screen, no colours\n"
     "  ESCDELAY         milliseconds to wait for the rest of a key after Esc\n"
+    "  VEKSHELL_MOTION  off: as --no-motion\n"
     "\n"
     "The keys, the catalogue formats and every message: vekshell(1), read with\n"
     "man vekshell where installed, or man ./man/vekshell.1 in the source tree.\n";
@@ -57,6 +59,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (line.answer == CommandLine::Answer::kRun) line.answer = CommandLine::Answer::kHelp;
     } else if (argument == "--version") {
       if (line.answer == CommandLine::Answer::kRun) line.answer = CommandLine::Answer::kVersion;
+    } else if (argument == "--no-motion") {
+      line.no_motion = true;
     } else if (argument == "-C" || argument == "--directory") {
       if (i + 1 == arguments.size()) {
         Refuse(line, "the option " + argument + " needs a folder");
@@ -73,8 +77,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
-std::optional<int> HandleCommandLine(int argc, char** argv) {
-  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+bool MotionWanted(const CommandLine& line, const char* motion_variable) {
+  if (line.no_motion) return false;
+  if (motion_variable == nullptr) return true;
+  const std::string value = motion_variable;
+  return value != "off" && value != "0";
+}
+
+std::optional<int> HandleCommandLine(int argc, char** argv, CommandLine& line) {
+  line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.answer) {
     case CommandLine::Answer::kHelp:
       std::fputs(kUsage, stdout);

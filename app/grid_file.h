@@ -25,6 +25,7 @@ class GridFileTerminal : public Terminal {
   void Suspend(const std::vector<Text>& console_lines) override { shown_.Suspend(console_lines); }
   void ConsoleWrite(const Text& text) override { shown_.ConsoleWrite(text); }
   void Resume() override { shown_.Resume(); }
+  void SetSizeNoticeWords(const Text& words) override { shown_.SetSizeNoticeWords(words); }
 
  private:
   // Writes over the file: 25 rows of 80 cells, each its character byte then its

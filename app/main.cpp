@@ -41,7 +41,7 @@ void SayEndCauses(const std::vector<vek::EndCause>& causes, const std::string& f
 
 // Everything between taking the terminal and giving it back.
 void RunOnTerminal(vek::RealTerminal& terminal, vek::Dos& dos, vek::PortServices& ports,
-                   const std::string& folder) {
+                   const std::string& folder, bool motion) {
   vek::SteadyClock clock(terminal.PauseTime());
   const char* grid_file = std::getenv("VEKSHELL_GRID_FILE");
   std::optional<vek::GridFileTerminal> recorded;
@@ -52,6 +52,7 @@ void RunOnTerminal(vek::RealTerminal& terminal, vek::Dos& dos, vek::PortServices
   const std::unique_ptr<vek::DisplayProbe> display = vek::MakeHostDisplayProbe();
   std::unique_ptr<vek::CommandRunner> runner = vek::MakeCommandRunner(dos, *display, catalogue_folder);
   kit.SetCommandRunner(runner.get());
+  kit.motion = motion;
   vek::HostShellServices parts(dos, ports);
   vek::Shell shell(kit, parts);
   shell.Run();
@@ -65,7 +66,9 @@ void RunOnTerminal(vek::RealTerminal& terminal, vek::Dos& dos, vek::PortServices
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::optional<int> status = vek::HandleCommandLine(argc, argv)) return *status;
+  vek::CommandLine line;
+  if (std::optional<int> status = vek::HandleCommandLine(argc, argv, line)) return *status;
+  const bool motion = vek::MotionWanted(line, std::getenv("VEKSHELL_MOTION"));
   std::unique_ptr<vek::RealTerminal> terminal;
   try {
     std::vector<std::string> warnings;
@@ -81,7 +84,7 @@ int main(int argc, char** argv) {
       Say("cannot use this terminal: " + error);
       return 0;
     }
-    RunOnTerminal(*terminal, *dos, *ports, folder);
+    RunOnTerminal(*terminal, *dos, *ports, folder, motion);
   } catch (const std::exception& failure) {
     if (terminal) terminal->Stop({});
     Say(failure.what());

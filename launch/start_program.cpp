@@ -151,6 +151,7 @@ bool StartProgram(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& Tar
   const Text target_path = TargetPath(TargetDirectory, TargetDrive);
   DrawStartWindow(ui, program, target_path);
   bool result = false;
+  ui.kit.FocusAt(kStatusRow, 2);  // the prompt
   if (WaitForKey(ui.kit) != keys::kEsc) result = StartConfirmed(ui, dos, program, target_path, TargetDrive);
   CloseTopWindow(ui.kit);
   return result;

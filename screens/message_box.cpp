@@ -71,6 +71,7 @@ bool ShowMessageBox(Ui& ui, const Text& first, const Text& second) {
   ui.kit.WriteAt(CutToBox(first, kBoxLeft, right), 2, 2, c.AlertText);
   ui.kit.WriteAt(CutToBox(second, kBoxLeft, right), 3, 2, c.AlertText);
   ui.kit.WriteAt(CutToBox(ui.messages(kKeyPrompt), kBoxLeft, right), 5, 2, c.AlertPrompt);
+  ui.kit.FocusAt(5, 2);
   WaitForKey(ui.kit);
   RemoveTopWindow(ui.kit);
   return true;
@@ -83,6 +84,7 @@ bool OpenWaitBox(Ui& ui, const Text& text) {
     return false;
   }
   ui.kit.WriteAt(CutToBox(text, kWaitLeft, kWaitRight), 2, 2, c.DialogText);
+  ui.kit.FocusAt(2, 2);  // a screen reader reads what the shell waits for
   // The caller goes on to read a file or send a document, which may take long and
   // shows nothing itself.
   ui.kit.Flush();

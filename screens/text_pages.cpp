@@ -78,6 +78,7 @@ bool Browse(Ui& ui, const SectionText& text, const Layout& layout, int line_coun
     if (redraw) {
       redraw = false;
       DrawPage(ui.kit, ui.colours, ui.messages, text, layout, page);
+      ui.kit.FocusAt(2, 2);  // the page's first line
     }
     // On a single page every key ends it, so the wheel is no key there.
     Byte key = page.state == PageState::kSingle ? WaitForKey(ui.kit) : WaitForPageKey(ui.kit);

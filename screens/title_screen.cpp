@@ -88,6 +88,7 @@ bool ShowTitleScreen(Ui& ui, bool& TitleWindowOpen) {
     TitleWindowOpen = true;
     DrawTitle(ui);
   }
+  ui.kit.FocusAt(kPromptRow, kPromptColumn);
   if (WaitForKey(ui.kit) == kEsc) return false;
   EraseInterior(ui);
   return true;

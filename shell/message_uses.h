@@ -3,6 +3,8 @@
 // that is not given and against which vekshell(1)'s table of messages and the
 // screens vekcheck draws are tested. Numbers not listed are shown nowhere.
 
+#include "platform/base/own_lines.h"  // kOwnLines: the lines the shell adds, each optional
+
 namespace vek {
 
 struct MessageUse {

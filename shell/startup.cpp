@@ -81,6 +81,7 @@ void LoadSetFiles(ShellContext& context, FatalCauses& causes) {
     if (context.services.LoadMessages(context.catalogue, context.messages)) {
       state.MenuHint = BuildKeyHint(context.messages);
       context.ui.dialog_hint = BuildKeyHint(context.messages);
+      context.kit().SetOwnWords(OwnWordsOf(context.messages));
     } else {
       FailSetFile(context, chosen.MessageFile, "message file", kMessageFileDigit, causes);
     }
@@ -105,6 +106,12 @@ void ShutDown(ShellContext& context) {
 }
 
 }  // namespace
+
+OwnWords OwnWordsOf(const MessageTable& messages) {
+  OwnWords words;
+  for (const OwnLine& line : kOwnLines) words.Give(line.number, messages(line.number));
+  return words;
+}
 
 Text BuildKeyHint(const MessageTable& messages) {
   Text hint = messages(12) + " <" + static_cast<char>(kUpArrow) + ">, <" + static_cast<char>(kDownArrow) + ">, " +

@@ -6,6 +6,9 @@
 
 namespace vek {
 
+// The set's words for the shell's own lines: the messages of their numbers.
+OwnWords OwnWordsOf(const MessageTable& messages);
+
 // The key-hint line built from messages 12, 13 and 14, at most 255 characters.
 Text BuildKeyHint(const MessageTable& messages);
 

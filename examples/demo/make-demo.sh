@@ -424,6 +424,8 @@ dos_file DEUTSCH.MSG <<'EOF'
 122 Zielverzeichnis
 123 Was ist neu?
 124 Noch nicht erhältlich
+125 DOS-Programme brauchen DOSBox mit Anzeige: Desktop, ssh -X oder SDL_VIDEODRIVER
+128 Das Terminal ist zu klein; Strg-C beendet
 EOF
 
 dos_file DEUTSCH.PRG <<'EOF'

@@ -39,6 +39,9 @@ class Terminal {
   virtual void ConsoleWrite(const Text& text) = 0;
   // Take the terminal back and redraw the whole grid on the next Present.
   virtual void Resume() = 0;
+  // The chosen set's words for the notice of a terminal too small (CP437); empty,
+  // the English notice.
+  virtual void SetSizeNoticeWords(const Text& words) { (void)words; }
 };
 
 }  // namespace vek

@@ -37,6 +37,11 @@ void Kit::NormalCursor() { cursor_.visible = true; }
 
 void Kit::HiddenCursor() { cursor_.visible = false; }
 
+void Kit::FocusAt(int row, int column) {
+  cursor_.row = current_.top + row - 1;
+  cursor_.column = current_.left + column - 1;
+}
+
 int Kit::DisplayKind() const { return terminal_.HasColours() ? kDisplayVga : kDisplayMonochrome; }
 
 void Kit::Flush() {
@@ -44,6 +49,7 @@ void Kit::Flush() {
 }
 
 void Kit::Pause(int milliseconds) {
+  if (!motion && steps_depth_ > 0) return;
   Flush();
   if (milliseconds > 0) clock_.Pause(milliseconds);
 }
@@ -109,7 +115,15 @@ int Kit::RunCommand(const Text& command_line) {
   terminal_.Suspend(console_lines_);
   suspended_ = true;
   if (runner_ == nullptr) return 1;
-  return runner_->Run(command_line);
+  runner_->SetRunScreen(&run_screen_);
+  const int result = runner_->Run(command_line);
+  runner_->SetRunScreen(nullptr);
+  return result;
+}
+
+void Kit::SetOwnWords(const OwnWords& words) {
+  own_words_ = words;
+  terminal_.SetSizeNoticeWords(words.Given(kSizeNoticeLine));
 }
 
 }  // namespace vek

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/own_lines.h"
 #include "platform/kit/devices.h"
 #include "platform/kit/grid.h"
 #include "platform/kit/keys.h"
@@ -86,6 +87,9 @@ class Kit {
   // --- cursor --------------------------------------------------------------------
   void NormalCursor();
   void HiddenCursor();
+  // Puts the cursor, shown or hidden as it is, at (row, column) of the current
+  // window's interior: where the focus is, which a screen reader follows.
+  void FocusAt(int row, int column);
   const CursorState& Cursor() const { return cursor_; }
 
   // --- keys, pauses, display ---------------------------------------------------
@@ -115,6 +119,10 @@ class Kit {
   bool explode = false;
   int explode_delay_ms = 15;
   bool explode_sound = true;  // there is no sound on a terminal; kept as a setting
+  // Off, every animation (an explode, the steps between BeginSteps and EndSteps)
+  // shows its last frame at once: the pauses that pace it are skipped. For a
+  // screen reader, which speaks each frame, and for a slow line.
+  bool motion = true;
 
   // --- the window stack --------------------------------------------------------
   // Creates a window, does not show it. False when it cannot be made (no memory,
@@ -155,6 +163,12 @@ class Kit {
   void EditLine(const Text& prompt, int row, int column, int max_length, Byte prompt_attr, Byte text_attr,
                 Byte control_attr, bool& escaped, Text& text);
 
+  // --- the shell's own lines ----------------------------------------------------------
+  // The chosen set's words for the lines no screen's message gives: the runner's
+  // lines on the run screen, the terminal's notice of a size too small.
+  void SetOwnWords(const OwnWords& words);
+  const OwnWords& Words() const { return own_words_; }
+
   // --- running a command ----------------------------------------------------------
   void SetCommandRunner(CommandRunner* runner) { runner_ = runner; }
   // Hands the terminal over, runs the command line, leaves the terminal with the
@@ -172,6 +186,15 @@ class Kit {
     int left = 1, top = 1, right = kScreenColumns, bottom = kScreenRows;
   };
   friend class Window;
+  // The runner's lines go where the run screen's console lines stand.
+  class ConsoleRunScreen : public RunScreen {
+   public:
+    explicit ConsoleRunScreen(Kit& kit) : kit_(kit) {}
+    void WriteLine(int own_line) override { kit_.ConsoleWriteLine(kit_.own_words_.Line(own_line)); }
+
+   private:
+    Kit& kit_;
+  };
 
   void Put(int row, int column, Byte ch, Byte attr);  // screen coordinates, clipped
   void DrawWindow(const Window& window);
@@ -186,12 +209,15 @@ class Kit {
   Interior AreaOf(const Window* window) const;
   void DrawPickRows(const Interior& area, const ItemText& item_text, int count, const PickColours& colours,
                     int choice, int first_shown, bool bar);
+  void FocusOnItem(const Interior& area, int choice, int first_shown);
   void ConsolePut(Byte ch);
   void ConsoleNewLine();
 
   Terminal& terminal_;
   Clock& clock_;
   CommandRunner* runner_ = nullptr;
+  OwnWords own_words_;
+  ConsoleRunScreen run_screen_{*this};
   Grid grid_;
   CursorState cursor_;
   Byte text_attr_ = 0x07;

@@ -61,6 +61,12 @@ void Kit::DrawPickRows(const Interior& area, const ItemText& item_text, int coun
   }
 }
 
+// The highlighted item's first character; the top row of an empty list.
+void Kit::FocusOnItem(const Interior& area, int choice, int first_shown) {
+  cursor_.row = area.top + std::max(0, choice - first_shown);
+  cursor_.column = area.left;
+}
+
 void Kit::FillPickList(Window* window, const ItemText& item_text, int count, const PickColours& colours, int choice,
                        int first_shown) {
   Interior area = AreaOf(window);
@@ -85,6 +91,7 @@ int Kit::PickFromList(Window* window, const ItemText& item_text, int count, cons
   int command = 0;
   while (command == 0) {
     DrawPickRows(area, item_text, count, colours, choice, first_shown, true);
+    FocusOnItem(area, count > 0 ? choice : first_shown, first_shown);
     Byte code = ReadKey();
     if (code == 0) {
       Byte scan = ReadKey();
@@ -134,6 +141,7 @@ int Kit::PickFromList(Window* window, const ItemText& item_text, int count, cons
     }
   }
   DrawPickRows(area, item_text, count, colours, choice, first_shown, !remove_bar);
+  FocusOnItem(area, count > 0 ? choice : first_shown, first_shown);
   pick_command_ = command;
   return command;
 }

@@ -82,9 +82,11 @@ class RecordingTerminal : public TestTerminal {
   using TestTerminal::TestTerminal;
   Key ReadKey() override {
     at_key.push_back(shown);
+    cursor_at_key.push_back(cursor_shown);
     return TestTerminal::ReadKey();
   }
   std::vector<Grid> at_key;
+  std::vector<CursorState> cursor_at_key;
 };
 
 class TestClock : public Clock {

@@ -164,7 +164,7 @@ bool Kit::Show(Window& window, bool animate) {
   window.prev_attr = text_attr_;
   window.prev_cursor = cursor_;
   window.beneath = grid_;
-  if (animate && window.explode) ExplodeSteps(window, true);
+  if (animate && window.explode && motion) ExplodeSteps(window, true);
   DrawWindow(window);
   window.shown = true;
   stack_.push_back(&window);
@@ -188,7 +188,7 @@ Window* Kit::Hide(bool animate, bool keep_contents) {
   if (stack_.empty()) return nullptr;
   Window* window = stack_.back();
   if (window->save || keep_contents) CaptureContents(*window);
-  if (animate && window->explode) ExplodeSteps(*window, false);
+  if (animate && window->explode && motion) ExplodeSteps(*window, false);
   RestoreBeneath(*window);
   stack_.pop_back();
   window->shown = false;

@@ -21,7 +21,7 @@ class InterpreterRunner : public CommandRunner {
     // Read at every run, as DOS does: the variable may change while the shell runs.
     const char* comspec = std::getenv("COMSPEC");
     if (comspec != nullptr && *comspec != '\0') return SpawnAndWait({{comspec, "/C", command_line}, true});
-    if (IsDosStartFile(command_line)) return RunInDosbox(dos_, display_, catalogue_folder_, command_line);
+    if (IsDosStartFile(command_line)) return RunInDosbox(dos_, display_, catalogue_folder_, command_line, RunScreenGiven());
     return SpawnAndWait(HostRequest(command_line));
   }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/base/own_lines.h"
+
 namespace vek {
 namespace {
 
@@ -32,7 +34,7 @@ class HostDisplayProbe : public DisplayProbe {
 
 }  // namespace
 
-const char kNoDisplayForDosbox[] = "This DOS program needs DOSBox on a display: desktop, ssh -X or SDL_VIDEODRIVER";
+const char* const kNoDisplayForDosbox = OwnLineEnglish(kNoDisplayLine);
 
 bool DosboxCanBeSeen(const DisplayProbe& probe) {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {

@@ -27,7 +27,7 @@ class DisplayProbe {
 bool DosboxCanBeSeen(const DisplayProbe& probe);
 
 // The line the run screen shows when it cannot.
-extern const char kNoDisplayForDosbox[];
+extern const char* const kNoDisplayForDosbox;  // in English: own_lines.h holds it
 
 // The host's environment and devices, read at each call.
 std::unique_ptr<DisplayProbe> MakeHostDisplayProbe();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/diagnostic.h"
+#include "platform/base/own_lines.h"
 #include "platform/dos/host_paths.h"
 #include "platform/run/dosbox_files.h"
 #include "platform/run/dosbox_startup.h"
@@ -109,13 +110,23 @@ int WriteNewFile(const std::string& path, const std::string& text) {
   return close(fd) == 0 ? 0 : (errno ? errno : EIO);
 }
 
+// A line of the run screen, where the console lines stand, not a diagnostic: it
+// tells the user what to do, also when standard error goes elsewhere. Without the
+// kit's run screen it goes to standard output in English.
+void WriteRunScreenLine(RunScreen* run_screen, int own_line) {
+  if (run_screen != nullptr) {
+    run_screen->WriteLine(own_line);
+  } else {
+    WriteAll(STDOUT_FILENO, std::string(OwnLineEnglish(own_line)) + "\n");
+  }
+}
+
 }  // namespace
 
-int RunInDosbox(Dos& dos, const DisplayProbe& display, const Text& catalogue_folder, const Text& command_line) {
+int RunInDosbox(Dos& dos, const DisplayProbe& display, const Text& catalogue_folder, const Text& command_line,
+                RunScreen* run_screen) {
   if (!DosboxCanBeSeen(display)) {
-    // A line of the run screen, where the console lines stand, not a diagnostic:
-    // it tells the user what to do, also when standard error goes elsewhere.
-    WriteAll(STDOUT_FILENO, std::string(kNoDisplayForDosbox) + "\n");
+    WriteRunScreenLine(run_screen, kNoDisplayLine);
     return ENXIO;
   }
   std::vector<std::string> file_warnings;

@@ -1,6 +1,7 @@
 #pragma once
 // Running a DOS start file in DOSBox with the shell's drives.
 
+#include "platform/base/command_runner.h"
 #include "platform/base/types.h"
 #include "platform/dos/dos.h"
 #include "platform/run/display_probe.h"
@@ -14,9 +15,11 @@ namespace vek {
 // the current drive as the shell has them, the command line run and DOSBox ended
 // after it. DOSBox reads no configuration of the user's and writes its console log
 // nowhere. Where no one could see DOSBox (display_probe.h) nothing is started and
-// the run screen says why. Warnings go to standard error. 0 when DOSBox was started;
-// otherwise non-zero, and nothing was started. The folder is removed before this
-// returns.
-int RunInDosbox(Dos& dos, const DisplayProbe& display, const Text& catalogue_folder, const Text& command_line);
+// the run screen says why (through run_screen, in the set's words, or in English on
+// standard output without one). Warnings go to standard error. 0 when DOSBox was
+// started; otherwise non-zero, and nothing was started. The folder is removed
+// before this returns.
+int RunInDosbox(Dos& dos, const DisplayProbe& display, const Text& catalogue_folder, const Text& command_line,
+                RunScreen* run_screen = nullptr);
 
 }  // namespace vek

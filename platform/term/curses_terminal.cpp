@@ -46,6 +46,7 @@ struct CursesTerminal::Impl {
   int cursor_visibility = -1;  // as last set with curs_set; -1 unknown
   bool stopped = false;
   std::deque<Key> deferred;  // Esc typed at the size notice, for the screen beneath
+  Text size_notice_words;     // the chosen set's, CP437; empty: English
   PauseReadingKeys pause_time{*this};
 
   bool Utf8() const { return session.Utf8(); }
@@ -92,7 +93,7 @@ void CursesTerminal::Impl::WaitUntilLargeEnough(const Grid& grid) {
   if (!TooSmall(grid)) return;
   while (TooSmall(grid)) {
     erase();
-    mvaddstr(0, 0, SizeNotice(COLS, LINES, RowsNeeded(grid)).c_str());
+    mvaddstr(0, 0, SizeNotice(COLS, LINES, RowsNeeded(grid), size_notice_words, Utf8()).c_str());
     SetCursorVisibility(0);
     refresh();
     WaitAtTheNotice();
@@ -334,6 +335,8 @@ void CursesTerminal::ConsoleWrite(const Text& text) {
   if (impl_->stopped || !impl_->session.HandedOver()) return;
   impl_->session.ConsoleWrite(text);
 }
+
+void CursesTerminal::SetSizeNoticeWords(const Text& words) { impl_->size_notice_words = words; }
 
 void CursesTerminal::Resume() {
   if (impl_->stopped || !impl_->session.HandedOver()) return;

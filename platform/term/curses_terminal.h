@@ -29,6 +29,7 @@ class CursesTerminal : public RealTerminal {
   void Suspend(const std::vector<Text>& console_lines) override;
   void ConsoleWrite(const Text& text) override;
   void Resume() override;
+  void SetSizeNoticeWords(const Text& words) override;
   TimeSource& PauseTime() override;
   void Stop(const std::vector<Text>& console_lines) override;
 

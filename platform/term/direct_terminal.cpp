@@ -124,7 +124,7 @@ void DirectTerminal::Present(const Grid& grid, const CursorState& cursor) {
 void DirectTerminal::WaitUntilLargeEnough(const Grid& grid) {
   if (!TooSmall(grid)) return;
   while (TooSmall(grid)) {
-    ShowNotice(SizeNotice(columns_, rows_, RowsNeeded(grid)));
+    ShowNotice(SizeNotice(columns_, rows_, RowsNeeded(grid), size_notice_words_, session_.Utf8()));
     WaitAtTheNotice();
   }
   clear_pending_ = true;
@@ -238,6 +238,8 @@ void DirectTerminal::ConsoleWrite(const Text& text) {
   if (stopped_ || !session_.HandedOver()) return;
   session_.ConsoleWrite(text);
 }
+
+void DirectTerminal::SetSizeNoticeWords(const Text& words) { size_notice_words_ = words; }
 
 void DirectTerminal::Resume() {
   if (stopped_ || !session_.HandedOver()) return;

@@ -31,6 +31,7 @@ class DirectTerminal : public RealTerminal {
   void Suspend(const std::vector<Text>& console_lines) override;
   void ConsoleWrite(const Text& text) override;
   void Resume() override;
+  void SetSizeNoticeWords(const Text& words) override;
   TimeSource& PauseTime() override { return pause_time_; }
   void Stop(const std::vector<Text>& console_lines) override;
 
@@ -78,6 +79,7 @@ class DirectTerminal : public RealTerminal {
   bool clear_pending_ = true;   // the next frame starts from a cleared screen
   bool stopped_ = false;
   std::deque<Key> deferred_;  // Esc typed at the size notice, for the screen beneath
+  Text size_notice_words_;    // the chosen set's, CP437; empty: English
 };
 
 }  // namespace vek

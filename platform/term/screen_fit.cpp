@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text/cp437.h"
+
 namespace vek {
 
 namespace {
@@ -19,8 +21,14 @@ int RowsNeeded(const Grid& grid) {
   return kFewestRows;
 }
 
-std::string SizeNotice(int width, int height, int rows_needed) {
+std::string SizeNotice(int width, int height, int rows_needed, const Text& words, bool utf8) {
   const std::string size = std::to_string(kScreenColumns) + " x " + std::to_string(rows_needed);
+  if (!words.empty()) {
+    // One character of the set's text is one cell, whatever bytes show it.
+    const Text notice = size + ": " + words;
+    if (static_cast<int>(notice.size()) <= width) return ConsoleTextForTerminal(notice, utf8);
+    if (static_cast<int>(size.size()) <= width) return size;
+  }
   const std::string forms[] = {
       "vekshell needs " + size + " characters (this terminal is " + std::to_string(width) + " x " +
           std::to_string(height) + "); Ctrl-C quits",

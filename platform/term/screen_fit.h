@@ -18,6 +18,9 @@ int RowsNeeded(const Grid& grid);
 
 // The longest form that fits in width, so even a narrow terminal is told the size
 // it needs and how to leave, rather than the start of a sentence.
-std::string SizeNotice(int width, int height, int rows_needed);
+// With the chosen set's words (CP437) the notice is the size needed, a colon and
+// the words, or the size alone where that is too wide; utf8 says how the terminal
+// takes text beyond ASCII.
+std::string SizeNotice(int width, int height, int rows_needed, const Text& words = Text(), bool utf8 = true);
 
 }  // namespace vek

@@ -184,11 +184,10 @@ void ScreenWriter::Frame(const Grid& grid, const CursorState& cursor, std::strin
   // Forget follows.
   shown_ = grid;
   shown_valid_ = true;
-  if (cursor.visible) {
-    int row = cursor.row < 1 ? 1 : cursor.row > rows ? rows : cursor.row;
-    int column = cursor.column < 1 ? 1 : cursor.column > kScreenColumns ? kScreenColumns : cursor.column;
-    MoveTo(grid, row, column, out);
-  }
+  // Hidden too: a screen reader follows the cursor to the focus.
+  int row = cursor.row < 1 ? 1 : cursor.row > rows ? rows : cursor.row;
+  int column = cursor.column < 1 ? 1 : cursor.column > kScreenColumns ? kScreenColumns : cursor.column;
+  MoveTo(grid, row, column, out);
 }
 
 }  // namespace vek

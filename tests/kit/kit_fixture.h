@@ -8,7 +8,7 @@ namespace vek {
 
 class KitTest : public ::testing::Test {
  protected:
-  TestTerminal terminal;
+  RecordingTerminal terminal;  // keeps the screen and the cursor at each key
   TestClock clock;
   Kit kit{terminal, clock};
 

@@ -189,5 +189,40 @@ TEST_F(PickTest, MoreItemsMarker) {
   EXPECT_EQ(Char(6, 19), 0x19);
 }
 
+// The cursor, hidden as the window left it, stands on the first character of the
+// highlighted item at every key, scrolled or not: a screen reader follows it.
+TEST_F(PickTest, TheHiddenCursorStandsOnTheHighlightedItem) {
+  terminal.keys = {keys::Extended(keys::kDown), keys::Extended(keys::kDown), keys::Extended(keys::kDown),
+                   keys::Extended(keys::kEnd),  keys::Extended(keys::kHome), keys::Extended(keys::kPgDn),
+                   keys::Char(keys::kEnter)};
+  int choice = 1;
+  Pick(choice, 3);
+  // Three rows from row 5: Down to item 4 scrolls by one, End shows items 3 to 5.
+  const std::vector<int> rows = {5, 6, 7, 7, 7, 5, 7};
+  ASSERT_EQ(terminal.cursor_at_key.size(), rows.size());
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    SCOPED_TRACE("key " + std::to_string(k + 1));
+    const CursorState& cursor = terminal.cursor_at_key[k];
+    EXPECT_EQ(cursor.row, rows[k]);
+    EXPECT_EQ(cursor.column, 10);
+    EXPECT_FALSE(cursor.visible);
+    EXPECT_EQ(terminal.at_key[k].At(cursor.row, cursor.column).attr, kColours.bar) << "the bar is where it stands";
+  }
+}
+
+// Shown, the cursor moves with the bar the same way; the kit never shows it itself.
+TEST_F(PickTest, AShownCursorMovesWithTheBarAndStaysShown) {
+  Window* w = Open(20, 3, 40, 10);
+  kit.NormalCursor();
+  terminal.keys = {keys::Extended(keys::kDown), keys::Char(keys::kEnter)};
+  int choice = 2;
+  int first_shown = 1;
+  kit.PickFromList(w, item_text, static_cast<int>(items.size()), kColours, true, choice, first_shown);
+  ASSERT_EQ(terminal.cursor_at_key.size(), 2u);
+  EXPECT_EQ(terminal.cursor_at_key[0], (CursorState{5, 21, true}));
+  EXPECT_EQ(terminal.cursor_at_key[1], (CursorState{6, 21, true}));
+  EXPECT_EQ(kit.Cursor(), (CursorState{6, 21, true})) << "after the pick, on the item picked";
+}
+
 }  // namespace
 }  // namespace vek

@@ -218,5 +218,52 @@ TEST_F(KitTest, WindowsPartlyOffTheScreenDrawOnlyWhatIsOnIt) {
   EXPECT_EQ(Row(21, 70, 80), Text(11, ' '));
 }
 
+// Without motion a window opens and closes at once: the same screen, no pause, and
+// nothing presented on the way.
+TEST_F(KitTest, WithoutMotionAnExplodingWindowOpensAndClosesAtOnce) {
+  PaintPattern();
+  const Grid before = kit.Screen();
+  Grid exploded;
+  {
+    TestTerminal other_terminal;
+    TestClock other_clock;
+    Kit moving{other_terminal, other_clock};
+    moving.explode = true;
+    for (int row = 1; row <= kScreenRows; ++row)
+      for (int column = 1; column <= kScreenColumns; ++column)
+        moving.FillAt(1, before.At(row, column).ch, row, column, before.At(row, column).attr);
+    Window* w = nullptr;
+    ASSERT_TRUE(moving.OpenWindow(w, 10, 5, 30, 12, true, true, true, 0x1F, 0x1E, 0x4F, "t"));
+    ASSERT_TRUE(moving.ShowWindow(w));
+    ASSERT_FALSE(other_clock.pauses.empty());
+    exploded = moving.Screen();
+  }
+  kit.motion = false;
+  kit.explode = true;
+  kit.explode_delay_ms = 7;
+  const int presents = terminal.presents;
+  Window* w = Open(10, 5, 30, 12, true, "t");
+  EXPECT_EQ(clock.pauses, std::vector<int>{});
+  EXPECT_EQ(terminal.presents, presents);
+  EXPECT_EQ(kit.Screen(), exploded) << "the explode's last frame";
+  ASSERT_EQ(kit.HideTopWindow(), w);
+  EXPECT_EQ(clock.pauses, std::vector<int>{});
+  EXPECT_EQ(kit.Screen(), before);
+  EXPECT_EQ(terminal.presents, presents);
+}
+
+// Without motion only the pauses of an animation go; a pause of its own stays.
+TEST_F(KitTest, WithoutMotionOnlyTheAnimationsPausesAreSkipped) {
+  kit.motion = false;
+  {
+    PacedSteps paced(kit);
+    kit.Pause(15);
+    kit.Pause(15);
+  }
+  EXPECT_EQ(clock.pauses, std::vector<int>{});
+  kit.Pause(200);
+  EXPECT_EQ(clock.pauses, std::vector<int>{200});
+}
+
 }  // namespace
 }  // namespace vek

@@ -117,5 +117,57 @@ TEST_F(KitTest, RunCommandHandsTheTerminalOverUntilTheScreenIsTakenBack) {
   EXPECT_EQ(terminal.resumes, 1);
 }
 
+// A runner writes the lines it adds to the run screen by number; the kit writes
+// them where the run screen's lines stand, in the set's words or else in English.
+class LineWritingRunner : public CommandRunner {
+ public:
+  int Run(const Text&) override {
+    given = RunScreenGiven() != nullptr;
+    if (given) RunScreenGiven()->WriteLine(kNoDisplayLine);
+    return 1;
+  }
+  bool given = false;
+};
+
+TEST_F(KitTest, TheRunnersLinesStandOnTheRunScreenInTheSetsWords) {
+  struct Case {
+    Text given;
+    Text shown;
+  };
+  const Case cases[] = {{"", Text(OwnLineEnglish(kNoDisplayLine))}, {"Ohne Anzeige kein DOSBox", "Ohne Anzeige kein DOSBox"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    OwnWords words;
+    words.Give(kNoDisplayLine, c.given);
+    kit.SetOwnWords(words);
+    LineWritingRunner runner;
+    kit.SetCommandRunner(&runner);
+    Open(1, 1, 80, 25, false);
+    kit.ClearWindow();
+    terminal.console_output.clear();
+    kit.ConsoleWriteLine("Starting");
+    EXPECT_EQ(kit.RunCommand("C:\\GAME.COM"), 1);
+    EXPECT_TRUE(runner.given);
+    EXPECT_EQ(terminal.console_output, "Starting\n" + c.shown + "\n");
+    EXPECT_EQ(kit.ConsoleLines(), (std::vector<Text>{"Starting", c.shown})) << "it stays after the end";
+    Close();
+  }
+}
+
+// The words for the size notice go to the terminal, which shows the notice.
+TEST_F(KitTest, TheSizeNoticesWordsGoToTheTerminal) {
+  struct WordsTerminal : TestTerminal {
+    void SetSizeNoticeWords(const Text& words) override { notice_words.push_back(words); }
+    std::vector<Text> notice_words;
+  } words_terminal;
+  Kit words_kit{words_terminal, clock};
+  OwnWords words;
+  words.Give(kNoDisplayLine, "Keine Anzeige");
+  words_kit.SetOwnWords(words);
+  words.Give(kSizeNoticeLine, "Zu klein");
+  words_kit.SetOwnWords(words);
+  EXPECT_EQ(words_terminal.notice_words, (std::vector<Text>{"", "Zu klein"}));
+}
+
 }  // namespace
 }  // namespace vek

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/own_lines.h"
 #include "platform/run/run.h"
 #include "tests/run/fake_display.h"
 #include "tests/support/deadline.h"
@@ -169,6 +170,23 @@ TEST_F(DosboxRunTest, WhereNoOneCouldSeeDosboxNothingStartsAndTheLineSaysWhy) {
   EXPECT_EQ(output.Stop(), std::string(kNoDisplayForDosbox) + "\n") << "one line, and no file read for a run not made";
   EXPECT_FALSE(fs::exists(Record()));
   EXPECT_TRUE(IsEmptyFolder(base_ / "tmp"));
+}
+
+// Given the kit's run screen, the runner names the line by its number, for the kit
+// to write in the set's words; nothing goes to standard output then.
+TEST_F(DosboxRunTest, GivenTheRunScreenTheLineGoesThereByItsNumber) {
+  display_.variables.clear();
+  EnterTarget("WORK");
+  struct Lines : RunScreen {
+    void WriteLine(int own_line) override { written.push_back(own_line); }
+    std::vector<int> written;
+  } lines;
+  runner_->SetRunScreen(&lines);
+  CapturedOutput output(base_ / "output");
+  EXPECT_NE(runner_->Run("C:\\START.COM"), 0);
+  EXPECT_EQ(output.Stop(), "");
+  EXPECT_EQ(lines.written, std::vector<int>{kNoDisplayLine});
+  EXPECT_FALSE(fs::exists(Record()));
 }
 
 // The shell's folder C: is the catalogue's; DOSBox gets its settings with the

@@ -196,6 +196,7 @@ TEST_F(MessageBoxTest, WaitBoxIsOnTheTerminalAsSoonAsItIsOpen) {
   EXPECT_EQ(terminal.shown, kit.Screen()) << PrintableDump(terminal.shown);
   EXPECT_EQ(terminal.shown.RowText(15, 5, 13), " Loading ");
   EXPECT_EQ(terminal.shown.At(18, 78).attr, 0x07) << "the shadow below the box";
+  EXPECT_EQ(terminal.cursor_shown, (CursorState{15, 6, false})) << "hidden, on the text";
   CloseWaitBox(ui);
 }
 
@@ -249,6 +250,16 @@ TEST_F(MessageBoxTest, MessageBoxOverAWaitBoxLeavesTheWaitBoxForItsClose) {
   CloseWaitBox(ui);
   EXPECT_EQ(kit.Screen(), before);
   EXPECT_EQ(kit.ShownWindowCount(), 0);
+}
+
+// The cursor, hidden, stands on the prompt's first character while the box waits.
+TEST_F(MessageBoxTest, TheHiddenCursorStandsOnThePrompt) {
+  bool shown = false;
+  ShowAndCapture("First line", "Second", shown);
+  ASSERT_TRUE(shown);
+  // Box from column 8, row 4: interior row 5, column 2 is screen row 9, column 10.
+  EXPECT_EQ(terminal.cursor_shown, (CursorState{9, 10, false}));
+  EXPECT_EQ(terminal.shown.At(9, 10), (Cell{'K', kDistinctScheme.AlertPrompt}));
 }
 
 }  // namespace

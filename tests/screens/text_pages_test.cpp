@@ -263,5 +263,28 @@ TEST_F(TextPagesTest, SmallestWindowShowsOneCharacterPerPage) {
   EXPECT_EQ(marking.at_key.at(1).RowText(14, 11, 13), " Ke") << "the hint is cut at the frame";
 }
 
+// At every key, on every page, the hidden cursor stands on the first character of
+// the page's first line.
+TEST_F(TextPagesTest, TheHiddenCursorStandsOnThePagesFirstLine) {
+  struct Recorder : MarkingTerminal {
+    Key ReadKey() override {
+      cursors.push_back(cursor_shown);
+      return MarkingTerminal::ReadKey();
+    }
+    std::vector<CursorState> cursors;
+  };
+  Fill(40);
+  marking.keys = {keys::Extended(keys::kPgDn), keys::Extended(keys::kPgDn), keys::Extended(keys::kPgUp),
+                  keys::Char(13)};
+  EXPECT_TRUE(ShowIntroWindow());
+  ASSERT_EQ(marking.cursor_at_key.size(), 4u);
+  for (std::size_t k = 0; k < marking.cursor_at_key.size(); ++k) {
+    SCOPED_TRACE("key " + std::to_string(k + 1));
+    // Intro window: interior from row 4, column 4; the first line at its row 2, column 2.
+    EXPECT_EQ(marking.cursor_at_key[k], (CursorState{5, 5, false}));
+    EXPECT_EQ(marking.at_key[k].At(5, 5).ch, 'L');
+  }
+}
+
 }  // namespace
 }  // namespace vek

@@ -227,5 +227,36 @@ TEST(SlideInTest, PositionIsInsideTheTopWindow) {
   EXPECT_EQ(kit.Screen().RowText(3, 3, 4), "xy");
 }
 
+TEST_F(TitleScreenTest, TheHiddenCursorStandsOnThePrompt) {
+  terminal.Press(13);
+  EXPECT_TRUE(ShowTitleScreen(ui, title_window_open));
+  EXPECT_EQ(terminal.cursor_shown, (CursorState{22, 7, false}));
+}
+
+// Without motion the title is drawn at once: the screen at the prompt is the one the
+// animation ends on, reached without a pause and presented once.
+TEST_F(TitleScreenTest, WithoutMotionTheTitleStandsCompleteAtOnce) {
+  terminal.Press(27);
+  ASSERT_FALSE(ShowTitleScreen(ui, title_window_open));
+  const Grid animated = terminal.shown;
+  ASSERT_FALSE(clock.pauses.empty());
+
+  TestTerminal still_terminal;
+  TestClock still_clock;
+  Kit still{still_terminal, still_clock};
+  still.shadow = true;
+  still.explode = true;
+  still.explode_delay_ms = 7;
+  still.motion = false;
+  for (int row = 1; row <= kScreenRows; ++row) still.FillAt(kScreenColumns, ' ', row, 1, kBackdrop);
+  Ui still_ui{still, kDistinctScheme, messages, ""};
+  still_terminal.Press(27);
+  bool open = false;
+  ASSERT_FALSE(ShowTitleScreen(still_ui, open));
+  EXPECT_EQ(still_terminal.shown, animated);
+  EXPECT_EQ(still_clock.pauses, std::vector<int>{});
+  EXPECT_EQ(still_terminal.presents, 1) << "the prompt's screen alone";
+}
+
 }  // namespace
 }  // namespace vek

@@ -218,6 +218,33 @@ TEST_F(MainMenuTest, NoAtQuitQuestionKeepsBarWhereItWas) {
   EXPECT_EQ(kit.ShownWindowCount(), 2);
 }
 
+// At every key the hidden cursor stands on the first character of the bar: in the
+// menu as it moves, in the actions menu over it, and back in the menu after it.
+TEST_F(MainMenuTest, TheHiddenCursorStandsOnTheHighlightedProgram) {
+  Extended(keys::kDown);
+  Extended(keys::kDown);
+  Press(keys::kEnter);  // the actions menu of program 3
+  Press(keys::kEsc);
+  Extended(keys::kUp);
+  RunUntilKeysRunOut([&] { RunMenu(); });
+  ASSERT_EQ(terminal.cursor_at_key.size(), 6u);
+  const int menu_rows[] = {12, 13, 14, 0, 14, 13};  // 0: the actions menu
+  for (std::size_t k = 0; k < terminal.cursor_at_key.size(); ++k) {
+    SCOPED_TRACE("key " + std::to_string(k + 1));
+    const CursorState& cursor = terminal.cursor_at_key[k];
+    const Grid& shown = terminal.at_key[k];
+    EXPECT_FALSE(cursor.visible);
+    EXPECT_EQ(shown.At(cursor.row, cursor.column).attr, kBar) << "on the bar";
+    EXPECT_NE(shown.At(cursor.row, cursor.column - 1).attr, kBar) << "at its first character";
+    if (menu_rows[k] != 0) {
+      EXPECT_EQ(cursor.row, menu_rows[k]);
+      EXPECT_EQ(cursor.column, 6);
+    } else {
+      EXPECT_GT(cursor.column, 6) << "in the actions menu, right of the program names";
+    }
+  }
+}
+
 TEST_F(MainMenuTest, EmptyMenuStillReachesTheQuitQuestion) {
   context.programs = DemoPrograms(0, 0);
   Press(keys::kEnter);  // nothing to pick

@@ -178,5 +178,35 @@ TEST(QuitItemTextTest, ItemsAreMessages11And10) {
   EXPECT_EQ(QuitItemText(messages, 2), "Yes");
 }
 
+// The hidden cursor stands on the highlighted answer and moves with it.
+TEST_F(QuitTest, TheHiddenCursorStandsOnTheHighlightedAnswer) {
+  Extended(keys::kDown);
+  Extended(keys::kUp);
+  Press(keys::kEsc);
+  EXPECT_FALSE(Ask("Really quit?", ""));
+  // The answers at column 12, rows 14 and 15.
+  const std::vector<CursorState> expected = {{14, 12, false}, {15, 12, false}, {14, 12, false}};
+  EXPECT_EQ(terminal.cursor_at_key, expected);
+}
+
+// Without motion the quit window goes down at once: no pause, and the window
+// closes from where the slide would have left it.
+TEST(QuitSlideTest, WithoutMotionTheWindowStandsAtTheBottomAtOnce) {
+  FilmingClock clock;
+  TestTerminal terminal;
+  Kit kit{terminal, clock};
+  kit.motion = false;
+  kit.explode = true;
+  MessageTable messages = DemoMessages();
+  Ui ui{kit, kColourScheme, messages, "Select <\x18>, <\x19>, Open <ENTER>, Quit <ESC>"};
+  terminal.Type("y");
+  clock.kit = &kit;
+  const int presents_before = terminal.presents;
+  ASSERT_TRUE(ConfirmQuit(ui, "Really quit?", "", 10, 10));
+  EXPECT_EQ(clock.pauses, std::vector<int>{});
+  EXPECT_EQ(terminal.presents - presents_before, 1) << "the question alone was presented";
+  EXPECT_EQ(kit.ShownWindowCount(), 0);
+}
+
 }  // namespace
 }  // namespace vek::testing

@@ -270,7 +270,7 @@ class ShellTest : public ::testing::Test {
     return std::string(static_cast<std::size_t>(count), static_cast<char>(value));
   }
 
-  TestTerminal terminal;
+  RecordingTerminal terminal;  // keeps the screen and the cursor at each key
   TestClock clock;
   Kit kit{terminal, clock};
   FakeServices parts;

@@ -380,5 +380,17 @@ TEST_F(StartupTest, HintLinesBecomeMenuAndDialogHeaders) {
   EXPECT_EQ(context.ui.dialog_hint, context.state.MenuHint);
 }
 
+// Once the set's messages are loaded, its words for the shell's own lines are the
+// kit's: what it gives, and the English for what it leaves out.
+TEST_F(StartupTest, TheSetsMessagesGiveTheShellsOwnLines) {
+  parts.messages.Set(kNoDisplayLine, "Ohne Anzeige kein DOSBox");
+  parts.messages.Set(127, "not one of the shell's lines");
+  parts.title_ok = false;
+  Run();
+  EXPECT_EQ(kit.Words().Line(kNoDisplayLine), "Ohne Anzeige kein DOSBox");
+  EXPECT_EQ(kit.Words().Line(kSizeNoticeLine), OwnLineEnglish(kSizeNoticeLine));
+  EXPECT_EQ(kit.Words().Given(127), "");
+}
+
 }  // namespace
 }  // namespace vek::testing

@@ -38,6 +38,32 @@ TEST(SizeNotice, EachFormAtExactlyItsLengthAndTheNextOneColumnLess) {
   EXPECT_EQ(SizeNotice(-3, 0, 24), "");
 }
 
+// With a set's words the notice is the size needed and the words, each CP437
+// character one column however the terminal takes it; too narrow, the size alone.
+TEST(SizeNotice, TheSetsWordsFollowTheSizeNeeded) {
+  const Text words = "Zu klein f\x81r die Oberfl\x84" "che";  // für, Oberfläche: 27 characters
+  struct Case {
+    int width;
+    bool utf8;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {36, true, "80 x 24: Zu klein f\u00fcr die Oberfl\u00e4che"},
+      {80, true, "80 x 24: Zu klein f\u00fcr die Oberfl\u00e4che"},
+      {36, false, "80 x 24: Zu klein fur die Oberflache"},
+      {35, true, "80 x 24"},
+      {7, true, "80 x 24"},
+      {6, true, "80x24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    EXPECT_EQ(SizeNotice(c.width, 20, 24, words, c.utf8), c.notice);
+  }
+  EXPECT_EQ(SizeNotice(74, 20, 24, Text(), true),
+            "vekshell needs 80 x 24 characters (this terminal is 74 x 20); Ctrl-C quits")
+      << "no words: the English forms";
+}
+
 // Row 25 may hold frame edges, shadows and blanks; any text there needs the row.
 TEST(RowsNeeded, TwentyFourUnlessRowTwentyFiveShowsText) {
   struct Case {

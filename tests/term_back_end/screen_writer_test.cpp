@@ -317,8 +317,28 @@ TEST(ScreenWriter, AFrameWithoutChangesSendsNothing) {
     bytes.clear();
     writer.Frame(grid, CursorState{7, 9, true}, bytes);
     EXPECT_EQ(bytes, "");
-    writer.Frame(grid, CursorState{3, 3, false}, bytes);
-    EXPECT_EQ(bytes, "");
+    writer.Frame(grid, CursorState{7, 9, false}, bytes);
+    EXPECT_EQ(bytes, "") << "hiding the cursor is the back end's, not a cell's";
+  }
+}
+
+// A hidden cursor is moved as a shown one is, so a screen reader finds the focus;
+// nothing but the move is sent.
+TEST(ScreenWriter, AHiddenCursorStandsWhereTheFocusIs) {
+  for (const CapsCase& terminal : Terminals()) {
+    SCOPED_TRACE(terminal.name);
+    ScreenWriter writer(terminal.caps);
+    ModelTerminal model(terminal.caps.erase_fills_background);
+    std::mt19937 random(5);
+    Grid grid = NextFrame(Grid{}, random);
+    std::string bytes;
+    writer.Frame(grid, CursorState{7, 9, false}, bytes);
+    model.Play(bytes);
+    EXPECT_EQ(model.row, 6) << "after the cells, the cursor goes to the focus";
+    EXPECT_EQ(model.column, 8);
+    bytes.clear();
+    writer.Frame(grid, CursorState{12, 5, false}, bytes);
+    EXPECT_EQ(bytes, "\033[12;5H");
   }
 }
 

@@ -28,7 +28,7 @@ TEST(CommandLine, HelpAndVersionAnswerAndEndWithoutTheScreen) {
   const OptionCase cases[] = {
       {VEKSHELL_BINARY, "--help",
        {"Usage: vekshell", "GLOBAL.VEK", "VEKSHELL_DRIVES", "VEKSHELL_PORTS", "VEKSHELL_MOUSE", "NO_COLOR",
-        "COMSPEC", "VEKSHELL_DOSBOX", "-C DIR, --directory DIR", "man vekshell", "man ./man/vekshell.1"}},
+        "COMSPEC", "VEKSHELL_DOSBOX", "VEKSHELL_MOTION", "--no-motion", "-C DIR, --directory DIR", "man vekshell", "man ./man/vekshell.1"}},
       {VEKSHELL_BINARY, "--version", {shell_version}},
       {VEKCHECK_BINARY, "--help", {"Usage: vekcheck [-C DIR] [--screens OUT.html] [FOLDER]", "vekcheck(1)"}},
       {VEKCHECK_BINARY, "--version", {check_version}},
@@ -71,7 +71,7 @@ SessionOptions WithErrorsIn(SessionOptions options, const std::vector<std::strin
   return options;
 }
 
-const char kUsage[] = "Usage: vekshell [-C DIR] [--help | --version]\n";
+const char kUsage[] = "Usage: vekshell [-C DIR] [--no-motion] [--help | --version]\n";
 
 // Refused before the screen is taken: nothing but the lines on standard error, the
 // first naming what is wrong, and exit status 2.

@@ -153,9 +153,16 @@ inline void ProgramRun(TmuxSession& s) {
 
 // Both languages walked through every kind of screen, each step a few keys and the
 // text that says its screen has arrived.
+// Where the cursor, shown or hidden, stands: on the focus (rows and columns from 1).
+struct Focus {
+  int row = 0;
+  int column = 0;
+};
+
 struct Step {
   std::vector<std::string> keys;  // tmux key names; one character is typed as such
   std::string shown;              // text that says the screen has arrived
+  Focus focus;                    // the highlighted item, the editing point, a prompt
 };
 
 struct LanguageWalk {
@@ -181,40 +188,48 @@ inline void Send(TmuxSession& session, const std::vector<std::string>& keys) {
 inline const LanguageWalk kLanguageWalks[] = {
     {"English",
      {
-         {{}, "choose a language"},
-         {{"Enter"}, "Press any key to continue, or"},
-         {{"Enter"}, "Welcome to the Vekshell"},
-         {{"Enter"}, "Chess Tutor, coming soon"},
-         {{"Enter"}, "Start the program"},
-         {{"R"}, "General notes"},
-         {{"Escape"}, "Notes - Star Chart"},
-         {{"Escape"}, "Start the program"},
-         {{"S"}, "C:\\DEMO\\TARGET"},
-         {{"Escape"}, "Start the program"},
-         {{"P"}, "General notes"},
-         {{"Enter"}, "COM2 - serial port 2"},
-         {{"Down", "Enter"}, "The printer is not ready."},
-         {{"Enter"}, "Start the program"},
-         {{"Escape"}, "Chess Tutor, coming soon"},
-         {{"Escape"}, "Do you really want to quit the shell?"},
+         {{}, "choose a language", {4, 38}},
+         {{"Enter"}, "Press any key to continue, or", {22, 7}},
+         {{"Enter"}, "Welcome to the Vekshell", {5, 5}},
+         {{"Enter"}, "Chess Tutor, coming soon", {12, 6}},
+         {{"Down"}, "Chess Tutor, coming soon", {13, 6}},
+         {{"Up"}, "Chess Tutor, coming soon", {12, 6}},
+         {{"Enter"}, "Start the program", {12, 7}},
+         {{"Down"}, "Start the program", {13, 7}},
+         {{"Up"}, "Start the program", {12, 7}},
+         {{"R"}, "General notes", {3, 3}},
+         {{"Escape"}, "Notes - Star Chart", {3, 3}},
+         {{"Escape"}, "Start the program", {12, 7}},
+         {{"S"}, "C:\\DEMO\\TARGET", {14, 33}},
+         {{"Left", "Left"}, "C:\\DEMO\\TARGET", {14, 31}},
+         {{"Escape"}, "Start the program", {12, 7}},
+         {{"P"}, "General notes", {3, 3}},
+         {{"Enter"}, "COM2 - serial port 2", {11, 7}},
+         {{"Down"}, "COM2 - serial port 2", {12, 7}},
+         {{"Enter"}, "The printer is not ready.", {9, 10}},
+         {{"Enter"}, "Start the program", {12, 7}},
+         {{"Escape"}, "Chess Tutor, coming soon", {12, 6}},
+         {{"Escape"}, "Do you really want to quit the shell?", {14, 12}},
+         {{"Down"}, "Do you really want to quit the shell?", {15, 12}},
      },
      "Y"},
     {"German",
      {
-         {{}, "choose a language"},
-         {{"Down", "Enter"}, "Bitte eine Taste drücken, oder"},
-         {{"Enter"}, "Willkommen auf der Vekshell"},
-         {{"Enter"}, "Lernprogramm Schach, in Arbeit"},
-         {{"Enter"}, "Start des Programms"},
-         {{"H"}, "Allgemeine Hinweise"},
-         {{"Escape"}, "Hinweise - Sternkarte"},
-         {{"Escape"}, "Start des Programms"},
-         {{"S"}, "C:\\DEMO\\TARGET"},
-         {{"Escape"}, "Start des Programms"},
-         {{"D"}, "Allgemeine Hinweise"},
-         {{"Enter"}, "COM2 - Serienport 2"},
-         {{"Escape", "Escape"}, "Lernprogramm Schach, in Arbeit"},
-         {{"Escape"}, "Möchten Sie die Oberfläche wirklich verlassen?"},
+         {{}, "choose a language", {4, 38}},
+         {{"Down"}, "choose a language", {5, 38}},
+         {{"Enter"}, "Bitte eine Taste drücken, oder", {22, 7}},
+         {{"Enter"}, "Willkommen auf der Vekshell", {5, 5}},
+         {{"Enter"}, "Lernprogramm Schach, in Arbeit", {12, 6}},
+         {{"Enter"}, "Start des Programms", {12, 7}},
+         {{"H"}, "Allgemeine Hinweise", {3, 3}},
+         {{"Escape"}, "Hinweise - Sternkarte", {3, 3}},
+         {{"Escape"}, "Start des Programms", {12, 7}},
+         {{"S"}, "C:\\DEMO\\TARGET", {14, 33}},
+         {{"Escape"}, "Start des Programms", {12, 7}},
+         {{"D"}, "Allgemeine Hinweise", {3, 3}},
+         {{"Enter"}, "COM2 - Serienport 2", {11, 7}},
+         {{"Escape", "Escape"}, "Lernprogramm Schach, in Arbeit", {12, 6}},
+         {{"Escape"}, "Möchten Sie die Oberfläche wirklich verlassen?", {14, 12}},
      },
      "J"},
 };

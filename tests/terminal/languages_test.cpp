@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/shipped_demo.h"
+#include "tests/terminal/demo_walk.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace vek::testing {
@@ -146,6 +147,59 @@ INSTANTIATE_TEST_SUITE_P(
                            "Ausführen in:",
                            "S"}),
     [](const ::testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
+
+// The lines the shell adds on its own speak the chosen set's language too: the
+// run screen's line for a DOS program no one could see, and the notice of a
+// terminal too small.
+TEST(OwnLinesEndToEnd, TheGermanSetGivesTheShellsOwnLinesInGerman) {
+  demo::DemoCopy demo;
+  TmuxSession session(demo.Options({{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}));
+  demo::Await(session, "choose a language");
+  if (HasFatalFailure()) return;
+  session.SendKeys({"Down", "Enter"});
+  demo::Await(session, "Bitte eine Taste drücken, oder");
+  if (HasFatalFailure()) return;
+  session.SendKey("Enter");
+  demo::Await(session, "Willkommen auf der Vekshell");
+  if (HasFatalFailure()) return;
+  session.SendKey("Enter");
+  demo::Await(session, "Lernprogramm Schach, in Arbeit");
+  if (HasFatalFailure()) return;
+
+  session.Resize(60, 20);
+  demo::Await(session, "80 x 24: Das Terminal ist zu klein; Strg-C beendet");
+  if (HasFatalFailure()) return;
+  session.Resize(80, 25);
+  demo::Await(session, "Lernprogramm Schach, in Arbeit");
+  if (HasFatalFailure()) return;
+
+  session.Type("D");
+  demo::Await(session, "Programm:  DOS-Gruß");
+  if (HasFatalFailure()) return;
+  session.Type("S");
+  demo::Await(session, "C:\\DEMO\\TARGET");
+  if (HasFatalFailure()) return;
+  session.SendKey("Enter");
+  demo::Await(session, "Programm starten");
+  if (HasFatalFailure()) return;
+  session.SendKey("Enter");
+  demo::Await(session, "DOS-Programme brauchen DOSBox mit Anzeige: Desktop, ssh -X oder SDL_VIDEODRIVER");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(session.Screen().find("This DOS program"), std::string::npos) << session.Screen();
+  session.Type("x");
+  demo::Await(session, "Das Programm konnte nicht gestartet werden.");
+  if (HasFatalFailure()) return;
+  session.SendKey("Enter");
+  demo::Await(session, "Start des Programms");
+  if (HasFatalFailure()) return;
+  session.SendKeys({"Escape", "Escape"});
+  demo::Await(session, "Möchten Sie die Oberfläche wirklich verlassen?");
+  if (HasFatalFailure()) return;
+  session.Type("J");
+  ASSERT_TRUE(session.WaitForExit(demo::kPatience)) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+  EXPECT_TRUE(session.TerminalRestored());
+}
 
 }  // namespace
 }  // namespace vek::testing

@@ -473,6 +473,8 @@ const std::vector<WidthBoundary>& Boundaries() {
       {"BeforeTheStart", Message(55), 64, TooWide(55, 65, "the start window", 64)},
       {"DirectoryNotCurrentBox", Message(57), 68, TooWide(57, 69, "the message box", 68)},
       {"RunErrorBox", Message(65), 68, TooWide(65, 69, "the message box", 68)},
+      {"SizeNotice", Message(128), 71,
+       TooWide(128, 72, "the notice of a terminal too small", 71, "a terminal too small shows the size alone")},
       {"PathWithoutDriveBox", Message(71), 68, TooWide(71, 69, "the message box", 68)},
       {"TagHeading", Message(73), 11, TooWide(73, 12, "the main menu's tag column", 11)},
       {"MissingPageBox", Message(99), 68, TooWide(99, 69, "the message box", 68)},

@@ -39,6 +39,7 @@ TEST(ScreenWalk, EveryScreenOfASetInTheShellsOrder) {
   EXPECT_EQ(atlas.sets[1].heading, "Set 2: Second");
   const std::vector<std::string> expected = {
       "Title screen",
+      "The notice of a terminal too small",
       "Introduction, page 1 of 1",
       "Message box 7 and 8, when the introduction cannot be loaded",
       "Main menu",
@@ -55,6 +56,7 @@ TEST(ScreenWalk, EveryScreenOfASetInTheShellsOrder) {
       "Chess: message box 51 and 52, when the target drive has too little space",
       "Chess: message box 53 and 54, when the start file is not found",
       "Chess: message box 56 and 57, when the target cannot be made current",
+      "The run screen, when DOSBox cannot be seen",
       "Chess: message box 65 and 66, when the program cannot be run",
       "Port choice",
       "Chess: message box 45 and 38, when the printer is not ready",
@@ -229,6 +231,7 @@ TEST(ScreenWalk, TheScreensShowTheMessagesOfTheTableOfUses) {
   for (const MessageUse& use : kMessageUses) {
     for (int n = use.first; n <= use.last && !use.in_passing; ++n) listed.insert(n);
   }
+  for (const OwnLine& own : kOwnLines) listed.insert(own.number);
   std::vector<int> only_shown, only_listed;
   std::set_difference(shown.begin(), shown.end(), listed.begin(), listed.end(), std::back_inserter(only_shown));
   std::set_difference(listed.begin(), listed.end(), shown.begin(), shown.end(), std::back_inserter(only_listed));

@@ -78,6 +78,7 @@ class MessageChecker {
     CheckQuitWindow();
     CheckPortChoice();
     CheckPageHint();
+    CheckOwnLines();
   }
 
  private:
@@ -178,6 +179,17 @@ class MessageChecker {
                             "the page-key hint (messages 90 to 93 and 20) is " + Number(middle) +
                                 " characters, wider than a page (77)",
                             "the shell cuts it at the window's edge");
+  }
+
+  // The shell's own lines are optional: the English stands for one not given.
+  void CheckOwnLines() {
+    for (const OwnLine& line : kOwnLines) {
+      const std::size_t room = static_cast<std::size_t>(line.room);
+      if (Length(line.number) <= room) continue;
+      TooWide(line.number, Length(line.number), room, line.role,
+              line.number == kSizeNoticeLine ? "a terminal too small shows the size alone"
+                                             : "the line runs on to the next row");
+    }
   }
 
   CheckContext& context_;

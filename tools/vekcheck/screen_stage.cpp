@@ -58,7 +58,12 @@ class StagePorts : public PortServices {
 class StageRunner : public CommandRunner {
  public:
   explicit StageRunner(const StageAnswers& answers) : answers_(answers) {}
-  int Run(const Text&) override { return answers_.command_result; }
+  int Run(const Text&) override {
+    if (RunScreen* screen = RunScreenGiven()) {
+      for (int line : answers_.run_lines) screen->WriteLine(line);
+    }
+    return answers_.command_result;
+  }
 
  private:
   const StageAnswers& answers_;
@@ -186,7 +191,10 @@ StageStop RunShellOnStage(FileSource& catalogue_folder, const std::vector<Key>& 
   } catch (const KeysExhausted&) {
     stop.waiting = true;
   }
-  stop.grid = terminal.shown;
+  // The kit's grid: the same as presented at any key, and on the run screen, while
+  // the terminal is handed over, the console lines as the terminal shows them.
+  stop.grid = kit.Screen();
+  stop.own_words = kit.Words();
   return stop;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/tables.h"
+#include "platform/base/own_lines.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/grid.h"
 #include "platform/kit/keys.h"
@@ -30,6 +31,7 @@ struct StageAnswers {
   bool documents_open = true;        // a document can be opened for reading
   int change_directory = kDosOk;
   int command_result = 0;            // 0: the interpreter started
+  std::vector<int> run_lines;        // the shell's own lines the run writes (own_lines.h)
   bool printer_ready = true;
   bool serial_ready = true;
 };
@@ -51,6 +53,7 @@ struct StageStop {
   std::vector<StageCall> calls;  // outermost first
   bool messages_loaded = false;
   ProgramList programs;  // as the shell loaded them
+  OwnWords own_words;    // the set's words for the shell's own lines, once loaded
 
   const StageCall* Top() const { return calls.empty() ? nullptr : &calls.back(); }
   bool TopIs(StageCall::Kind kind) const { return Top() != nullptr && Top()->kind == kind; }

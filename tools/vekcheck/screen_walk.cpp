@@ -70,6 +70,7 @@ class SetWalk {
     StageStop title = Stop(set_keys_);
     if (!title.TopIs(Kind::kTitle)) return;
     Keep(title, "Title screen", Sources(Range(1, 5)));
+    SizeNotice(title.own_words);
     const Keys intro = set_keys_ + kEnter;
     if (!SectionPages(intro, "Introduction", {6}, "[INTRO]", "the introduction", {7, 8})) return;
     menu_ = intro + kEnter;
@@ -235,9 +236,33 @@ class SetWalk {
       failure.answer(answers);
       // The program that could not be run leaves the run screen behind first.
       const Keys keys = failure.pair.front() == 65 ? confirmed + kEnter : confirmed;
+      if (failure.pair.front() == 65) RunScreenLines(confirmed);
       const std::string numbers = std::to_string(failure.pair[0]) + " and " + std::to_string(failure.pair[1]);
       Box(keys, answers, name + ": message box " + numbers + ", when " + failure.when, failure.pair, p);
     }
+  }
+
+  // The run screen as it waits for its key with the lines the shell adds to it:
+  // DOSBox could not be seen. Any program's start shows it, as a DOS program's would.
+  void RunScreenLines(const Keys& confirmed) {
+    StageAnswers answers;
+    answers.run_lines = {kNoDisplayLine};
+    answers.command_result = 1;
+    Keep(Stop(confirmed, answers), "The run screen, when DOSBox cannot be seen", Sources({kNoDisplayLine, 18}));
+  }
+
+  // What a terminal too small shows at its top-left corner, once the set is chosen.
+  void SizeNotice(const OwnWords& set_words) {
+    const Text words = set_words.Given(kSizeNoticeLine);
+    const Text notice = words.empty() ? Text(OwnLineEnglish(kSizeNoticeLine)) : "80 x 24: " + words;
+    Grid grid;
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) grid.Set(row, column, Cell{' ', 0x07});
+    }
+    for (std::size_t i = 0; i < notice.size() && i < static_cast<std::size_t>(kScreenColumns); ++i) {
+      grid.Set(1, static_cast<int>(i) + 1, Cell{static_cast<Byte>(notice[i]), 0x07});
+    }
+    out_.screens.push_back({"The notice of a terminal too small", grid, Sources({kSizeNoticeLine})});
   }
 
   void Print(int p) {

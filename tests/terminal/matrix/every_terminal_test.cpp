@@ -113,7 +113,8 @@ class EveryTerminal : public ::testing::TestWithParam<std::tuple<TerminalType, L
   // Polls until the pane shows the grid the shell last drew, cursor included. A
   // screen that stays wrong ends the walk: the screens after it would only repeat
   // the fault, each after a full wait.
-  void AssertShellScreen(TmuxSession& session, TmuxSession& viewer, const fs::path& grid_file, Shading shading) {
+  void AssertShellScreen(TmuxSession& session, TmuxSession& viewer, const fs::path& grid_file, Shading shading,
+                         demo::Focus focus) {
     std::optional<ShellScreen> want;
     std::vector<std::vector<PaneCell>> shown;
     PaneCursor cursor;
@@ -125,6 +126,11 @@ class EveryTerminal : public ::testing::TestWithParam<std::tuple<TerminalType, L
           shown = viewer.Cells();
           cursor = session.Cursor();
           differences = ScreenDifferences(shown, cursor, *want, shading);
+          if (cursor.row != focus.row || cursor.column != focus.column) {
+            differences += "the cursor stands at row " + std::to_string(cursor.row) + " column " +
+                           std::to_string(cursor.column) + ", not on the focus at " + std::to_string(focus.row) +
+                           ", " + std::to_string(focus.column) + "\n";
+          }
           return differences.empty();
         },
         demo::kPatience);
@@ -161,7 +167,7 @@ TEST_P(EveryTerminal, EachScreenOfTheDemoIsTheGridTheShellDrew) {
     demo::Send(session, step.keys);
     demo::Await(session, step.shown);
     if (HasFatalFailure()) return;
-    AssertShellScreen(session, viewer, grid_file, type.shading);
+    AssertShellScreen(session, viewer, grid_file, type.shading, step.focus);
     if (HasFatalFailure()) return;
   }
 

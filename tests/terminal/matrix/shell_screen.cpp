@@ -96,7 +96,8 @@ std::string ScreenDifferences(const std::vector<std::vector<PaneCell>>& pane, co
   std::string differences = CellDifferences(pane, want.grid, shading);
   if (cursor.visible != want.cursor.visible) {
     differences += std::string("the cursor is ") + (cursor.visible ? "shown" : "hidden") + "\n";
-  } else if (cursor.visible && (cursor.row != want.cursor.row || cursor.column != want.cursor.column)) {
+  } else if (cursor.row != want.cursor.row || cursor.column != want.cursor.column) {
+    // Hidden too: a screen reader follows it to the focus.
     differences += "the cursor stands at row " + std::to_string(cursor.row) + " column " +
                    std::to_string(cursor.column) + ", not " + std::to_string(want.cursor.row) + ", " +
                    std::to_string(want.cursor.column) + "\n";
