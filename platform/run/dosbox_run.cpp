@@ -112,10 +112,10 @@ int WriteNewFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int RunInDosbox(Dos& dos, const DisplayProbe& display, const Text& catalogue_folder, const Text& command_line) {
-  if (!DosboxCanBeSeen(display)) {
+  if (const char* unseen = WhyDosboxCannotBeSeen(display)) {
     // A line of the run screen, where the console lines stand, not a diagnostic:
     // it tells the user what to do, also when standard error goes elsewhere.
-    WriteAll(STDOUT_FILENO, std::string(kNoDisplayForDosbox) + "\n");
+    WriteAll(STDOUT_FILENO, std::string(unseen) + "\n");
     return ENXIO;
   }
   std::vector<std::string> file_warnings;
@@ -139,6 +139,9 @@ int RunInDosbox(Dos& dos, const DisplayProbe& display, const Text& catalogue_fol
     Warn("DOSBox: its configuration cannot be written");
     return error;
   }
+  // A display that answers may still get no window from DOSBox: the user is never
+  // left before an empty run screen without knowing how to end the wait.
+  WriteAll(STDOUT_FILENO, std::string(kDosboxCanBeEnded) + "\n");
   SpawnRequest request;
   request.argv = {DosboxProgram(), "-conf", configuration};
   request.search_path = true;
