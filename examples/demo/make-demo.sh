@@ -110,7 +110,7 @@ dos_file ENGLISH.MSG <<'EOF'
 063 When it has finished, press any key
 064 to come back to the menu.
 065 The program could not be started.
-066 The command interpreter did not run; check COMSPEC.
+066 DOS programs need DOSBox installed and a display to show it on.
 067 The target drive or directory cannot be searched.
 068 Check that the directory exists, then try again.
 070 The path must begin with a drive letter and a colon,
@@ -380,7 +380,7 @@ dos_file DEUTSCH.MSG <<'EOF'
 063 Wenn es beendet ist, drücken Sie eine Taste,
 064 um zum Menü zurückzukehren.
 065 Das Programm konnte nicht gestartet werden.
-066 Der Befehlsinterpreter lief nicht; bitte COMSPEC prüfen.
+066 DOS-Programme brauchen ein installiertes DOSBox und eine Anzeige.
 067 Ziellaufwerk oder -verzeichnis können nicht gelesen werden.
 068 Bitte prüfen, ob das Verzeichnis besteht.
 070 Der Pfad muss mit Laufwerksbuchstabe und Doppelpunkt beginnen,
