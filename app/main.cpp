@@ -31,10 +31,30 @@ void Say(const std::string& text) { std::fputs(vek::DiagnosticLine(text).c_str()
 
 std::string StartFolder() { return vek::CurrentFolder().value_or("."); }
 
-// The causes are catalogue text; the folder is the host's own name.
-void SayEndCauses(const std::vector<vek::Text>& causes, const std::string& folder) {
-  for (const vek::Text& cause : causes)
-    Say(vek::Cp437ToUtf8(cause) + "; run vekcheck in " + folder + " for the whole list");
+// The folder the package installs the demo catalogue in.
+constexpr char kInstalledDemo[] = "/usr/share/vekshell/demo";
+
+// Not one file of a catalogue's kinds: the shell was started in the wrong folder.
+bool HoldsNoCatalogueFile(vek::Dos& dos) {
+  for (const char* pattern : {"*.VEK", "*.MSG", "*.PRG", "*.SEC"}) {
+    if (dos.FindFirst(pattern, vek::kAttrAny & ~vek::kAttrDirectory & ~vek::kAttrVolume) == vek::kDosOk) return false;
+  }
+  return true;
+}
+
+// The causes are catalogue text; the folder is the host's own name. A folder that
+// is no catalogue gets the way to one instead of vekcheck, which would only say
+// the same.
+void SayEndCauses(const std::vector<vek::Text>& causes, vek::Dos& dos, const std::string& folder) {
+  const bool no_catalogue = HoldsNoCatalogueFile(dos);
+  for (const vek::Text& cause : causes) {
+    if (no_catalogue && cause.rfind("GLOBAL.VEK:", 0) == 0) {
+      Say(vek::Cp437ToUtf8(cause) + "; start vekshell in a catalogue folder, or give one with -C DIR (the demo: " +
+          kInstalledDemo + ")");
+    } else {
+      Say(vek::Cp437ToUtf8(cause) + "; run vekcheck in " + folder + " for the whole list");
+    }
+  }
 }
 
 // Everything between taking the terminal and giving it back.
@@ -57,7 +77,7 @@ void RunOnTerminal(vek::RealTerminal& terminal, vek::Dos& dos, vek::PortServices
   // terminal. The console lines (the fatal start text) stay after the end.
   kit.Flush();
   terminal.Stop(kit.ConsoleLines());
-  SayEndCauses(shell.Context().state.EndCauses, folder);
+  SayEndCauses(shell.Context().state.EndCauses, dos, folder);
 }
 
 }  // namespace
