@@ -9,6 +9,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/file_replacement.h"
 #include "platform/dos/host_folder.h"
+#include "platform/text/reader_text.h"
 #include "tools/vekcheck/catalogue_check.h"
 #include "tools/vekcheck/files_read.h"
 #include "tools/vekcheck/report.h"
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
   for (const std::string& arg : args) {
     if (arg == "--") break;
     if (arg == "--help" || arg == "-h") {
-      std::cout << kHelp;
+      std::cout << vek::ForTheReader(kHelp);
       return vek::kExitClean;
     }
     if (arg == "--version") {
@@ -156,8 +157,8 @@ int main(int argc, char** argv) {
 
   vek::CheckReport report;
   vek::CheckCatalogue(files, report);
-  for (const std::string& line : report.Lines()) std::cout << line << '\n';
-  std::cout << report.Summary() << '\n';
+  for (const std::string& line : report.Lines()) std::cout << vek::ForTheReader(line) << '\n';
+  std::cout << vek::ForTheReader(report.Summary()) << '\n';
   if (page != nullptr) {
     const vek::ScreenAtlas atlas = vek::WalkScreens(files);
     const vek::PlacedFindings placed = vek::PlaceFindings(report, atlas, files);
