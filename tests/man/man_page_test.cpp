@@ -101,6 +101,9 @@ TEST(ManPage, StatesWhatTheShellDoes) {
       {"an unknown option", "is refused before the screen is taken"},
       {"a fatal start", "the shell says why on standard error once the terminal is given back"},
       {"a record line", "010 Chess Tutor"},
+      {"a display that does not answer", "when a display is named but nothing answers there, that the display "
+                                         "named does not answer"},
+      {"the way to end DOSBox", "DOSBox shows the program in a window of its own; Ctrl-C here ends it"},
       {"a folder without a catalogue", "the file cannot be opened; start vekshell in a catalogue folder, or give "
                                        "one with -C DIR (the demo: /usr/share/vekshell/demo)"},
       {"a record key's zero", "would be the key “10 ”, which a trailing blank makes invalid"},
