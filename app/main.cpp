@@ -32,11 +32,30 @@ void Say(const std::string& text) { std::fputs(vek::DiagnosticLine(text).c_str()
 
 std::string StartFolder() { return vek::CurrentFolder().value_or("."); }
 
-// Each in a form that fits the terminal's width where it has shorter ones.
-void SayEndCauses(const std::vector<vek::EndCause>& causes, const std::string& folder) {
-  const std::string hint = "; run vekcheck in " + folder + " for the whole list";
+// The folder the package installs the demo catalogue in.
+constexpr char kInstalledDemo[] = "/usr/share/vekshell/demo";
+
+// Not one file of a catalogue's kinds: the shell was started in the wrong folder.
+bool HoldsNoCatalogueFile(vek::Dos& dos) {
+  for (const char* pattern : {"*.VEK", "*.MSG", "*.PRG", "*.SEC"}) {
+    if (dos.FindFirst(pattern, vek::kAttrAny & ~vek::kAttrDirectory & ~vek::kAttrVolume) == vek::kDosOk) return false;
+  }
+  return true;
+}
+
+// The causes' forms fit the terminal's width where they have shorter ones. A folder
+// that is no catalogue gets the way to one instead of vekcheck, which would only
+// say the same.
+void SayEndCauses(const std::vector<vek::EndCause>& causes, vek::Dos& dos, const std::string& folder) {
+  const std::string vekcheck_hint = "; run vekcheck in " + folder + " for the whole list";
+  const std::string catalogue_hint =
+      std::string("; start vekshell in a catalogue folder, or give one with -C DIR (the demo: ") + kInstalledDemo + ")";
+  const bool no_catalogue = HoldsNoCatalogueFile(dos);
   const int width = vek::TerminalWidth();
-  for (const vek::EndCause& cause : causes) Say(vek::FitEndCause(cause, hint, width));
+  for (const vek::EndCause& cause : causes) {
+    const bool global = !cause.forms.empty() && cause.forms.front().rfind("GLOBAL.VEK:", 0) == 0;
+    Say(vek::FitEndCause(cause, no_catalogue && global ? catalogue_hint : vekcheck_hint, width));
+  }
 }
 
 // Everything between taking the terminal and giving it back.
@@ -60,7 +79,7 @@ void RunOnTerminal(vek::RealTerminal& terminal, vek::Dos& dos, vek::PortServices
   // terminal. The console lines (the fatal start text) stay after the end.
   kit.Flush();
   terminal.Stop(kit.ConsoleLines());
-  SayEndCauses(shell.Context().state.EndCauses, folder);
+  SayEndCauses(shell.Context().state.EndCauses, dos, folder);
 }
 
 }  // namespace

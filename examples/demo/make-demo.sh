@@ -110,7 +110,7 @@ dos_file ENGLISH.MSG <<'EOF'
 063 When it has finished, press any key
 064 to come back to the menu.
 065 The program could not be started.
-066 The command interpreter did not run; check COMSPEC.
+066 DOS programs need DOSBox installed and a display to show it on.
 067 The target drive or directory cannot be searched.
 068 Check that the directory exists, then try again.
 070 The path must begin with a drive letter and a colon,
@@ -380,7 +380,7 @@ dos_file DEUTSCH.MSG <<'EOF'
 063 Wenn es beendet ist, drücken Sie eine Taste,
 064 um zum Menü zurückzukehren.
 065 Das Programm konnte nicht gestartet werden.
-066 Der Befehlsinterpreter lief nicht; bitte COMSPEC prüfen.
+066 DOS-Programme brauchen ein installiertes DOSBox und eine Anzeige.
 067 Ziellaufwerk oder -verzeichnis können nicht gelesen werden.
 068 Bitte prüfen, ob das Verzeichnis besteht.
 070 Der Pfad muss mit Laufwerksbuchstabe und Doppelpunkt beginnen,
@@ -425,6 +425,8 @@ dos_file DEUTSCH.MSG <<'EOF'
 123 Was ist neu?
 124 Noch nicht erhältlich
 125 DOS-Programme brauchen DOSBox mit Anzeige: Desktop, ssh -X oder SDL_VIDEODRIVER
+126 DOS-Programme brauchen DOSBox mit Anzeige: die genannte Anzeige antwortet nicht
+127 DOSBox zeigt das Programm in einem eigenen Fenster; Strg-C hier beendet es
 128 Das Terminal ist zu klein; Strg-C beendet
 EOF
 

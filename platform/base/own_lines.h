@@ -19,14 +19,20 @@ struct OwnLine {
   int room;           // the most characters shown whole
 };
 
-// 126 and 127 are kept for more lines of the run screen beside this one.
 inline constexpr int kNoDisplayLine = 125;
+inline constexpr int kDisplayNotAnsweringLine = 126;
+inline constexpr int kDosboxEndsWithCtrlCLine = 127;
 inline constexpr int kSizeNoticeLine = 128;
 
 inline constexpr OwnLine kOwnLines[] = {
     {kNoDisplayLine, "This DOS program needs DOSBox on a display: desktop, ssh -X or SDL_VIDEODRIVER",
      "the run screen's line for a DOS program without a display",
      "below the run screen's lines, when DOSBox could not be seen", 80},
+    {kDisplayNotAnsweringLine, "This DOS program needs DOSBox on a display: the display named does not answer",
+     "the run screen's line for a DOS program whose display does not answer",
+     "below the run screen's lines, when the display named did not answer", 80},
+    {kDosboxEndsWithCtrlCLine, "DOSBox shows the program in a window of its own; Ctrl-C here ends it",
+     "the run screen's line at the start of every DOS run", "below the run screen's lines, as DOSBox starts", 80},
     // In English the notice names both sizes, in forms that shorten with the width
     // (this is the one without the terminal's size); a set's text follows the size
     // needed and a colon.

@@ -125,8 +125,8 @@ void WriteRunScreenLine(RunScreen* run_screen, int own_line) {
 
 int RunInDosbox(Dos& dos, const DisplayProbe& display, const Text& catalogue_folder, const Text& command_line,
                 RunScreen* run_screen) {
-  if (!DosboxCanBeSeen(display)) {
-    WriteRunScreenLine(run_screen, kNoDisplayLine);
+  if (const int unseen = WhyDosboxCannotBeSeen(display); unseen != 0) {
+    WriteRunScreenLine(run_screen, unseen);
     return ENXIO;
   }
   std::vector<std::string> file_warnings;
@@ -150,6 +150,9 @@ int RunInDosbox(Dos& dos, const DisplayProbe& display, const Text& catalogue_fol
     Warn("DOSBox: its configuration cannot be written");
     return error;
   }
+  // A display that answers may still get no window from DOSBox: the user is never
+  // left before an empty run screen without knowing how to end the wait.
+  WriteRunScreenLine(run_screen, kDosboxEndsWithCtrlCLine);
   SpawnRequest request;
   request.argv = {DosboxProgram(), "-conf", configuration};
   request.search_path = true;

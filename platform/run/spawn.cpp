@@ -111,7 +111,16 @@ void DefaultCaughtSignals() noexcept {
     sigemptyset(&fallback.sa_mask);
     sigaction(SIGPIPE, &fallback, nullptr);
   }
-  sigprocmask(SIG_SETMASK, setup.shell_mask, nullptr);
+  // SIGTTIN is the terminal's mark of continues, held by the shell alone
+  // (terminal_restore.cpp); a program reading from the background stops as usual.
+  sigset_t child_mask;
+  if (setup.shell_mask != nullptr) {
+    child_mask = *setup.shell_mask;
+  } else {
+    sigprocmask(SIG_SETMASK, nullptr, &child_mask);
+  }
+  sigdelset(&child_mask, SIGTTIN);
+  sigprocmask(SIG_SETMASK, &child_mask, nullptr);
   if (setup.input_fd >= 0) dup2(setup.input_fd, STDIN_FILENO);
   if (setup.null_fd >= 0) {
     dup2(setup.null_fd, STDOUT_FILENO);

@@ -25,7 +25,7 @@ struct State {
   volatile sig_atomic_t armed = 0;
   volatile sig_atomic_t suspended = 0;
   volatile sig_atomic_t continued = 0;  // after a stop at the shell's own screens
-  volatile sig_atomic_t continues = 0;  // SIGCONTs received
+  bool mark_was_held = false;           // kContinueMark in the mask as found
   termios modes{};
   char sequence[512] = {};
   std::size_t sequence_length = 0;
@@ -37,19 +37,29 @@ struct State {
 };
 State state;
 
+// The mark of the last continue: a stop signal the shell keeps held and pending,
+// made again after each continue. A continue removes every pending stop signal,
+// so while the mark is pending no continue has come since it was made. SIGTTIN is
+// otherwise the signal of a read from the background, which the shell never makes
+// while it reads keys; held, such a read fails instead. A started program gets it
+// unheld (spawn.cpp).
+constexpr int kContinueMark = SIGTTIN;
+
 // Ctrl-Z at the shell's own screens: the terminal is given back as it was found
 // while the shell is stopped, and redrawn once it goes on. During a run the
 // terminal is the program's, so nothing of it is touched. No SA_RESTART: the
 // interrupted read returns, so the redraw does not wait for a key.
 //
 // The stop is sent again, with the default action, once the terminal is given
-// back; a continue that came after the stop must win over it, as the kernel lets a
-// continue cancel a pending stop. But sending a stop also drops a continue held
-// pending, so a continue is counted instead (OnContinue; caught, so the kernel
-// never drops it as ignored): one held since the stop is let in before the stop is
-// sent again, one that comes while it is sent is seen by the count and the stop is
-// taken back, and one that comes after that cancels the pending stop in the kernel.
-extern "C" void OnContinue(int) { state.continues = state.continues + 1; }
+// back; a continue that came after the first stop must win over it, as the kernel
+// lets a later continue win. A count of continues cannot tell: sending a stop
+// removes a continue that has come but not yet been taken, so one that comes just
+// before the stop is sent again is lost uncounted. The mark can tell: it was made
+// before the first stop came (a continue before that would have removed the stop),
+// and a continue at any time since, before or while the stop is sent again, has
+// removed it. So the stop is sent again held, and taken back unless the mark is
+// still there; one that comes later removes the pending stop in the kernel.
+extern "C" void OnContinue(int) { raise(kContinueMark); }
 
 void Install(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
@@ -66,6 +76,21 @@ void Unblock(int signal_number) {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+bool Pending(int signal_number) {
+  sigset_t pending;
+  sigemptyset(&pending);
+  sigpending(&pending);
+  return sigismember(&pending, signal_number) == 1;
+}
+
+// Ignoring a pending signal discards it, held or not.
+void Discard(int signal_number) {
+  struct sigaction kept {};
+  sigaction(signal_number, nullptr, &kept);
+  Install(signal_number, SIG_IGN);
+  sigaction(signal_number, &kept, nullptr);
+}
+
 extern "C" void OnStopSignal(int) {
   const int saved_errno = errno;
   const bool on_screen = state.armed && !state.suspended;
@@ -73,14 +98,9 @@ extern "C" void OnStopSignal(int) {
   struct sigaction mine {};
   sigaction(SIGTSTP, nullptr, &mine);
   Install(SIGTSTP, SIG_DFL);
-  const sig_atomic_t seen = state.continues;
-  Unblock(SIGCONT);
   raise(SIGTSTP);  // pending while SIGTSTP is held in this handler
-  if (state.continues != seen) {
-    // Ignoring a pending signal discards it.
-    Install(SIGTSTP, SIG_IGN);
-    Install(SIGTSTP, SIG_DFL);
-  }
+  if (!Pending(kContinueMark)) Discard(SIGTSTP);
+  raise(kContinueMark);  // for the next stop; a continue that ends this one makes it again
   Unblock(SIGTSTP);
   sigaction(SIGTSTP, &mine, nullptr);
   if (on_screen) state.continued = 1;
@@ -140,9 +160,15 @@ void Arm(const termios& modes, const std::string& sequence) {
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     sigaddset(&action.sa_mask, SIGCONT);
-    sigaction(SIGTSTP, &action, nullptr);
     sigaction(SIGCONT, nullptr, &state.original[SIGCONT]);
+    sigset_t mark, found;
+    sigemptyset(&mark);
+    sigaddset(&mark, kContinueMark);
+    sigprocmask(SIG_BLOCK, &mark, &found);
+    state.mark_was_held = sigismember(&found, kContinueMark) == 1;
+    raise(kContinueMark);
     Install(SIGCONT, OnContinue);
+    sigaction(SIGTSTP, &action, nullptr);
   }
   if (!state.at_exit_registered) {
     state.at_exit_registered = true;
@@ -204,6 +230,8 @@ void Disarm() {
   if (state.original[SIGTSTP].sa_handler != SIG_IGN) {
     sigaction(SIGTSTP, &state.original[SIGTSTP], nullptr);
     sigaction(SIGCONT, &state.original[SIGCONT], nullptr);
+    Discard(kContinueMark);
+    if (!state.mark_was_held) Unblock(kContinueMark);
   }
   state.continued = 0;
 }

@@ -14,6 +14,7 @@
 
 #include "platform/dos/dos.h"
 #include "tests/support/deadline.h"
+#include "tests/support/temporary_root.h"
 
 namespace vek {
 namespace {
@@ -30,6 +31,15 @@ class HostDosTest : public ::testing::Test {
     tmp_ = fs::temp_directory_path() / ("vek-dos-" + std::to_string(getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(tmp_);
+    MakeTree();
+  }
+  void TearDown() override {
+    fs::current_path(saved_cwd_);
+    fs::permissions(tmp_ / "c", fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(tmp_);
+  }
+
+  void MakeTree() {
     for (const char* dir : {"c/Games/Sub", "c/MIXED", "c/Mixed", "c/empty", "d/Sub/deep"}) {
       fs::create_directories(tmp_ / dir);
     }
@@ -38,10 +48,16 @@ class HostDosTest : public ::testing::Test {
     c_ = (tmp_ / "c").string();
     d_ = (tmp_ / "d").string();
   }
-  void TearDown() override {
-    fs::current_path(saved_cwd_);
-    fs::permissions(tmp_ / "c", fs::perms::owner_all, fs::perm_options::add);
+
+  // As root, the tree moves where nobody reaches it: the build tree may lie in a
+  // folder only root can enter.
+  void MoveTreeWhereNobodyReaches() {
+    if (geteuid() != 0 || test_support::CanReach(test_support::Nobody(), tmp_)) return;
+    const fs::path reachable = test_support::MakeTemporaryRoot("vek-dos-", {test_support::Nobody(), false});
+    if (reachable.empty()) return;
     fs::remove_all(tmp_);
+    tmp_ = reachable;
+    MakeTree();
   }
 
   std::unique_ptr<Dos> Make(const std::string& drives, const std::string& start) {
@@ -218,6 +234,7 @@ std::optional<std::string> AskUnprivileged(const std::function<std::string()>& a
 }
 
 TEST_F(HostDosTest, AnUnreadableDirectoryIsAccessDenied) {
+  MoveTreeWhereNobodyReaches();
   auto dos = MakeStandard();
   // The rest of the tree stays open to whoever asks, whatever the umask.
   for (const fs::path& open : {tmp_, tmp_ / "c", tmp_ / "c/Games"}) {

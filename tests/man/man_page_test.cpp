@@ -3,8 +3,11 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -47,9 +50,16 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
     text.replace(at, from.size(), to);
 }
 
+std::string Source(const char* path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // The page as one line of text, single blanks between words.
-std::string PageText() {
-  std::ifstream in(VEKSHELL_MAN_PAGE);
+std::string PageText(const char* path = VEKSHELL_MAN_PAGE) {
+  std::ifstream in(path);
   std::string page;
   for (std::string line; std::getline(in, line);) {
     if (line.rfind(".\\\"", 0) == 0 || line.rfind("'\\\"", 0) == 0) continue;
@@ -94,12 +104,73 @@ TEST(ManPage, StatesWhatTheShellDoes) {
       {"a paste in the target line", "in the target directory line its printable characters are typed"},
       {"keys typed ahead", "wait their turn, up to 4096 bytes of them"},
       {"a reply", "none is read as typed"},
+      {"a record line", "010 Chess Tutor"},
+      {"a display that does not answer", "when a display is named but nothing answers there, that the display "
+                                         "named does not answer"},
+      {"the way to end DOSBox", "DOSBox shows the program in a window of its own; Ctrl-C here ends it"},
+      {"a folder without a catalogue", "the file cannot be opened; start vekshell in a catalogue folder, or give "
+                                       "one with -C DIR (the demo: /usr/share/vekshell/demo)"},
+      {"a record key's zero", "would be the key “10 ”, which a trailing blank makes invalid"},
+      {"where start files lie", "Start files and documents lie in the catalogue folder, beside GLOBAL.VEK"},
   };
   for (const Statement& statement : statements) {
     EXPECT_NE(page.find(statement.words), std::string::npos) << statement.what << ": \"" << statement.words << "\"";
   }
   // The page's reader has no display kinds: that is the shell's inside.
   EXPECT_EQ(page.find("display kind"), std::string::npos);
+}
+
+// The variables named in the page's ENVIRONMENT section: the words of its .TP
+// heads (".B NAME", ".BR NAME \", \" OTHER").
+std::vector<std::string> EnvironmentVariables() {
+  std::istringstream in(Source(VEKSHELL_MAN_PAGE));
+  std::vector<std::string> names;
+  bool inside = false;
+  bool head = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(".SH ", 0) == 0) inside = line == ".SH ENVIRONMENT";
+    if (!inside) continue;
+    if (line == ".TP") {
+      head = true;
+      continue;
+    }
+    if (!head) continue;
+    head = false;
+    std::istringstream words(RequestText(line));
+    for (std::string word; std::getline(words, word, ',');) {
+      const std::size_t start = word.find_first_not_of(' ');
+      if (start != std::string::npos) names.push_back(word.substr(start));
+    }
+  }
+  return names;
+}
+
+// vekshell(1) says --help lists the environment variables: all the page has.
+TEST(ManPage, TheHelpNamesEveryVariableThePageDescribes) {
+  const vek::ProgramRun help = vek::RunProgram(VEKSHELL_BINARY, {"--help"}, {}, std::chrono::seconds(20));
+  ASSERT_EQ(help.status, 0) << help.err;
+  const std::vector<std::string> names = EnvironmentVariables();
+  ASSERT_GE(names.size(), 10u) << "the ENVIRONMENT section was not found";
+  for (const std::string& name : names) {
+    const bool named = help.out.find(" " + name + " ") != std::string::npos ||
+                       help.out.find(" " + name + ",") != std::string::npos;
+    EXPECT_TRUE(named) << name << " is missing from:\n" << help.out;
+  }
+}
+
+// The package installs the demo in /usr/share/vekshell/demo; an example that names
+// another folder sends the reader where nothing is.
+TEST(ManPage, TheDemoIsNamedWhereThePackageInstallsIt) {
+  for (const char* page : {VEKSHELL_MAN_PAGE, VEKCHECK_MAN_PAGE}) {
+    const std::string text = PageText(page);
+    ASSERT_FALSE(text.empty()) << page;
+    for (std::size_t at = text.find("/share/vekshell/demo"); at != std::string::npos;
+         at = text.find("/share/vekshell/demo", at + 1)) {
+      const std::size_t start = text.rfind(' ', at) + 1;
+      EXPECT_EQ(text.substr(start, at - start), "/usr") << page << ": " << text.substr(start, at - start + 30);
+    }
+  }
+  EXPECT_NE(PageText(VEKCHECK_MAN_PAGE).find("$ vekcheck /usr/share/vekshell/demo"), std::string::npos);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/run/run.h"
 #include "tests/run/fake_display.h"
 #include "tests/support/deadline.h"
+#include "tests/support/temporary_root.h"
 
 namespace vek {
 namespace {
@@ -73,10 +74,11 @@ class DosboxRunTest : public ::testing::Test {
       saved_env_[name] = value ? std::optional<std::string>(value) : std::nullopt;
     }
     saved_cwd_ = fs::current_path();
-    // Short, so that DOSBox's links can be made in base/tmp.
-    std::string pattern = (fs::temp_directory_path() / "vek-dosbox-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    base_ = pattern;
+    // Short and plain, so that DOSBox's links can be made in base/tmp.
+    test_support::FolderNeeds needs;
+    needs.plain_path = true;
+    base_ = test_support::MakeTemporaryRoot("vek-dosbox-", needs);
+    if (base_.empty()) GTEST_SKIP() << "neither TMPDIR nor /tmp gives a folder of a path DOSBox can mount";
     c_ = base_ / "c sp \"q\" ;x $(touch PWNED) `touch PWNED`";
     d_ = base_ / "d";
     for (const fs::path& folder : {c_, d_ / "WORK", d_ / "my work", base_ / "tmp", base_ / "home", base_ / "bin"}) {
@@ -103,7 +105,7 @@ class DosboxRunTest : public ::testing::Test {
       }
     }
     fs::current_path(saved_cwd_);
-    fs::remove_all(base_);
+    if (!base_.empty()) fs::remove_all(base_);
   }
 
   // Writes its arguments, the links beside its configuration and its working
@@ -140,7 +142,8 @@ TEST_F(DosboxRunTest, DosboxGetsOnlyItsConfigurationWithADriveLinkPerDriveAndRun
   EnterTarget("WORK");
   CapturedOutput output(base_ / "output");
   EXPECT_EQ(runner_->Run("C:\\start.com"), 0);
-  EXPECT_EQ(output.Stop().find("DOSBOX NOISE"), std::string::npos) << "DOSBox's console log reached the terminal";
+  EXPECT_EQ(output.Stop(), std::string(kDosboxCanBeEnded) + "\n")
+      << "DOSBox's console log reached the terminal, or the way to end it was not shown";
 
   const std::string record = Read(Record());
   const std::string folder_prefix = (base_ / "tmp/vekshell-dosbox-").string();
@@ -189,6 +192,16 @@ TEST_F(DosboxRunTest, GivenTheRunScreenTheLineGoesThereByItsNumber) {
   EXPECT_FALSE(fs::exists(Record()));
 }
 
+TEST_F(DosboxRunTest, WhereTheDisplayNamedDoesNotAnswerNothingStartsAndTheLineSaysSo) {
+  display_.variables = {{"DISPLAY", ":64"}};
+  EnterTarget("WORK");
+  CapturedOutput output(base_ / "output");
+  EXPECT_NE(runner_->Run("C:\\START.COM"), 0);
+  EXPECT_EQ(output.Stop(), std::string(kDisplayDoesNotAnswer) + "\n");
+  EXPECT_FALSE(fs::exists(Record()));
+  EXPECT_TRUE(IsEmptyFolder(base_ / "tmp"));
+}
+
 // The shell's folder C: is the catalogue's; DOSBox gets its settings with the
 // program's holding, and the shell's mounts and target around their commands.
 TEST_F(DosboxRunTest, TheCataloguesSettingsReachDosboxAndABrokenFileIsLeftOutWithAWarning) {
@@ -207,7 +220,8 @@ TEST_F(DosboxRunTest, TheCataloguesSettingsReachDosboxAndABrokenFileIsLeftOutWit
 
   CapturedOutput output(base_ / "output");
   ASSERT_EQ(runner_->Run("C:\\OTHER.COM"), 0);
-  EXPECT_EQ(output.Stop(), "vekshell: C:\\OTHER.DBX line 2 is no section, setting or comment: not used\n");
+  EXPECT_EQ(output.Stop(), "vekshell: C:\\OTHER.DBX line 2 is no section, setting or comment: not used\n" +
+                               std::string(kDosboxCanBeEnded) + "\n");
   EXPECT_NE(Read(base_ / "record.conf").find("[cpu]\ncycles=max\n[autoexec]\n"), std::string::npos)
       << "the collection's settings stay";
   EXPECT_TRUE(IsEmptyFolder(base_ / "tmp"));

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/run/display_probe.h"
 
@@ -16,10 +17,19 @@ class FakeDisplay : public DisplayProbe {
   }
   bool FramebufferWritable() const override { return framebuffer_writable; }
   std::string TerminalDevice() const override { return terminal; }
+  bool Answers(const DisplaySocket& socket) const override {
+    asked.push_back(socket);
+    for (const DisplaySocket& listening : answering) {
+      if (listening == socket) return true;
+    }
+    return false;
+  }
 
   std::map<std::string, std::string> variables;
   bool framebuffer_writable = false;
   std::string terminal = "/dev/pts/0";
+  std::vector<DisplaySocket> answering;
+  mutable std::vector<DisplaySocket> asked;
 };
 
 }  // namespace vek

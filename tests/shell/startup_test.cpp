@@ -384,12 +384,12 @@ TEST_F(StartupTest, HintLinesBecomeMenuAndDialogHeaders) {
 // kit's: what it gives, and the English for what it leaves out.
 TEST_F(StartupTest, TheSetsMessagesGiveTheShellsOwnLines) {
   parts.messages.Set(kNoDisplayLine, "Ohne Anzeige kein DOSBox");
-  parts.messages.Set(127, "not one of the shell's lines");
+  parts.messages.Set(129, "not one of the shell's lines");
   parts.title_ok = false;
   Run();
   EXPECT_EQ(kit.Words().Line(kNoDisplayLine), "Ohne Anzeige kein DOSBox");
   EXPECT_EQ(kit.Words().Line(kSizeNoticeLine), OwnLineEnglish(kSizeNoticeLine));
-  EXPECT_EQ(kit.Words().Given(127), "");
+  EXPECT_EQ(kit.Words().Given(129), "");
 }
 
 }  // namespace

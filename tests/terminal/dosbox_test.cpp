@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/processes.h"
+#include "tests/support/temporary_root.h"
 #include "tests/terminal/catalogue_folder.h"
 #include "tests/terminal/demo_walk.h"
 #include "tests/terminal/tmux_session.h"
@@ -80,15 +81,23 @@ std::vector<std::string> FilesBelow(const fs::path& folder) {
 
 class DosboxEndToEnd : public ::testing::Test {
  protected:
-  // Short, so that the shell's private folder for DOSBox can be made in base/tmp.
+  // Short and plain, so that the shell's private folder for DOSBox can be made in
+  // base/tmp and a settings file can mount a folder of base; as root, reachable by
+  // the user the shell then runs as.
   DosboxEndToEnd() {
-    std::string pattern = (fs::temp_directory_path() / "vek-dbx-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) base_ = pattern;
+    test_support::FolderNeeds needs;
+    needs.plain_path = true;
+    if (geteuid() == 0) needs.reachable_by = test_support::Nobody();
+    base_ = test_support::MakeTemporaryRoot("vek-dbx-", needs);
+    if (base_.empty()) return;
     for (const char* folder : {"home", "tmp"}) fs::create_directories(base_ / folder);
   }
   ~DosboxEndToEnd() override {
     std::error_code ignored;
-    fs::remove_all(base_, ignored);
+    if (!base_.empty()) fs::remove_all(base_, ignored);
+  }
+  void SetUp() override {
+    if (base_.empty()) GTEST_SKIP() << "neither TMPDIR nor /tmp gives a folder of a path DOSBox can mount";
   }
 
   // A catalogue of one set and one program, "Alpha", with its start file and the
@@ -180,6 +189,31 @@ class DosboxEndToEnd : public ::testing::Test {
     EXPECT_TRUE(fs::is_empty(base_ / "tmp")) << "the private folder stays behind";
   }
 
+  // Not started for want of a display: the run screen's line, message 18, and the
+  // box of a start that failed; DOSBox never ran.
+  void ExpectRefusedWithTheLine(std::vector<std::pair<std::string, std::string>> display, const std::string& line) {
+    const fs::path shell = Catalogue("shell", "WRITE.COM", "C:\\WORK");
+    WriteCom(shell / "WRITE.COM");
+    fs::create_directories(shell / "WORK");
+    display.push_back(KeepingDosbox());
+    TmuxSession session(Options(shell, display));
+    StartAlpha(session);
+    if (HasFatalFailure()) return;
+    // Messages 60 to 64 with their empty lines, the line, then message 18.
+    EXPECT_EQ(session.Line(6).substr(0, 1), "-") << session.Screen();
+    EXPECT_EQ(session.Line(7).find_first_not_of(' '), std::string::npos) << session.Screen();
+    EXPECT_EQ(session.Line(8), line + std::string(80 - line.size(), ' ')) << session.Screen();
+    EXPECT_EQ(session.Line(9).substr(0, 26), "Press any key to continue.") << session.Screen();
+    session.Type("x");
+    ASSERT_TRUE(session.WaitForText("The program could not be started.", kPatience)) << session.Screen();
+    EXPECT_TRUE(session.WaitForText("The interpreter did not run.")) << session.Screen();
+    session.SendKey("Enter");
+    ASSERT_TRUE(session.WaitForText("Start the program", kPatience)) << session.Screen();
+    EXPECT_FALSE(fs::exists(Kept())) << "DOSBox was started";
+    EXPECT_FALSE(fs::exists(shell / "WORK/OUT.TXT"));
+    ExpectNothingLeftBehind();
+  }
+
   fs::path base_;
 };
 
@@ -191,6 +225,9 @@ TEST_F(DosboxEndToEnd, AComProgramRunsInItsTargetOnAMappedDrive) {
   StartAlpha(session);
   if (HasFatalFailure()) return;
   EXPECT_EQ(session.Screen().find("DOSBox version"), std::string::npos) << "DOSBox's log on the run screen";
+  EXPECT_NE(session.Screen().find("DOSBox shows the program in a window of its own; Ctrl-C here ends it"),
+            std::string::npos)
+      << session.Screen();
   BackToTheMenu(session);
   EXPECT_EQ(Read(base_ / "d/WORK/OUT.TXT"), kWritten);
   EXPECT_FALSE(fs::exists(shell / "OUT.TXT")) << "ran in the shell's folder";
@@ -217,13 +254,18 @@ TEST_F(DosboxEndToEnd, AProgramThatCannotWriteItsTargetEndsAndTheShellGoesOn) {
   fs::permissions(shell, kReadOnly);
   SessionOptions options = Options(shell);
   if (geteuid() == 0) {
-    constexpr uid_t kNobody = 65534;
+    // The build tree may lie in a folder only root can enter: the shell runs from a
+    // copy in base, which that user reaches.
+    const test_support::OtherUser nobody = test_support::Nobody();
+    fs::create_directories(base_ / "bin");
+    const fs::path program = test_support::CopyProgram(options.program, base_ / "bin");
+    ASSERT_FALSE(program.empty()) << "cannot copy " << options.program;
     fs::permissions(base_, kReadOnly | fs::perms::owner_write);
     for (const char* folder : {"home", "tmp"}) {
-      ASSERT_EQ(chown((base_ / folder).c_str(), kNobody, kNobody), 0) << folder;
+      ASSERT_EQ(chown((base_ / folder).c_str(), nobody.uid, nobody.gid), 0) << folder;
     }
-    options.arguments = {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody),
-                         "--clear-groups", "--", options.program};
+    options.arguments = {"--reuid=" + std::to_string(nobody.uid), "--regid=" + std::to_string(nobody.gid),
+                         "--clear-groups", "--", program.string()};
     options.program = "setpriv";
   }
   TmuxSession session(options);
@@ -339,6 +381,22 @@ TEST_F(DosboxEndToEnd, TheCollectionsAndTheProgramsSettingsReachDosboxMergedWith
   ExpectNothingLeftBehind();
 }
 
+// As in a plain SSH session or tmux: DOSBox would draw where no one sees it.
+TEST_F(DosboxEndToEnd, WithoutADisplayDosboxIsNotStartedAndTheRunScreenSaysWhy) {
+  ExpectRefusedWithTheLine({{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+                           "This DOS program needs DOSBox on a display: desktop, ssh -X or SDL_VIDEODRIVER");
+}
+
+// A display left in the environment whose server is gone: DOSBox would start, show
+// nothing, and leave a waiting program on an empty run screen.
+TEST_F(DosboxEndToEnd, ADisplayThatDoesNotAnswerIsNoDisplay) {
+  int number = 64;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) && number < 1000) ++number;
+  ExpectRefusedWithTheLine({{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ":" + std::to_string(number)},
+                            {"WAYLAND_DISPLAY", ""}},
+                           "This DOS program needs DOSBox on a display: the display named does not answer");
+}
+
 TEST_F(DosboxEndToEnd, ABrokenSettingsFileIsNamedWithItsLineOnTheRunScreenAndLeftOut) {
   const fs::path shell = Catalogue("shell", "WRITE.COM", "C:\\WORK");
   WriteCom(shell / "WRITE.COM");
@@ -357,31 +415,6 @@ TEST_F(DosboxEndToEnd, ABrokenSettingsFileIsNamedWithItsLineOnTheRunScreenAndLef
             "C:\\WRITE.COM\nexit\n");
 }
 
-// As in a plain SSH session or tmux: DOSBox would draw where no one sees it.
-TEST_F(DosboxEndToEnd, WithoutADisplayDosboxIsNotStartedAndTheRunScreenSaysWhy) {
-  const fs::path shell = Catalogue("shell", "WRITE.COM", "C:\\WORK");
-  WriteCom(shell / "WRITE.COM");
-  fs::create_directories(shell / "WORK");
-  TmuxSession session(Options(shell, {KeepingDosbox(), {"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""},
-                                      {"WAYLAND_DISPLAY", ""}}));
-  StartAlpha(session);
-  if (HasFatalFailure()) return;
-  // Messages 60 to 64 with their empty lines, the line, then message 18.
-  EXPECT_EQ(session.Line(6).substr(0, 1), "-") << session.Screen();
-  EXPECT_EQ(session.Line(7).find_first_not_of(' '), std::string::npos) << session.Screen();
-  EXPECT_EQ(session.Line(8).substr(0, 79),
-            "This DOS program needs DOSBox on a display: desktop, ssh -X or SDL_VIDEODRIVER ")
-      << session.Screen();
-  EXPECT_EQ(session.Line(9).substr(0, 26), "Press any key to continue.") << session.Screen();
-  session.Type("x");
-  ASSERT_TRUE(session.WaitForText("The program could not be started.", kPatience)) << session.Screen();
-  EXPECT_TRUE(session.WaitForText("The interpreter did not run.")) << session.Screen();
-  session.SendKey("Enter");
-  ASSERT_TRUE(session.WaitForText("Start the program", kPatience)) << session.Screen();
-  EXPECT_FALSE(fs::exists(Kept())) << "DOSBox was started";
-  EXPECT_FALSE(fs::exists(shell / "WORK/OUT.TXT"));
-  ExpectNothingLeftBehind();
-}
 
 // The real DOSBox: a drive the program's settings mount is there for the program.
 TEST_F(DosboxEndToEnd, ADriveMountedByTheProgramsSettingsIsThereForTheProgram) {

@@ -252,7 +252,16 @@ TEST_P(DiagnosticsShowControls, EscapedAndTheProgramNamedOncePerLine) {
   std::istringstream lines(said);
   for (std::string line; std::getline(lines, line);) {
     EXPECT_EQ(line.rfind("vekshell: ", 0), 0u) << line;
-    EXPECT_EQ(line.find("vekshell", 1), std::string::npos) << "the name once: " << line;
+    // The prefix once: a second would be a second diagnostic run into the line. The
+    // test's folder lies wherever the project was cloned, under any name, and a
+    // line may name the program in its text, so the folder is left out and only
+    // the prefix is sought.
+    std::string words = line;
+    const std::string base = folder.Base().string();
+    for (std::size_t at = words.find(base); at != std::string::npos; at = words.find(base, at)) {
+      words.replace(at, base.size(), "<folder>");
+    }
+    EXPECT_EQ(words.find("vekshell: ", 1), std::string::npos) << "the prefix once: " << line;
     for (unsigned char ch : line) EXPECT_GE(ch, 0x20) << line;
   }
 }

@@ -45,7 +45,8 @@ SessionOptions Recorded(const demo::DemoCopy& folder, const std::filesystem::pat
                         std::vector<std::pair<std::string, std::string>> environment) {
   SessionOptions options = folder.Options(std::move(environment));
   options.program = "script";
-  options.arguments = {"-q", "-f", "-e", "-c", VEKSHELL_BINARY, log.string()};
+  // script(1) gives its command to a shell, which would split a path with a blank.
+  options.arguments = {"-q", "-f", "-e", "-c", ShellQuote(VEKSHELL_BINARY), log.string()};
   return options;
 }
 

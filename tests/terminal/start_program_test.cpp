@@ -139,6 +139,10 @@ TEST_F(StartProgramEndToEnd, TheDemosDosProgramRunsInDosboxOrReportsThatItCouldN
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}), "HELLO.COM was here.\r\n");
     } else {
       ASSERT_TRUE(session.WaitForText("The program could not be started.")) << session.Screen();
+      // Message 66 of the demo: what a user of Linux can do about it.
+      EXPECT_TRUE(session.WaitForText("DOS programs need DOSBox installed and a display to show it on."))
+          << session.Screen();
+      EXPECT_EQ(session.Screen().find("COMSPEC"), std::string::npos) << session.Screen();
       EXPECT_FALSE(fs::exists(folder / "DEMO/TARGET/HELLO.LOG"));
     }
     EXPECT_TRUE(fs::is_empty(base_ / "home"));

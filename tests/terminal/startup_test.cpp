@@ -218,6 +218,18 @@ TEST_F(FatalStartCauses, AFileSavedWithLfEndsIsNamedWithTheCommandThatMendsIt) {
   }
 }
 
+// Started in a folder that holds no catalogue at all, the shell says where one is
+// found; a folder with some of a catalogue's files gets vekcheck, as above.
+TEST_F(FatalStartCauses, AFolderWithoutACatalogueIsToldTheWayToOne) {
+  std::ofstream(folder_ / "notes.txt") << "not a catalogue\n";
+  fs::create_directories(folder_ / "SUB.MSG");  // a folder is no catalogue file
+  const std::string errors = RunForItsLines(folder_.Path(), VEKSHELL_BINARY, "2");
+  EXPECT_EQ(LinesOf(errors), std::vector<std::string>{"vekshell: GLOBAL.VEK: the file cannot be opened; start vekshell "
+                                                      "in a catalogue folder, or give one with -C DIR (the demo: "
+                                                      "/usr/share/vekshell/demo)"})
+      << errors;
+}
+
 TEST_P(StartupEndToEnd, EscAtTheTitlePromptEndsWithoutAWord) {
   WriteCatalogue("ONE.MSG", "ONE.PRG");
   WriteMessages();

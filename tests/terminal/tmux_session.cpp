@@ -23,18 +23,6 @@ constexpr auto kPollInterval = 20ms;
 constexpr auto kSettleInterval = 40ms;
 constexpr const char* kSessionName = "vek";
 
-std::string ShellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
 std::filesystem::path MakeWorkDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vek-tmux-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
@@ -185,6 +173,18 @@ std::size_t Utf8Length(unsigned char lead) {
 }
 
 }  // namespace
+
+std::string ShellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
 
 std::optional<Byte> PaneCell::PcAttribute() const {
   int fg = foreground;

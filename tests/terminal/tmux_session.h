@@ -39,6 +39,9 @@ struct PaneCell {
   std::optional<Byte> PcAttribute() const;
 };
 
+// The text as one word of a /bin/sh command line.
+std::string ShellQuote(const std::string& text);
+
 struct SessionOptions {
   std::string program = VEKSHELL_BINARY;
   std::vector<std::string> arguments;

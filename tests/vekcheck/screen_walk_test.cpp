@@ -57,6 +57,8 @@ TEST(ScreenWalk, EveryScreenOfASetInTheShellsOrder) {
       "Chess: message box 53 and 54, when the start file is not found",
       "Chess: message box 56 and 57, when the target cannot be made current",
       "The run screen, when DOSBox cannot be seen",
+      "The run screen, when the display named does not answer",
+      "The run screen, after DOSBox ran",
       "Chess: message box 65 and 66, when the program cannot be run",
       "Port choice",
       "Chess: message box 45 and 38, when the printer is not ready",

@@ -16,14 +16,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/program_run.h"
+#include "tests/support/temporary_root.h"
 
 namespace vek {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The user and group ids of nobody, for the runs that need another user.
-constexpr uid_t kNobody = 65534;
 
 class VekconvProgramTest : public testing::Test {
  protected:
@@ -32,7 +30,23 @@ class VekconvProgramTest : public testing::Test {
     folder_ = fs::temp_directory_path() / ("vekconv-test-" + std::to_string(random()));
     fs::create_directories(folder_);
   }
-  ~VekconvProgramTest() override { fs::remove_all(folder_); }
+  ~VekconvProgramTest() override {
+    fs::remove_all(folder_);
+    if (!own_root_.empty()) fs::remove_all(own_root_);
+  }
+
+  // The folder and the program move to a root the user reaches, where the build
+  // tree may lie in a folder only root can enter. False when there is none.
+  bool ReachableBy(const test_support::OtherUser& user) {
+    own_root_ = test_support::MakeTemporaryRoot("vekconv-test-", {user, false});
+    if (own_root_.empty()) return false;
+    fs::create_directories(own_root_ / "bin");
+    program_ = test_support::CopyProgram(VEKCONV_PROGRAM, own_root_ / "bin").string();
+    fs::remove_all(folder_);
+    folder_ = own_root_ / "work";
+    fs::create_directories(folder_);
+    return !program_.empty();
+  }
 
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
 
@@ -48,7 +62,7 @@ class VekconvProgramTest : public testing::Test {
   // Runs vekconv in the folder, so file names in messages are as given.
   ProgramRun Vekconv(const std::string& arguments, RunSetup setup = {}) {
     setup.directory = folder_.string();
-    return RunProgram(VEKCONV_PROGRAM, Words(arguments), setup);
+    return RunProgram(program_, Words(arguments), setup);
   }
 
   // Names in the folder besides the ones the test wrote: a temporary left behind.
@@ -57,6 +71,8 @@ class VekconvProgramTest : public testing::Test {
   }
 
   fs::path folder_;
+  fs::path own_root_;
+  std::string program_ = VEKCONV_PROGRAM;
 };
 
 TEST_F(VekconvProgramTest, ToDosReplacesTheFileKeepingItsPermissions) {
@@ -223,7 +239,8 @@ TEST_F(VekconvProgramTest, ReplacingKeepsModeOwnerAndGroup) {
   WriteFile("EN.MSG", "001 \u00fc\n");
   const bool root = ::geteuid() == 0;
   if (root) {
-    ASSERT_EQ(::chown(PathOf("EN.MSG").c_str(), kNobody, kNobody), 0);
+    const test_support::OtherUser nobody = test_support::Nobody();
+    ASSERT_EQ(::chown(PathOf("EN.MSG").c_str(), nobody.uid, nobody.gid), 0);
   }
   ASSERT_EQ(::chmod(PathOf("EN.MSG").c_str(), 02640), 0);
   struct stat before {};
@@ -243,11 +260,13 @@ TEST_F(VekconvProgramTest, ReplacingKeepsModeOwnerAndGroup) {
 // Run as an unprivileged user (root drops to nobody for it).
 TEST_F(VekconvProgramTest, AFileThatCannotBeKeptAsItWasIsRefused) {
   const bool root = ::geteuid() == 0;
+  const test_support::OtherUser nobody = test_support::Nobody();
+  if (root && !ReachableBy(nobody)) GTEST_SKIP() << "no temporary folder that nobody can reach, in TMPDIR or /tmp";
   fs::permissions(folder_, fs::perms::all);
   RunSetup as_user;
   if (root) {
-    as_user.user = kNobody;
-    as_user.group = kNobody;
+    as_user.user = nobody.uid;
+    as_user.group = nobody.gid;
   }
   struct Case {
     const char* name;
@@ -260,7 +279,7 @@ TEST_F(VekconvProgramTest, AFileThatCannotBeKeptAsItWasIsRefused) {
     if (!c.owned_by_runner && !root) continue;  // only root can make a file of another user
     WriteFile(c.name, "001 \u00fc\n");
     if (root && c.owned_by_runner) {
-      ASSERT_EQ(::chown(PathOf(c.name).c_str(), kNobody, kNobody), 0);
+      ASSERT_EQ(::chown(PathOf(c.name).c_str(), nobody.uid, nobody.gid), 0);
     }
     ASSERT_EQ(::chmod(PathOf(c.name).c_str(), c.mode), 0);
     struct stat before {};
@@ -446,7 +465,8 @@ TEST_F(VekconvProgramTest, ANewOutputTakesTheSourcesModeButNoOneElsesSetIdBits) 
     fs::remove(folder_ / "OUT.TXT");
     WriteFile("SRC.TXT", "001 \x81\r\n");
     if (c.someone_elses) {
-      ASSERT_EQ(::chown(PathOf("SRC.TXT").c_str(), kNobody, kNobody), 0);
+      const test_support::OtherUser nobody = test_support::Nobody();
+      ASSERT_EQ(::chown(PathOf("SRC.TXT").c_str(), nobody.uid, nobody.gid), 0);
     }
     ASSERT_EQ(::chmod(PathOf("SRC.TXT").c_str(), c.source_mode), 0);
     const ProgramRun run = Vekconv("--to-utf8 -o OUT.TXT SRC.TXT");

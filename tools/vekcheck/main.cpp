@@ -10,6 +10,7 @@
 #include "platform/dos/file_replacement.h"
 #include "platform/dos/host_folder.h"
 #include "platform/dos/standard_output.h"
+#include "platform/text/reader_text.h"
 #include "tools/vekcheck/catalogue_check.h"
 #include "tools/vekcheck/files_read.h"
 #include "tools/vekcheck/report.h"
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (const std::string& arg : args) {
     if (arg == "--") break;
-    if (arg == "--help" || arg == "-h") return Say(kHelp);
+    if (arg == "--help" || arg == "-h") return Say(vek::ForTheReader(kHelp));
     if (arg == "--version") return Say(std::string("vekcheck ") + vek::kVersion + "\n");
   }
   Options options;
@@ -173,8 +174,8 @@ int main(int argc, char** argv) {
                                           : vek::CheckReport::Keeping::kSpooled);
   vek::CheckCatalogue(files, report);
   vek::ReportOutput out(stdout);
-  if (!report.Write([&](const std::string& line) { return out.Line(line); }) ||
-      !out.Line(report.Summary()) || !out.Finish()) {
+  if (!report.Write([&](const std::string& line) { return out.Line(vek::ForTheReader(line)); }) ||
+      !out.Line(vek::ForTheReader(report.Summary())) || !out.Finish()) {
     return OutputFailed(out);
   }
   if (page != nullptr) {

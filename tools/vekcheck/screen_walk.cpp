@@ -242,13 +242,23 @@ class SetWalk {
     }
   }
 
-  // The run screen as it waits for its key with the lines the shell adds to it:
-  // DOSBox could not be seen. Any program's start shows it, as a DOS program's would.
+  // The run screen as it waits for its key with each line the shell adds to it.
+  // Any program's start shows them, as a DOS program's would.
   void RunScreenLines(const Keys& confirmed) {
-    StageAnswers answers;
-    answers.run_lines = {kNoDisplayLine};
-    answers.command_result = 1;
-    Keep(Stop(confirmed, answers), "The run screen, when DOSBox cannot be seen", Sources({kNoDisplayLine, 18}));
+    const struct {
+      int line;
+      const char* when;
+    } shown[] = {
+        {kNoDisplayLine, "The run screen, when DOSBox cannot be seen"},
+        {kDisplayNotAnsweringLine, "The run screen, when the display named does not answer"},
+        {kDosboxEndsWithCtrlCLine, "The run screen, after DOSBox ran"},
+    };
+    for (const auto& run : shown) {
+      StageAnswers answers;
+      answers.run_lines = {run.line};
+      answers.command_result = 1;
+      Keep(Stop(confirmed, answers), run.when, Sources({run.line, 18}));
+    }
   }
 
   // What a terminal too small shows at its top-left corner, once the set is chosen.

@@ -13,6 +13,7 @@
 #include "platform/base/diagnostic.h"
 #include "platform/dos/file_blocks.h"
 #include "platform/dos/file_replacement.h"
+#include "platform/text/reader_text.h"
 #include "tools/vekconv/dos_conversion.h"
 #include "platform/text/text_shape.h"
 #include "version.h"
@@ -67,8 +68,9 @@ const char kHelp[] =
     "              reads; a UTF-8 byte-order mark is dropped\n"
     "  --to-utf8   CP437 with CR LF to UTF-8 with LF, for editing; control codes\n"
     "              become the glyphs the shell shows for them\n"
-    "  --translit  write a character CP437 lacks in its nearest form (\u2014 as -,\n"
-    "              \u20ac as EUR) and report each one, instead of refusing the file\n"
+    "  --translit  write a character CP437 lacks in its nearest form (an em dash\n"
+    "              as -, the euro sign as EUR) and report each one, instead of\n"
+    "              refusing the file\n"
     "  --check     only say what would change; no file is written\n"
     "  --force     also replace a file with other names (hard links), which keep\n"
     "              the old text\n"
@@ -280,7 +282,7 @@ int main(int argc, char** argv) {
   for (const std::string& arg : args) {
     if (arg == "--") break;
     if (arg == "--help" || arg == "-h" || arg == "--version") {
-      g_out.Write(arg == "--version" ? std::string("vekconv ") + vek::kVersion + "\n" : std::string(kHelp));
+      g_out.Write(arg == "--version" ? std::string("vekconv ") + vek::kVersion + "\n" : vek::ForTheReader(kHelp));
       if (g_out.Finish()) return kExitDone;
       SayOutputLost();
       return kExitOutputLost;

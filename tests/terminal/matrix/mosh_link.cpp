@@ -21,12 +21,6 @@ using namespace std::chrono_literals;
 constexpr const char* kServerIdleSeconds = "60";
 constexpr auto kServerEndWait = 5s;
 
-std::string ShellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 bool ServerRunning(pid_t pid) {
   std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
   std::string name;

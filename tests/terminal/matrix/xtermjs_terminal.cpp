@@ -64,12 +64,6 @@ PaneCell ParseCell(const std::string& text) {
   return cell;
 }
 
-std::string ShellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 }  // namespace
 
 std::string XtermJsTerminal::Missing() {
