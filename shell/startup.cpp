@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "catalogue/record_fields.h"
 #include "shell/fatal_causes.h"
 #include "shell/main_menu.h"
 #include "shell/quit.h"
@@ -37,8 +38,8 @@ void ResetState(ShellContext& context) {
   state.PortChoice = 1;
 }
 
-constexpr int kMessageFileDigit = 5;
-constexpr int kProgramFileDigit = 6;
+constexpr int kMessageFileDigit = SetFieldDigit(&CatalogueSet::MessageFile);
+constexpr int kProgramFileDigit = SetFieldDigit(&CatalogueSet::ProgramFile);
 
 // The fatal start text, and the causes for the end.
 void FailStart(ShellContext& context, const Text& file_name, FatalCauses& causes) {

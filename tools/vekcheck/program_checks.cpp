@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "catalogue/record_fields.h"
 #include "launch/path_shortening.h"
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
@@ -15,10 +16,10 @@ namespace vek {
 
 namespace {
 
-constexpr int kNameDigit = 0;
-constexpr int kStartFileDigit = 3;
-constexpr int kDocumentFileDigit = 5;
-constexpr int kDefaultPathDigit = 8;
+constexpr int kNameDigit = ProgramFieldDigit(&ProgramEntry::Name);
+constexpr int kStartFileDigit = ProgramFieldDigit(&ProgramEntry::StartFile);
+constexpr int kDocumentFileDigit = ProgramFieldDigit(&ProgramEntry::DocumentFile);
+constexpr int kDefaultPathDigit = ProgramFieldDigit(&ProgramEntry::DefaultPath);
 
 std::string NumberList(const std::vector<int>& numbers) {
   std::string text;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_file.h"
+#include "catalogue/record_fields.h"
 #include "catalogue/section_text.h"
 #include "tools/vekcheck/check_context.h"
 #include "tools/vekcheck/finding_observer.h"
@@ -12,8 +13,8 @@ namespace vek {
 
 namespace {
 
-constexpr int kStartFileDigit = 3;
-constexpr int kSectionNameDigit = 4;
+constexpr int kStartFileDigit = ProgramFieldDigit(&ProgramEntry::StartFile);
+constexpr int kSectionNameDigit = ProgramFieldDigit(&ProgramEntry::SectionName);
 // Text columns of the introduction window and of the full-screen pages.
 constexpr std::size_t kIntroWidth = 69;
 constexpr std::size_t kPageWidth = 76;
