@@ -1,5 +1,7 @@
 #include "screens/title_screen.h"
 
+#include "screens/text_fit.h"
+
 namespace vek {
 
 namespace {
@@ -31,7 +33,7 @@ int CentredColumn(const Text& text) {
 
 // What of a text fits between its column and the window's right interior column.
 Text InsideWindow(const Text& text, int column) {
-  return text.substr(0, static_cast<std::size_t>(kInteriorColumns - column + 1));
+  return CutToColumn(text, column, kInteriorColumns);
 }
 
 void SlideInCentred(Kit& kit, const Text& text, int row, Byte attr) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/text_fit.h"
+#include "screens/text_fit.h"
 
 namespace vek {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "screens/text_fit.h"
 #include "shell/actions_menu.h"
 #include "shell/quit.h"
 #include "shell/startup.h"
-#include "shell/text_fit.h"
 
 namespace vek {
 

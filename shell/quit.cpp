@@ -1,6 +1,6 @@
 #include "shell/quit.h"
 
-#include "shell/text_fit.h"
+#include "screens/text_fit.h"
 
 namespace vek {
 

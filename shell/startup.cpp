@@ -1,11 +1,11 @@
 #include "shell/startup.h"
 
 #include "catalogue/record_fields.h"
+#include "screens/text_fit.h"
 #include "shell/fatal_causes.h"
 #include "shell/main_menu.h"
 #include "shell/quit.h"
 #include "shell/set_choice.h"
-#include "shell/text_fit.h"
 
 namespace vek {
 
