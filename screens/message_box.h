@@ -6,11 +6,6 @@
 
 namespace vek {
 
-// Message numbers the boxes take their fixed texts from.
-inline constexpr int kMessageBoxHeader = 9;
-inline constexpr int kKeyPrompt = 18;
-inline constexpr int kWaitBoxHeader = 49;
-
 // The message box stands from column 8, row 4 to row 11, as wide as its longer line
 // plus 4, up to the screen's last column. Header message 9 is cut at its corners;
 // the two lines and prompt message 18 at its frame: each has MessageBoxTextRoom.

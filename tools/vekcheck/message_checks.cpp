@@ -6,7 +6,7 @@
 
 #include "launch/port_choice.h"
 #include "shell/actions_menu.h"
-#include "shell/message_uses.h"
+#include "screens/message_uses.h"
 #include "shell/quit.h"
 #include "shell/startup.h"
 #include "tools/vekcheck/check_context.h"
