@@ -82,7 +82,8 @@ void WriteRunScreenHeading(Ui& ui) {
   kit.ClearWindow();
   kit.ConsoleWriteLine(ui.messages(kRunScreenHeading));
   kit.ConsoleWriteLine("");
-  for (int message = kFirstRunScreenLine; message <= kLastRunScreenLine; ++message) kit.ConsoleWriteLine(ui.messages(message));
+  for (int message = kFirstRunScreenLine; message <= kLastRunScreenLine; ++message)
+    kit.ConsoleWriteLine(ui.messages(message));
   kit.ConsoleWriteLine("");
 }
 

@@ -25,7 +25,8 @@ void DrawFixedLines(Ui& ui, const ProgramEntry& program) {
   const ColourScheme& c = ui.colours;
   WriteInside(ui.kit, ui.messages(kProgramLabel) + " ", 2, 2, c.DialogText);
   WriteInside(ui.kit, program.Name, 2, 30, c.DialogHighlight);
-  for (int line = 0; line < kTargetLines; ++line) WriteInside(ui.kit, ui.messages(kFirstTargetLine + line), 4 + line, 2, c.DialogText);
+  for (int line = 0; line < kTargetLines; ++line)
+    WriteInside(ui.kit, ui.messages(kFirstTargetLine + line), 4 + line, 2, c.DialogText);
 }
 
 // The options hold for the kit from now on; nothing else in the shell edits.

@@ -15,7 +15,8 @@ constexpr int kBottom = 18;
 }  // namespace
 
 int ActionsWindowRight(const MessageTable& messages) {
-  const int longest = static_cast<int>(std::max(messages(kFirstInstruction).size(), messages(kSecondInstruction).size()));
+  const int longest =
+      static_cast<int>(std::max(messages(kFirstInstruction).size(), messages(kSecondInstruction).size()));
   // Instruction lines longer than 69 characters would push the window past the last
   // column: it stops there and the lines are cut at its frame.
   return std::min(kLeft + longest + 6, kScreenColumns);

@@ -125,7 +125,8 @@ void CarryOutAction(ShellContext& context, int n, int action) {
   switch (action) {
     case kActionNotes:
       ShowGeneralNote(context);
-      ShowSectionOrMessage(context, program.SectionName, messages(kNotesHeader) + " - " + program.Name, kNotFound, kNotFoundHint);
+      ShowSectionOrMessage(context, program.SectionName, messages(kNotesHeader) + " - " + program.Name, kNotFound,
+                           kNotFoundHint);
       break;
     case kActionPrint:
       ShowGeneralNote(context);

@@ -115,8 +115,8 @@ OwnWords OwnWordsOf(const MessageTable& messages) {
 }
 
 Text BuildKeyHint(const MessageTable& messages) {
-  Text hint = messages(kHintMove) + " <" + static_cast<char>(kUpArrow) + ">, <" + static_cast<char>(kDownArrow) + ">, " +
-              messages(kHintChoose) + " <ENTER>, " + messages(kHintQuit) + " <ESC>";
+  Text hint = messages(kHintMove) + " <" + static_cast<char>(kUpArrow) + ">, <" + static_cast<char>(kDownArrow) +
+              ">, " + messages(kHintChoose) + " <ENTER>, " + messages(kHintQuit) + " <ESC>";
   return CutToTextLimit(hint);
 }
 
