@@ -1,36 +1,15 @@
 #include "catalogue/program_list.h"
 
 #include <cstddef>
-#include <iterator>
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/numbered_line.h"
+#include "catalogue/record_fields.h"
 #include "catalogue/record_line.h"
 
 namespace vek {
 
 namespace {
-
-constexpr int kSpaceNeededDigit = 9;
-
-struct ProgramField {
-  Text ProgramEntry::*member;  // nullptr: the digit has no text field
-  std::size_t capacity;
-  const char* name;
-};
-
-// By field digit; digit 7 has no field and digit 9 is the number SpaceNeeded.
-constexpr ProgramField kProgramFields[] = {
-    {&ProgramEntry::Name, 30, "Name"},
-    {&ProgramEntry::Detail, 30, "Detail"},
-    {&ProgramEntry::Tag, 10, "Tag"},
-    {&ProgramEntry::StartFile, 12, "StartFile"},
-    {&ProgramEntry::SectionName, 12, "SectionName"},
-    {&ProgramEntry::DocumentFile, 12, "DocumentFile"},
-    {&ProgramEntry::Spare, 12, "Spare"},
-    {nullptr, 0, nullptr},
-    {&ProgramEntry::DefaultPath, 15, "DefaultPath"},
-};
 
 void StoreProgramValue(const CatalogueLine& line, const NumberedLine& numbered, int digit,
                        ProgramEntry& entry, bool& result) {
@@ -43,14 +22,12 @@ void StoreProgramValue(const CatalogueLine& line, const NumberedLine& numbered, 
     entry.SpaceNeeded = space.value_or(0);
     return;
   }
-  const bool has_field = digit >= 0 && digit < static_cast<int>(std::size(kProgramFields)) &&
-                         kProgramFields[digit].member != nullptr;
-  if (!has_field) {
+  const RecordField<ProgramEntry>* field = FieldOfDigit(kProgramFields, digit);
+  if (field == nullptr) {
     line.Report(CatalogueEventKind::kUnusedFieldDigit, digit);
     return;
   }
-  const ProgramField& field = kProgramFields[digit];
-  entry.*field.member = line.CutToField(numbered.value, field.capacity, field.name);
+  entry.*field->member = line.CutToField(numbered.value, field->capacity, field->name);
 }
 
 // The name column only ever grows, and every line of the record counts, whatever its

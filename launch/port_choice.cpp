@@ -5,13 +5,6 @@
 namespace vek {
 namespace {
 
-constexpr int kCurrentPortLabel = 110;
-constexpr int kFirstPortItem = 101;
-constexpr int kFirstHelpLine = 113;
-constexpr int kHelpLines = 6;  // messages 113-118
-constexpr int kPortPrompt = 84;
-constexpr int kPortPromptSecond = 85;
-
 int Length(const Text& text) { return static_cast<int>(text.size()); }
 
 // Writes are not clipped at the window; a text longer than the window would be left
@@ -25,17 +18,17 @@ void WritePortTexts(Ui& ui, Byte PortChoice, int interior_width) {
   const MessageTable& m = ui.messages;
   const ColourScheme& c = ui.colours;
   WriteInside(ui, m(kCurrentPortLabel), 2, kPortTextColumn, interior_width, c.DialogText);
-  WriteInside(ui, m(100 + PortChoice), 2, PortNameColumn(m), interior_width, c.DialogHighlight);
-  WriteInside(ui, m(kPortPrompt), 4, kPortTextColumn, interior_width, c.DialogText);
-  WriteInside(ui, m(kPortPromptSecond), 5, kPortTextColumn, interior_width, c.DialogText);
-  for (int line = 0; line < kHelpLines; ++line)
-    WriteInside(ui, m(kFirstHelpLine + line), 13 + line, kPortTextColumn, interior_width, c.DialogText);
+  WriteInside(ui, m(kFirstPortName - 1 + PortChoice), 2, PortNameColumn(m), interior_width, c.DialogHighlight);
+  WriteInside(ui, m(kFirstInstruction), 4, kPortTextColumn, interior_width, c.DialogText);
+  WriteInside(ui, m(kSecondInstruction), 5, kPortTextColumn, interior_width, c.DialogText);
+  for (int line = 0; line < kPortHelpLines; ++line)
+    WriteInside(ui, m(kFirstPortHelpLine + line), 13 + line, kPortTextColumn, interior_width, c.DialogText);
 }
 
 }  // namespace
 
 int PortWindowRight(const MessageTable& messages) {
-  return std::max(Length(messages(kFirstHelpLine)), Length(messages(kPortPrompt))) + 9;
+  return std::max(Length(messages(kFirstPortHelpLine)), Length(messages(kFirstInstruction))) + 9;
 }
 
 int PortInteriorWidth(const MessageTable& messages) {
@@ -44,9 +37,9 @@ int PortInteriorWidth(const MessageTable& messages) {
 
 int PortNameColumn(const MessageTable& messages) { return Length(messages(kCurrentPortLabel)) + 4; }
 
-int PortListRight(const MessageTable& messages) { return Length(messages(kFirstPortItem)) + 10; }
+int PortListRight(const MessageTable& messages) { return Length(messages(kFirstPortName)) + 10; }
 
-Text PortItemText(const MessageTable& messages, int item) { return messages(100 + item); }
+Text PortItemText(const MessageTable& messages, int item) { return messages(kFirstPortName - 1 + item); }
 
 bool ChoosePort(Ui& ui, Byte& PortChoice) {
   Kit& kit = ui.kit;

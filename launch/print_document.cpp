@@ -9,14 +9,6 @@
 namespace vek {
 namespace {
 
-constexpr int kPrintingNotice = 46;
-constexpr int kSerialNotReady = 37;
-constexpr int kPortNotReadyHint = 38;
-constexpr int kPrinterNotReady = 45;
-constexpr int kDocumentNotFound = 95;
-constexpr int kDocumentHint = 96;
-constexpr int kDocumentUnreadable = 97;
-
 struct BiosPort {
   PortService service;
   int dx;
@@ -82,14 +74,14 @@ void PrintToReadyPort(Ui& ui, FileSource& files, PortServices& ports, const Bios
   std::unique_ptr<ByteStream> document = files.OpenBytes(document_file);
   if (!document) {
     ports.EndDocument(bios_port.service, bios_port.dx);
-    ShowPair(ui, kDocumentUnreadable, kDocumentHint);
+    ShowPair(ui, kDocumentUnreadable, kNotFoundHint);
     return;
   }
   SendResult result = SendDocument(*document, ports, bios_port);
   document.reset();
   bool delivered = ports.EndDocument(bios_port.service, bios_port.dx);
   if (result == SendResult::kReadFailed)
-    ShowPair(ui, kDocumentUnreadable, kDocumentHint);
+    ShowPair(ui, kDocumentUnreadable, kNotFoundHint);
   else if (result == SendResult::kRefused || !delivered)
     ShowNotReady(ui, bios_port);
 }
@@ -100,7 +92,7 @@ void PrintDocument(Ui& ui, FileSource& files, PortServices& ports, Byte port, co
   if (!OpenWaitBox(ui, ui.messages(kPrintingNotice))) return;
   BiosPort bios_port = BiosPortFor(port);
   if (!DocumentFound(files, document_file))
-    ShowPair(ui, kDocumentNotFound, kDocumentHint);
+    ShowPair(ui, kNotFound, kNotFoundHint);
   else if (!ValidPort(port))
     ShowPair(ui, kPrinterNotReady, kPortNotReadyHint);
   else if (PrintsIntoItself(files, ports, bios_port, document_file) || !PortReady(ports, bios_port))

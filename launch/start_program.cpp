@@ -47,28 +47,28 @@ void ShowStatus(Ui& ui, int blanks, int message) {
 
 void DrawStartWindow(Ui& ui, const ProgramEntry& program, const Text& target_path) {
   const ColourScheme& c = ui.colours;
-  WriteInside(ui.kit, ui.messages(22), 2, 2, c.DialogText);
-  WriteInside(ui.kit, ui.messages(120), 3, 2, c.DialogText);
+  WriteInside(ui.kit, ui.messages(kProgramLabel), 2, 2, c.DialogText);
+  WriteInside(ui.kit, ui.messages(kTargetLabel), 3, 2, c.DialogText);
   WriteInside(ui.kit, program.Name, 2, 35, c.DialogHighlight);
   WriteInside(ui.kit, target_path, 3, 35, c.DialogHighlight);
-  WriteInside(ui.kit, ui.messages(32), kStatusRow, 2, c.DialogHighlight);
+  WriteInside(ui.kit, ui.messages(kStartPrompt), kStatusRow, 2, c.DialogHighlight);
 }
 
 // The tests before anything changes; false after showing the refusal.
 bool TargetAccepted(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& target_path, Byte TargetDrive) {
   const int search = dos.FindFirst(target_path + "\\*.*", kAttrAny);
   if (search != kDosOk && search != kDosNoMoreFiles) {
-    ShowMessageBox(ui, ui.messages(67), ui.messages(68));
+    ShowMessageBox(ui, ui.messages(kTargetUnsearchable), ui.messages(kTargetUnsearchableHint));
     return false;
   }
   if (!HasSpaceFor(dos, TargetDrive, program.SpaceNeeded)) {
-    ShowMessageBox(ui, ui.messages(51), ui.messages(52));
+    ShowMessageBox(ui, ui.messages(kTooLittleSpace), ui.messages(kTooLittleSpaceHint));
     return false;
   }
   // Only a plain file can be started: a FIFO or a device in its place is as good
   // as missing.
   if (dos.FindFirst(program.StartFile, kAttrAny) != kDosOk || !dos.IsPlainFile(program.StartFile)) {
-    ShowMessageBox(ui, ui.messages(53), ui.messages(54));
+    ShowMessageBox(ui, ui.messages(kNoStartFile), ui.messages(kNoStartFileHint));
     return false;
   }
   return true;
@@ -80,9 +80,10 @@ void WriteRunScreenHeading(Ui& ui) {
   kit.SetTextBackground(0);
   kit.SetTextColour(15);
   kit.ClearWindow();
-  kit.ConsoleWriteLine(ui.messages(60));
+  kit.ConsoleWriteLine(ui.messages(kRunScreenHeading));
   kit.ConsoleWriteLine("");
-  for (int message = 61; message <= 64; ++message) kit.ConsoleWriteLine(ui.messages(message));
+  for (int message = kFirstRunScreenLine; message <= kLastRunScreenLine; ++message)
+    kit.ConsoleWriteLine(ui.messages(message));
   kit.ConsoleWriteLine("");
 }
 
@@ -101,7 +102,7 @@ std::optional<int> RunBehindRunScreen(Ui& ui, const Text& command_line) {
   }
   WriteRunScreenHeading(ui);
   const int result = kit.RunCommand(command_line);
-  kit.ConsoleWrite(ui.messages(18));
+  kit.ConsoleWrite(ui.messages(kKeyPrompt));
   kit.Flush();
   WaitForKey(kit);
   CloseTopWindow(kit);
@@ -110,14 +111,14 @@ std::optional<int> RunBehindRunScreen(Ui& ui, const Text& command_line) {
 
 // From the confirmation on, with the start window open.
 bool StartConfirmed(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& target_path, Byte TargetDrive) {
-  ShowStatus(ui, 58, 50);
+  ShowStatus(ui, 58, kExaminingTarget);
   if (!TargetAccepted(ui, dos, program, target_path, TargetDrive)) return false;
-  ShowStatus(ui, 59, 55);
+  ShowStatus(ui, 59, kStarting);
 
   const DirectoryMark saved_directory = dos.MarkDirectory();
   if (dos.ChangeDirectory(target_path) != kDosOk) {
     dos.ReturnToDirectory(saved_directory);
-    ShowMessageBox(ui, ui.messages(56), ui.messages(57));
+    ShowMessageBox(ui, ui.messages(kTargetNotCurrent), ui.messages(kTargetNotCurrentHint));
     return false;
   }
   const Text command_line = CommandLine(saved_directory.dos_path, program.StartFile);
@@ -130,7 +131,7 @@ bool StartConfirmed(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& t
   // The run screen could not be made: nothing ran, which the user is told the way
   // an interpreter that did not start is told.
   const bool started = run && *run == 0;
-  if (!started) ShowMessageBox(ui, ui.messages(65), ui.messages(66));
+  if (!started) ShowMessageBox(ui, ui.messages(kProgramError), ui.messages(kProgramErrorHint));
   dos.ReturnToDirectory(saved_directory);
   return started;
 }
@@ -141,7 +142,7 @@ bool StartProgram(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& Tar
   const ColourScheme& c = ui.colours;
   Window* window = nullptr;
   if (!ui.kit.OpenWindow(window, kStartLeft, kStartTop, kStartRight, kStartBottom, true, true, true, c.DialogText,
-                         c.DialogFrame, c.DialogHeader, ui.messages(121))) {
+                         c.DialogFrame, c.DialogHeader, ui.messages(kStartHeader))) {
     return false;
   }
   if (!ui.kit.ShowWindow(window)) {

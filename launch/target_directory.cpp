@@ -23,9 +23,10 @@ void WriteInside(Kit& kit, const Text& text, int row, int column, Byte attr) {
 
 void DrawFixedLines(Ui& ui, const ProgramEntry& program) {
   const ColourScheme& c = ui.colours;
-  WriteInside(ui.kit, ui.messages(22) + " ", 2, 2, c.DialogText);
+  WriteInside(ui.kit, ui.messages(kProgramLabel) + " ", 2, 2, c.DialogText);
   WriteInside(ui.kit, program.Name, 2, 30, c.DialogHighlight);
-  for (int line = 0; line < 4; ++line) WriteInside(ui.kit, ui.messages(40 + line), 4 + line, 2, c.DialogText);
+  for (int line = 0; line < kTargetLines; ++line)
+    WriteInside(ui.kit, ui.messages(kFirstTargetLine + line), 4 + line, 2, c.DialogText);
 }
 
 // The options hold for the kit from now on; nothing else in the shell edits.
@@ -50,7 +51,7 @@ bool AskInWindow(Ui& ui, const ProgramEntry& program, Text& TargetDirectory, Byt
 
   Text working = program.DefaultPath;
   bool escaped = false;
-  ui.kit.EditLine(ui.messages(26) + " ", kEditRow, 2, kMaxTargetLength, c.DialogText, c.DialogHighlight,
+  ui.kit.EditLine(ui.messages(kTargetPrompt) + " ", kEditRow, 2, kMaxTargetLength, c.DialogText, c.DialogHighlight,
                   c.TitlePrompt, escaped, working);
   if (escaped) return false;
 
@@ -58,7 +59,7 @@ bool AskInWindow(Ui& ui, const ProgramEntry& program, Text& TargetDirectory, Byt
   ui.kit.FillAt(50, ' ', kEditRow, kShownColumn, c.DialogHighlight);
   ui.kit.WriteAt(working, kEditRow, kShownColumn, c.DialogHighlight);
   if (!HasDriveColon(working)) {
-    ShowMessageBox(ui, ui.messages(70), ui.messages(71));
+    ShowMessageBox(ui, ui.messages(kNoDrive), ui.messages(kNoDriveHint));
     return false;
   }
   TargetDrive = DriveNumberOf(working[0]);
@@ -72,7 +73,7 @@ bool AskTargetDirectory(Ui& ui, const ProgramEntry& program, Text& TargetDirecto
   const ColourScheme& c = ui.colours;
   Window* window = nullptr;
   if (!ui.kit.OpenWindow(window, kDialogLeft, kDialogTop, kDialogRight, kDialogBottom, true, true, true,
-                         c.DialogText, c.DialogFrame, c.DialogHeader, ui.messages(122))) {
+                         c.DialogText, c.DialogFrame, c.DialogHeader, ui.messages(kTargetDialogHeader))) {
     return false;
   }
   if (!ui.kit.ShowWindow(window)) {

@@ -6,11 +6,6 @@
 
 namespace vek {
 
-// Message numbers the boxes take their fixed texts from.
-inline constexpr int kMessageBoxHeader = 9;
-inline constexpr int kKeyPrompt = 18;
-inline constexpr int kWaitBoxHeader = 49;
-
 // The message box stands from column 8, row 4 to row 11, as wide as its longer line
 // plus 4, up to the screen's last column. Header message 9 is cut at its corners;
 // the two lines and prompt message 18 at its frame: each has MessageBoxTextRoom.
@@ -24,8 +19,12 @@ struct MessageBoxPair {
   int second;
 };
 inline constexpr MessageBoxPair kMessageBoxPairs[] = {
-    {7, 8},   {95, 96}, {98, 99}, {70, 71}, {51, 52}, {53, 54},
-    {56, 57}, {65, 66}, {67, 68}, {37, 38}, {45, 38}, {97, 96}};
+    {kNoIntroduction, kNoIntroductionHint},         {kNotFound, kNotFoundHint},
+    {kNoUpgradePage, kNoUpgradePageHint},           {kNoDrive, kNoDriveHint},
+    {kTooLittleSpace, kTooLittleSpaceHint},         {kNoStartFile, kNoStartFileHint},
+    {kTargetNotCurrent, kTargetNotCurrentHint},     {kProgramError, kProgramErrorHint},
+    {kTargetUnsearchable, kTargetUnsearchableHint}, {kSerialNotReady, kPortNotReadyHint},
+    {kPrinterNotReady, kPortNotReadyHint},          {kDocumentUnreadable, kNotFoundHint}};
 
 // Shows the two lines under header message 9 with prompt message 18, waits for one
 // key (an extended key is consumed whole) and removes the box. False when the box

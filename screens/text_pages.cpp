@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "screens/message_box.h"
+#include "screens/text_fit.h"
 
 namespace vek {
 
 namespace {
 
-constexpr std::size_t kMaxHintLength = 255;
 constexpr Byte kPgUp = 73;
 constexpr Byte kPgDn = 81;
 constexpr Byte kEnter = 13;
@@ -118,8 +118,7 @@ Text PageHint(const MessageTable& m, PageState state) {
       hint = m(kHintKeys) + " " + m(kHintPrevious) + ", " + m(kHintEnd) + " " + m(kHintTail);
       break;
   }
-  if (hint.size() > kMaxHintLength) hint.resize(kMaxHintLength);
-  return hint;
+  return CutToTextLimit(hint);
 }
 
 bool ShowTextPages(Ui& ui, const SectionText& text, const Text& title, int left, int top, int right, int bottom) {

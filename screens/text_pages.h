@@ -7,13 +7,6 @@
 
 namespace vek {
 
-// Messages of the viewer's hint line.
-inline constexpr int kHintKeys = 90;      // what the keys are
-inline constexpr int kHintPrevious = 91;  // PgUp
-inline constexpr int kHintNext = 92;      // PgDn
-inline constexpr int kHintEnd = 93;       // Enter / Esc
-inline constexpr int kHintTail = 20;
-
 enum class PageState { kSingle, kFirst, kMiddle, kLast };
 
 // The hint line of a page state, cut to 255 characters.

@@ -1,5 +1,7 @@
 #include "screens/title_screen.h"
 
+#include "screens/text_fit.h"
+
 namespace vek {
 
 namespace {
@@ -31,7 +33,7 @@ int CentredColumn(const Text& text) {
 
 // What of a text fits between its column and the window's right interior column.
 Text InsideWindow(const Text& text, int column) {
-  return text.substr(0, static_cast<std::size_t>(kInteriorColumns - column + 1));
+  return CutToColumn(text, column, kInteriorColumns);
 }
 
 void SlideInCentred(Kit& kit, const Text& text, int row, Byte attr) {
@@ -45,14 +47,14 @@ void DrawTitle(Ui& ui) {
   const Text bar(kBarLength, ' ');
   const Text side_piece(kSidePieceLength, ' ');
   SlideIn(kit, bar, 2, kBarColumn, c.TitleBar);
-  SlideInCentred(kit, ui.messages(1), 4, c.TitleText);
+  SlideInCentred(kit, ui.messages(kTitleBlockLine), 4, c.TitleText);
   SlideIn(kit, bar, 6, kBarColumn, c.TitleBar);
   kit.WriteDown(side_piece, 3, kBarColumn, c.TitleBar);
   kit.WriteDown(side_piece, 3, kBarRightColumn, c.TitleBar);
-  SlideInCentred(kit, ui.messages(2), 11, c.TitleText);
-  SlideInCentred(kit, ui.messages(3), 12, c.TitleText);
-  SlideInCentred(kit, ui.messages(4), 13, c.TitleText);
-  SlideIn(kit, InsideWindow(ui.messages(5), kPromptColumn), kPromptRow, kPromptColumn, c.TitlePrompt);
+  SlideInCentred(kit, ui.messages(kTitleTop), 11, c.TitleText);
+  SlideInCentred(kit, ui.messages(kTitleMiddle), 12, c.TitleText);
+  SlideInCentred(kit, ui.messages(kTitleBottom), 13, c.TitleText);
+  SlideIn(kit, InsideWindow(ui.messages(kTitlePrompt), kPromptColumn), kPromptRow, kPromptColumn, c.TitlePrompt);
 }
 
 // Blanks the interior but for its last column, which the erase line does not reach.
@@ -75,7 +77,7 @@ bool ShowTitleScreen(Ui& ui, bool& TitleWindowOpen) {
   const ColourScheme& c = ui.colours;
   Window* window = nullptr;
   if (!ui.kit.OpenWindow(window, kLeft, kTop, kRight, kBottom, true, true, true, c.TitleText, c.TitleFrame,
-                         c.TitleHeader, ui.messages(3))) {
+                         c.TitleHeader, ui.messages(kTitleMiddle))) {
     return false;
   }
   {

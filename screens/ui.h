@@ -5,6 +5,7 @@
 #include "catalogue/tables.h"
 #include "platform/kit/kit.h"
 #include "screens/colour_scheme.h"
+#include "screens/message_uses.h"
 
 namespace vek {
 

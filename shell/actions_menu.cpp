@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/text_fit.h"
+#include "screens/text_fit.h"
 
 namespace vek {
 
@@ -15,7 +15,8 @@ constexpr int kBottom = 18;
 }  // namespace
 
 int ActionsWindowRight(const MessageTable& messages) {
-  const int longest = static_cast<int>(std::max(messages(84).size(), messages(85).size()));
+  const int longest =
+      static_cast<int>(std::max(messages(kFirstInstruction).size(), messages(kSecondInstruction).size()));
   // Instruction lines longer than 69 characters would push the window past the last
   // column: it stops there and the lines are cut at its frame.
   return std::min(kLeft + longest + 6, kScreenColumns);
@@ -23,7 +24,7 @@ int ActionsWindowRight(const MessageTable& messages) {
 
 int ActionsListRight(const MessageTable& messages) { return ActionsWindowRight(messages) - 2; }
 
-Text ActionItemText(const MessageTable& messages, int n) { return messages(79 + n); }
+Text ActionItemText(const MessageTable& messages, int n) { return messages(kNotesAction - 1 + n); }
 
 bool ChooseAction(Ui& ui, const ProgramList& programs, int n, int& action) {
   Kit& kit = ui.kit;
@@ -47,13 +48,13 @@ bool ChooseAction(Ui& ui, const ProgramList& programs, int n, int& action) {
 
   // Texts are cut at the frame: inner columns run from 1 to right - kLeft - 1.
   const int last_inner = right - kLeft - 1;
-  const Text& label = messages(22);
+  const Text& label = messages(kProgramLabel);
   const int name_column = static_cast<int>(label.size()) + 4;
   kit.WriteAt(CutToColumn(label + " ", 2, last_inner), 2, 2, colours.DialogText);
   kit.WriteAt(CutToColumn(programs.Program(n).Name, name_column, last_inner), 2, name_column,
               colours.DialogHighlight);
-  kit.WriteAt(CutToColumn(messages(84), 2, last_inner), 4, 2, colours.DialogText);
-  kit.WriteAt(CutToColumn(messages(85), 2, last_inner), 5, 2, colours.DialogText);
+  kit.WriteAt(CutToColumn(messages(kFirstInstruction), 2, last_inner), 4, 2, colours.DialogText);
+  kit.WriteAt(CutToColumn(messages(kSecondInstruction), 2, last_inner), 5, 2, colours.DialogText);
 
   kit.pick.letter_selection = LetterSelection::kPickAtOnce;
   if (!kit.PickInWindow([&messages](int item) { return ActionItemText(messages, item); }, 4, kActionsListLeft, 12,

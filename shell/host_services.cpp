@@ -18,10 +18,6 @@
 
 namespace vek {
 
-namespace {
-constexpr int kLoadingSectionText = 48;
-}  // namespace
-
 void HostCatalogueObserver::OnCatalogueEvent(const CatalogueEvent& event) {
   const Text file(event.file);
   if (event.kind == CatalogueEventKind::kFileNotOpened && !file.empty() && dos_.HostPath(file) &&

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "screens/text_fit.h"
 #include "shell/actions_menu.h"
 #include "shell/quit.h"
 #include "shell/startup.h"
-#include "shell/text_fit.h"
 
 namespace vek {
 
@@ -39,17 +39,17 @@ void DrawFrameTexts(ShellContext& context, const MenuGeometry& geometry, int wid
   // An empty program file gives width 0 and no item to line up with: the tag heading
   // then follows the name heading instead of covering it.
   const int tag_column = width > 0 ? state.MenuLeft + width + 1
-                                   : name_column + static_cast<int>(messages(72).size()) + 1;
+                                   : name_column + static_cast<int>(messages(kNameColumnHead).size()) + 1;
   const int tag_rule_last = width > 0 ? pick_last_inner : last_inner;
 
-  write(messages(15), state.MenuTop - 5, name_column, last_inner);
-  write(messages(16), state.MenuTop - 4, name_column, last_inner);
-  write(messages(72), state.MenuTop - 2, name_column, last_inner);
+  write(messages(kMenuTopLine), state.MenuTop - 5, name_column, last_inner);
+  write(messages(kMenuSecondLine), state.MenuTop - 4, name_column, last_inner);
+  write(messages(kNameColumnHead), state.MenuTop - 2, name_column, last_inner);
   // With width 0 there is no name column to underline.
   if (width > 1) {
     write(Text(static_cast<std::size_t>(width - 1), kRuleCharacter), state.MenuTop - 1, name_column, last_inner);
   }
-  write(messages(73), state.MenuTop - 2, tag_column, last_inner);
+  write(messages(kTagColumnHead), state.MenuTop - 2, tag_column, last_inner);
   write(Text(kTagColumnWidth, kRuleCharacter), state.MenuTop - 1, tag_column, tag_rule_last);
 }
 
@@ -73,7 +73,7 @@ void ShowSectionOrMessage(ShellContext& context, const Text& section_name, const
 
 // The general notes page, shown first when the catalogue offers several sets.
 void ShowGeneralNote(ShellContext& context) {
-  if (context.catalogue.SetCount > 1) ShowSection(context, "[ANOTE]", context.messages(119));
+  if (context.catalogue.SetCount > 1) ShowSection(context, "[ANOTE]", context.messages(kGeneralNotesHeader));
 }
 
 void RunActionsLoop(ShellContext& context) {
@@ -125,7 +125,8 @@ void CarryOutAction(ShellContext& context, int n, int action) {
   switch (action) {
     case kActionNotes:
       ShowGeneralNote(context);
-      ShowSectionOrMessage(context, program.SectionName, messages(87) + " - " + program.Name, 95, 96);
+      ShowSectionOrMessage(context, program.SectionName, messages(kNotesHeader) + " - " + program.Name, kNotFound,
+                           kNotFoundHint);
       break;
     case kActionPrint:
       ShowGeneralNote(context);
@@ -133,13 +134,13 @@ void CarryOutAction(ShellContext& context, int n, int action) {
       break;
     case kActionStart:
       if (program.StartFile.empty()) {
-        ShowSection(context, "[STOP" + program.SectionName, messages(124));
+        ShowSection(context, "[STOP" + program.SectionName, messages(kStopHeader));
       } else if (services.AskTargetDirectory(ui, program, state.TargetDirectory, state.TargetDrive)) {
         services.StartProgram(ui, program, state.TargetDirectory, state.TargetDrive);
       }
       break;
     case kActionUpgrade:
-      ShowSectionOrMessage(context, "[UPGRADE]", messages(123), 98, 99);
+      ShowSectionOrMessage(context, "[UPGRADE]", messages(kUpgradeHeader), kNoUpgradePage, kNoUpgradePageHint);
       break;
     default:
       break;
@@ -156,7 +157,7 @@ void RunMainMenu(ShellContext& context) {
   const int count = programs.UsableProgramCount();
   const int width = programs.NameColumnWidth;
   const MenuGeometry geometry = ComputeMenuGeometry(state.MenuLeft, state.MenuTop, width, count, state.MenuHint,
-                                                    context.messages(15), context.messages(16));
+                                                    context.messages(kMenuTopLine), context.messages(kMenuSecondLine));
 
   Window* frame = nullptr;
   if (!kit.OpenWindow(frame, state.MenuLeft - 3, state.MenuTop - 7, geometry.MenuRight + 3, geometry.MenuBottom + 1,

@@ -1,6 +1,6 @@
 #include "shell/quit.h"
 
-#include "shell/text_fit.h"
+#include "screens/text_fit.h"
 
 namespace vek {
 
@@ -37,7 +37,7 @@ int QuitWindowRight(const Text& dialog_hint, const Text& first_line, const Text&
   return std::min(x + width + 4, kScreenColumns);
 }
 
-Text QuitItemText(const MessageTable& messages, int n) { return messages(n == 2 ? 10 : 11); }
+Text QuitItemText(const MessageTable& messages, int n) { return messages(n == 2 ? kQuitYes : kQuitNo); }
 
 bool ConfirmQuit(Ui& ui, const Text& first_line, const Text& second_line, int x, int y) {
   Kit& kit = ui.kit;

@@ -6,7 +6,6 @@
 namespace vek {
 
 // The main menu asks message 33 alone, in a window at column 10, row 10.
-inline constexpr int kQuitQuestion = 33;
 inline constexpr int kQuitColumn = 10;
 inline constexpr int kQuitRow = 10;
 

@@ -1,6 +1,6 @@
 #include "shell/set_choice.h"
 
-#include "shell/text_fit.h"
+#include "screens/text_fit.h"
 
 namespace vek {
 

@@ -1,10 +1,11 @@
 #include "shell/startup.h"
 
+#include "catalogue/record_fields.h"
+#include "screens/text_fit.h"
 #include "shell/fatal_causes.h"
 #include "shell/main_menu.h"
 #include "shell/quit.h"
 #include "shell/set_choice.h"
-#include "shell/text_fit.h"
 
 namespace vek {
 
@@ -37,8 +38,8 @@ void ResetState(ShellContext& context) {
   state.PortChoice = 1;
 }
 
-constexpr int kMessageFileDigit = 5;
-constexpr int kProgramFileDigit = 6;
+constexpr int kMessageFileDigit = SetFieldDigit(&CatalogueSet::MessageFile);
+constexpr int kProgramFileDigit = SetFieldDigit(&CatalogueSet::ProgramFile);
 
 // The fatal start text, and the causes for the end.
 void FailStart(ShellContext& context, const Text& file_name, FatalCauses& causes) {
@@ -94,9 +95,9 @@ void LoadSetFiles(ShellContext& context, FatalCauses& causes) {
 void ShowIntroduction(ShellContext& context) {
   Ui& ui = context.ui;
   if (context.services.LoadSection(ui, context.catalogue.Chosen().SectionFile, "[INTRO]", context.section)) {
-    context.services.ShowTextPages(ui, context.section, context.messages(6), 3, 3, 75, 22);
+    context.services.ShowTextPages(ui, context.section, context.messages(kIntroductionHeader), 3, 3, 75, 22);
   } else {
-    context.services.ShowMessageBox(ui, context.messages(7), context.messages(8));
+    context.services.ShowMessageBox(ui, context.messages(kNoIntroduction), context.messages(kNoIntroductionHint));
   }
 }
 
@@ -114,8 +115,8 @@ OwnWords OwnWordsOf(const MessageTable& messages) {
 }
 
 Text BuildKeyHint(const MessageTable& messages) {
-  Text hint = messages(12) + " <" + static_cast<char>(kUpArrow) + ">, <" + static_cast<char>(kDownArrow) + ">, " +
-              messages(13) + " <ENTER>, " + messages(14) + " <ESC>";
+  Text hint = messages(kHintMove) + " <" + static_cast<char>(kUpArrow) + ">, <" + static_cast<char>(kDownArrow) +
+              ">, " + messages(kHintChoose) + " <ENTER>, " + messages(kHintQuit) + " <ESC>";
   return CutToTextLimit(hint);
 }
 
@@ -133,10 +134,10 @@ void WriteFatalStartText(Kit& kit, const Text& file_name) {
 void ShowFatalScreen(Ui& ui) {
   Kit& kit = ui.kit;
   kit.ConsoleWriteLine(Text());
-  kit.ConsoleWriteLine(ui.messages(75));
-  kit.ConsoleWriteLine(ui.messages(76));
+  kit.ConsoleWriteLine(ui.messages(kNoMenuTop));
+  kit.ConsoleWriteLine(ui.messages(kNoMenuMiddle));
   kit.ConsoleWriteLine(Text());
-  kit.ConsoleWriteLine(ui.messages(77));
+  kit.ConsoleWriteLine(ui.messages(kNoMenuBottom));
   WaitForKey(kit);
 }
 

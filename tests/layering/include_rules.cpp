@@ -27,7 +27,7 @@ const std::array<FolderRule, 16>& Rules() {
                         "platform/text", "platform/base"}},
       {"screens", true, {"catalogue", "platform/kit", "platform/text", "platform/base"}},
       {"catalogue", true, {"platform/kit", "platform/dos", "platform/text", "platform/base"}},
-      {"tools/vekcheck", true, {"tools/vekconv", "shell", "screens", "launch", "catalogue", "platform/kit",
+      {"tools/vekcheck", true, {"shell", "screens", "launch", "catalogue", "platform/kit",
                                 "platform/dos", "platform/run", "platform/ports", "platform/text",
                                 "platform/base", "version.h"}},
       {"tools/vekconv", true, {"platform/dos", "platform/text", "platform/base", "version.h"}},

@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "may not include platform/run"},
                     IncludeCase{"tools/vekconv/main.cpp", "platform/term/cp437.h", false,
                                 "may not include platform/term"},
+                    IncludeCase{"tools/vekcheck/encoding_checks.cpp", "tools/vekconv/conversion.h", false,
+                                "may not include tools/vekconv"},
                     IncludeCase{"platform/term/curses_terminal.cpp", "curses.h", true, ""},
                     IncludeCase{"launch/start_program.cpp", "unistd.h", true, "system header"},
                     IncludeCase{"screens/ui.h", "sys/ioctl.h", true, "system header"},

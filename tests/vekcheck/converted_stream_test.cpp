@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/vekconv/dos_conversion.h"
+#include "platform/text/dos_conversion.h"
 
 namespace vek {
 namespace {

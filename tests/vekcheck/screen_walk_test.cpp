@@ -16,7 +16,7 @@
 #include "platform/text/cp437.h"
 #include "screen_catalogue.h"
 #include "screens/message_box.h"
-#include "shell/message_uses.h"
+#include "screens/message_uses.h"
 #include "shell/startup.h"
 #include "tools/vekcheck/screen_walk.h"
 #include "tools/vekcheck/shown_text.h"

@@ -8,7 +8,7 @@
 
 #include "platform/text/utf8_decoding.h"
 #include "platform/text/utf8_scan.h"
-#include "tools/vekconv/dos_conversion.h"
+#include "platform/text/dos_conversion.h"
 #include "platform/text/text_shape.h"
 
 namespace vek {

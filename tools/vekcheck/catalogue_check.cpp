@@ -5,6 +5,7 @@
 #include "catalogue/global_catalogue.h"
 #include "catalogue/messages.h"
 #include "catalogue/program_list.h"
+#include "catalogue/record_fields.h"
 #include "tools/vekcheck/check_context.h"
 #include "tools/vekcheck/dosbox_checks.h"
 #include "tools/vekcheck/encoding_checks.h"
@@ -15,10 +16,10 @@ namespace vek {
 
 namespace {
 
-constexpr int kSectionFileDigit = 4;
-constexpr int kMessageFileDigit = 5;
-constexpr int kProgramFileDigit = 6;
-constexpr int kDescriptionDigit = 2;
+constexpr int kSectionFileDigit = SetFieldDigit(&CatalogueSet::SectionFile);
+constexpr int kMessageFileDigit = SetFieldDigit(&CatalogueSet::MessageFile);
+constexpr int kProgramFileDigit = SetFieldDigit(&CatalogueSet::ProgramFile);
+constexpr int kDescriptionDigit = SetFieldDigit(&CatalogueSet::Description);
 // The set window's interior from column 3 to 79, and its header between the corners.
 constexpr std::size_t kDescriptionRoom = 77;
 constexpr std::size_t kTitleRoom = 78;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "tools/vekconv/dos_conversion.h"
+#include "platform/text/dos_conversion.h"
 
 namespace vek {
 

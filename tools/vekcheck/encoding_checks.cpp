@@ -7,7 +7,7 @@
 #include "platform/text/text_shape.h"
 #include "tools/vekcheck/converted_stream.h"
 #include "tools/vekcheck/shown_text.h"
-#include "tools/vekconv/dos_conversion.h"
+#include "platform/text/dos_conversion.h"
 
 namespace vek {
 

@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "launch/port_choice.h"
+#include "screens/message_uses.h"
 #include "shell/actions_menu.h"
-#include "shell/message_uses.h"
 #include "shell/quit.h"
 #include "shell/startup.h"
 #include "tools/vekcheck/check_context.h"
@@ -24,27 +24,27 @@ struct WidthRule {
 
 // Texts written at a fixed place, with the room they have there.
 constexpr WidthRule kWidthRules[] = {
-    {1, 4, 75, "the title screen"},
-    {5, 5, 71, "the title screen's prompt line"},
-    {7, 8, 68, "the message box"},
-    {10, 11, 7, "the quit question's answers"},
-    {22, 22, 27, "the target directory dialog before the program's name"},
-    {26, 26, 13, "the target directory prompt (the path is rewritten at column 16)"},
-    {32, 32, 64, "the start window"},
-    {37, 38, 68, "the message box"},
-    {40, 43, 73, "the target directory dialog"},
-    {45, 45, 68, "the message box"},
-    {46, 46, 70, "the wait box"},
-    {48, 48, 70, "the wait box"},
-    {50, 50, 64, "the start window"},
-    {51, 54, 68, "the message box"},
-    {55, 55, 64, "the start window"},
-    {56, 57, 68, "the message box"},
-    {65, 68, 68, "the message box"},
-    {70, 71, 68, "the message box"},
-    {73, 73, 11, "the main menu's tag column"},
-    {95, 99, 68, "the message box"},
-    {120, 120, 32, "the start window before the target"},
+    {kTitleBlockLine, kTitleBottom, 75, "the title screen"},
+    {kTitlePrompt, kTitlePrompt, 71, "the title screen's prompt line"},
+    {kNoIntroduction, kNoIntroductionHint, 68, "the message box"},
+    {kQuitYes, kQuitNo, 7, "the quit question's answers"},
+    {kProgramLabel, kProgramLabel, 27, "the target directory dialog before the program's name"},
+    {kTargetPrompt, kTargetPrompt, 13, "the target directory prompt (the path is rewritten at column 16)"},
+    {kStartPrompt, kStartPrompt, 64, "the start window"},
+    {kSerialNotReady, kPortNotReadyHint, 68, "the message box"},
+    {kFirstTargetLine, kFirstTargetLine + kTargetLines - 1, 73, "the target directory dialog"},
+    {kPrinterNotReady, kPrinterNotReady, 68, "the message box"},
+    {kPrintingNotice, kPrintingNotice, 70, "the wait box"},
+    {kLoadingSectionText, kLoadingSectionText, 70, "the wait box"},
+    {kExaminingTarget, kExaminingTarget, 64, "the start window"},
+    {kTooLittleSpace, kNoStartFileHint, 68, "the message box"},
+    {kStarting, kStarting, 64, "the start window"},
+    {kTargetNotCurrent, kTargetNotCurrentHint, 68, "the message box"},
+    {kProgramError, kTargetUnsearchableHint, 68, "the message box"},
+    {kNoDrive, kNoDriveHint, 68, "the message box"},
+    {kTagColumnHead, kTagColumnHead, 11, "the main menu's tag column"},
+    {kNotFound, kNoUpgradePageHint, 68, "the message box"},
+    {kTargetLabel, kTargetLabel, 32, "the start window before the target"},
 };
 
 // The longest text that keeps a window inside the screen, by the window's own rule:
@@ -119,16 +119,16 @@ class MessageChecker {
   // The actions window is as wide as the longer of messages 84 and 85; its items
   // get that width plus 3.
   void CheckActionsWindow() {
-    const int wider = Length(85) > Length(84) ? 85 : 84;
+    const int wider = Length(kSecondInstruction) > Length(kFirstInstruction) ? kSecondInstruction : kFirstInstruction;
     const std::size_t width = Length(wider);
     const std::size_t room =
-        LongestInside([](const Text& t) { return WithMessage(84, t, ActionsWindowRight); });
+        LongestInside([](const Text& t) { return WithMessage(kFirstInstruction, t, ActionsWindowRight); });
     if (width > room) {
       TooWide(wider, width, room, "the screen allows for the actions window",
               "the window would pass column 80; the shell cuts it at the screen's edge");
     }
     const std::size_t list = ActionsListRight(set_.messages) - kActionsListLeft + 1;
-    for (int n = 80; n <= 83; ++n) {
+    for (int n = kNotesAction; n <= kUpgradeAction; ++n) {
       if (Length(n) > list) TooWide(n, Length(n), list, "the actions list (messages 84 and 85 plus 3)");
     }
   }
@@ -137,7 +137,7 @@ class MessageChecker {
     const std::size_t hint = BuildKeyHint(set_.messages).size();
     const auto right_for_hint = [](const Text& t) { return QuitWindowRight(t, {}, {}, kQuitColumn); };
     if (hint > LongestInside(right_for_hint)) {
-      context_.report.Warning(file_, Line(12),
+      context_.report.Warning(file_, Line(kHintMove),
                               "the key-hint line (messages 12 to 14) is " + Number(hint) +
                                   " characters, too long for the quit question's window",
                               "the window would pass column 80; the shell cuts it at the "
@@ -154,20 +154,20 @@ class MessageChecker {
   // The port window is as wide as the longer of messages 113 and 84; the port list
   // as wide as message 101 plus 4.
   void CheckPortChoice() {
-    const int wider = Length(84) > Length(113) ? 84 : 113;
+    const int wider = Length(kFirstInstruction) > Length(kFirstPortHelpLine) ? kFirstInstruction : kFirstPortHelpLine;
     const std::size_t width = Length(wider);
     const std::size_t room =
-        LongestInside([](const Text& t) { return WithMessage(113, t, PortWindowRight); });
+        LongestInside([](const Text& t) { return WithMessage(kFirstPortHelpLine, t, PortWindowRight); });
     if (width > room) {
       TooWide(wider, width, room, "the screen allows for the port choice",
               "the window would pass column 80; the shell cuts it at the screen's edge");
     }
     const std::size_t line = PortInteriorWidth(set_.messages) - kPortTextColumn + 1;
-    for (int n = 114; n <= 118; ++n) {
+    for (int n = kFirstPortHelpLine + 1; n < kFirstPortHelpLine + kPortHelpLines; ++n) {
       if (Length(n) > line) TooWide(n, Length(n), line, "the port choice window");
     }
     const std::size_t list = PortListRight(set_.messages) - kPortListLeft + 1;
-    for (int n = 102; n <= 105; ++n) {
+    for (int n = kFirstPortName + 1; n <= kLastPortName; ++n) {
       if (Length(n) > list) TooWide(n, Length(n), list, "the port list (message 101 plus 4)");
     }
   }
@@ -175,10 +175,10 @@ class MessageChecker {
   void CheckPageHint() {
     const std::size_t middle = PageHintLength(set_.messages);
     if (middle <= kPageHintRoom) return;
-    context_.report.Warning(file_, Line(90),
-                            "the page-key hint (messages 90 to 93 and 20) is " + Number(middle) +
-                                " characters, wider than a page (77)",
-                            "the shell cuts it at the window's edge");
+    context_.report.Warning(
+        file_, Line(kHintKeys),
+        "the page-key hint (messages 90 to 93 and 20) is " + Number(middle) + " characters, wider than a page (77)",
+        "the shell cuts it at the window's edge");
   }
 
   // The shell's own lines are optional: the English stands for one not given.
@@ -201,8 +201,8 @@ class MessageChecker {
 
 std::size_t PageHintLength(const MessageTable& messages) {
   // The hint of a middle page, the longest: both page keys are offered.
-  return messages(90).size() + 1 + messages(91).size() + 2 + messages(92).size() + 2 +
-         messages(93).size() + 1 + messages(20).size();
+  return messages(kHintKeys).size() + 1 + messages(kHintPrevious).size() + 2 + messages(kHintNext).size() + 2 +
+         messages(kHintEnd).size() + 1 + messages(kHintTail).size();
 }
 
 void CheckMessages(CheckContext& context, SetUnderCheck& set) { MessageChecker(context, set).Run(); }

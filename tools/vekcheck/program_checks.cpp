@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "catalogue/record_fields.h"
 #include "launch/path_shortening.h"
+#include "screens/message_uses.h"
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
@@ -15,10 +17,10 @@ namespace vek {
 
 namespace {
 
-constexpr int kNameDigit = 0;
-constexpr int kStartFileDigit = 3;
-constexpr int kDocumentFileDigit = 5;
-constexpr int kDefaultPathDigit = 8;
+constexpr int kNameDigit = ProgramFieldDigit(&ProgramEntry::Name);
+constexpr int kStartFileDigit = ProgramFieldDigit(&ProgramEntry::StartFile);
+constexpr int kDocumentFileDigit = ProgramFieldDigit(&ProgramEntry::DocumentFile);
+constexpr int kDefaultPathDigit = ProgramFieldDigit(&ProgramEntry::DefaultPath);
 
 std::string NumberList(const std::vector<int>& numbers) {
   std::string text;
@@ -159,8 +161,8 @@ class ScreenFitChecker {
     const Text hint = BuildKeyHint(set_.messages);
     const int pick_right = WantedRight(set_.programs.NameColumnWidth, {}, {}, {});
     const int hint_right = WantedRight(0, hint, {}, {});
-    const int line15_right = WantedRight(0, {}, set_.messages(15), {});
-    const int line16_right = WantedRight(0, {}, {}, set_.messages(16));
+    const int line15_right = WantedRight(0, {}, set_.messages(kMenuTopLine), {});
+    const int line16_right = WantedRight(0, {}, {}, set_.messages(kMenuSecondLine));
     const int right = std::max({pick_right, hint_right, line15_right, line16_right});
     if (right <= kMenuRightLimit) return;
     // The frame's border stands as far right of MenuRight as the limit is left of the edge.
@@ -173,7 +175,7 @@ class ScreenFitChecker {
       context_.report.Warning(set_.ProgramFile(), WidestProgramLine(),
                               problem + " (the widest Name and Detail)", consequence);
     } else {
-      const int n = right == hint_right ? 12 : (right == line15_right ? 15 : 16);
+      const int n = right == hint_right ? kHintMove : (right == line15_right ? kMenuTopLine : kMenuSecondLine);
       context_.report.Warning(set_.MessageFile(), set_.message_lines.KeyLine(n),
                               problem + " (message " + std::to_string(n) + ")", consequence);
     }
@@ -196,10 +198,10 @@ class ScreenFitChecker {
   // The heading is message 22, two blanks and the name, inside the window's inner
   // width of the longer of messages 84 and 85 plus 5.
   void CheckActionsHeading() {
-    const int room = std::max(Length(84), Length(85)) + 5;
+    const int room = std::max(Length(kFirstInstruction), Length(kSecondInstruction)) + 5;
     for (int k = 1; k <= set_.programs.UsableProgramCount(); ++k) {
       const ProgramEntry& entry = set_.programs.Program(k);
-      const int heading = Length(22) + 3 + static_cast<int>(entry.Name.size());
+      const int heading = Length(kProgramLabel) + 3 + static_cast<int>(entry.Name.size());
       if (heading <= room) continue;
       context_.report.Warning(
           set_.ProgramFile(), set_.program_lines.FieldLine(k, kNameDigit),

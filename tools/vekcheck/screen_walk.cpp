@@ -5,6 +5,7 @@
 
 #include "catalogue/global_catalogue.h"
 #include "platform/kit/keys.h"
+#include "screens/message_uses.h"
 #include "tools/vekcheck/screen_stage.h"
 #include "tools/vekcheck/shown_text.h"
 
@@ -16,9 +17,10 @@ using Keys = std::vector<Key>;
 using Kind = StageCall::Kind;
 
 // Message numbers by what shows them.
-const std::vector<int> kHint = {12, 13, 14};
-const std::vector<int> kBoxFrame = {9, 18};
-const std::vector<int> kPageHint = {18, 20, 90, 91, 92, 93};
+const std::vector<int> kHint = {kHintMove, kHintChoose, kHintQuit};
+const std::vector<int> kBoxFrame = {kMessageBoxHeader, kKeyPrompt};
+const std::vector<int> kPageHint = {kKeyPrompt, kHintTail, kHintKeys, kHintPrevious, kHintNext, kHintEnd};
+const std::vector<int> kWaitBox = {kPrintingNotice, kWaitBoxHeader};
 
 // The items of the actions menu, in their order.
 constexpr int kNotesItem = 1;
@@ -69,20 +71,23 @@ class SetWalk {
   void Run() {
     StageStop title = Stop(set_keys_);
     if (!title.TopIs(Kind::kTitle)) return;
-    Keep(title, "Title screen", Sources(Range(1, 5)));
+    Keep(title, "Title screen", Sources(Range(kTitleBlockLine, kTitlePrompt)));
     SizeNotice(title.own_words);
     const Keys intro = set_keys_ + kEnter;
-    if (!SectionPages(intro, "Introduction", {6}, "[INTRO]", "the introduction", {7, 8})) return;
+    if (!SectionPages(intro, "Introduction", {kIntroductionHeader}, "[INTRO]", "the introduction",
+                      {kNoIntroduction, kNoIntroductionHint})) {
+      return;
+    }
     menu_ = intro + kEnter;
     StageStop menu = Stop(menu_);
     if (!menu.waiting || !menu.calls.empty()) return;
     programs_ = menu.programs;
-    ScreenSources menu_sources = Sources(Join(kHint, {15, 16, 72, 73}));
+    ScreenSources menu_sources = Sources(Join(kHint, {kMenuTopLine, kMenuSecondLine, kNameColumnHead, kTagColumnHead}));
     menu_sources.every_program = true;
     Keep(menu, "Main menu", menu_sources);
     for (int p = 1; p <= programs_.UsableProgramCount(); ++p) Program(p);
     Upgrade();
-    Keep(Stop(menu_ + kEsc), "Quit question", Sources(Join(kHint, {33, 10, 11})));
+    Keep(Stop(menu_ + kEsc), "Quit question", Sources(Join(kHint, {kQuitQuestion, kQuitYes, kQuitNo})));
   }
 
  private:
@@ -157,7 +162,7 @@ class SetWalk {
   Keys PastGeneralNotes(Keys keys, StageStop& stop) {
     if (stop.TopIs(Kind::kTextPages) && stop.Top()->section == "[ANOTE]") {
       if (!general_notes_shown_) {
-        Pages(keys, stop, "General notes", {119});
+        Pages(keys, stop, "General notes", {kGeneralNotesHeader});
         general_notes_shown_ = true;
       }
       keys = keys + kEnter;
@@ -169,7 +174,8 @@ class SetWalk {
   void Program(int p) {
     const std::string name = Name(p);
     const Keys actions = menu_ + Down(p - 1) + kEnter;
-    Keep(Stop(actions), name + ": actions menu", Sources(Join(kHint, Join({22}, Range(80, 85))), p));
+    Keep(Stop(actions), name + ": actions menu",
+         Sources(Join(kHint, Join({kProgramLabel}, Range(kNotesAction, kSecondInstruction))), p));
     Notes(p, name);
     Start(p, name);
     if (!port_shown_) Print(p);
@@ -181,10 +187,12 @@ class SetWalk {
     keys = PastGeneralNotes(keys, stop);
     const std::string box = "message box 95 and 96, when its notes are not found";
     if (stop.TopIs(Kind::kTextPages)) {
-      Pages(keys, stop, name + ": notes", {87}, p);
-      if (!notes_box_shown_) Box(keys, {programs_.Program(p).SectionName}, name + ": " + box, {95, 96}, p);
+      Pages(keys, stop, name + ": notes", {kNotesHeader}, p);
+      if (!notes_box_shown_)
+        Box(keys, {programs_.Program(p).SectionName}, name + ": " + box, {kNotFound, kNotFoundHint}, p);
     } else if (stop.TopIs(Kind::kMessageBox)) {
-      Keep(stop, name + ": message box 95 and 96: its notes are not found", Sources(Join({95, 96}, kBoxFrame), p));
+      Keep(stop, name + ": message box 95 and 96: its notes are not found",
+           Sources(Join({kNotFound, kNotFoundHint}, kBoxFrame), p));
     }
     notes_box_shown_ = true;
   }
@@ -193,15 +201,18 @@ class SetWalk {
     const Keys keys = Action(p, kStartItem);
     const StageStop stop = Stop(keys);
     if (stop.TopIs(Kind::kTextPages)) {
-      Pages(keys, stop, name + ": stop page", {124}, p);
+      Pages(keys, stop, name + ": stop page", {kStopHeader}, p);
       return;
     }
     if (!stop.TopIs(Kind::kTarget)) return;  // no stop page: the start shows nothing
-    Keep(stop, name + ": target directory dialog", Sources(Join({122, 22, 26}, Range(40, 43)), p));
+    Keep(stop, name + ": target directory dialog",
+         Sources(Join({kTargetDialogHeader, kProgramLabel, kTargetPrompt},
+                      Range(kFirstTargetLine, kFirstTargetLine + kTargetLines - 1)),
+                 p));
     const Keys emptied = keys + Repeat(keys::Char(keys::kBackspace), kEditorEmptied);
     if (!path_box_shown_) {
       Box(emptied + kEnter, StageAnswers{}, name + ": message box 70 and 71, when the path has no drive",
-          {70, 71}, p);
+          {kNoDrive, kNoDriveHint}, p);
       path_box_shown_ = true;
     }
     Keys started = keys + kEnter;
@@ -212,7 +223,7 @@ class SetWalk {
       start = Stop(started);
     }
     if (!start.TopIs(Kind::kStart)) return;
-    Keep(start, name + ": start window", Sources({121, 22, 120, 32}, p));
+    Keep(start, name + ": start window", Sources({kStartHeader, kProgramLabel, kTargetLabel, kStartPrompt}, p));
     if (!start_boxes_shown_) StartBoxes(started + kEnter, p, name);
     start_boxes_shown_ = true;
   }
@@ -224,12 +235,21 @@ class SetWalk {
       const char* when;
     };
     const Failure failures[] = {
-        {[](StageAnswers& a) { a.target_search = kDosPathNotFound; }, {67, 68}, "the target cannot be searched"},
-        {[](StageAnswers& a) { a.free_space = 0; }, {51, 52}, "the target drive has too little space"},
-        {[](StageAnswers& a) { a.file_search = kDosFileNotFound; }, {53, 54}, "the start file is not found"},
-        {[](StageAnswers& a) { a.change_directory = kDosPathNotFound; }, {56, 57},
+        {[](StageAnswers& a) { a.target_search = kDosPathNotFound; },
+         {kTargetUnsearchable, kTargetUnsearchableHint},
+         "the target cannot be searched"},
+        {[](StageAnswers& a) { a.free_space = 0; },
+         {kTooLittleSpace, kTooLittleSpaceHint},
+         "the target drive has too little space"},
+        {[](StageAnswers& a) { a.file_search = kDosFileNotFound; },
+         {kNoStartFile, kNoStartFileHint},
+         "the start file is not found"},
+        {[](StageAnswers& a) { a.change_directory = kDosPathNotFound; },
+         {kTargetNotCurrent, kTargetNotCurrentHint},
          "the target cannot be made current"},
-        {[](StageAnswers& a) { a.command_result = 1; }, {65, 66}, "the program cannot be run"},
+        {[](StageAnswers& a) { a.command_result = 1; },
+         {kProgramError, kProgramErrorHint},
+         "the program cannot be run"},
     };
     for (const Failure& failure : failures) {
       StageAnswers answers;
@@ -257,7 +277,7 @@ class SetWalk {
       StageAnswers answers;
       answers.run_lines = {run.line};
       answers.command_result = 1;
-      Keep(Stop(confirmed, answers), run.when, Sources({run.line, 18}));
+      Keep(Stop(confirmed, answers), run.when, Sources({run.line, kKeyPrompt}));
     }
   }
 
@@ -281,29 +301,34 @@ class SetWalk {
     keys = PastGeneralNotes(keys, stop);
     if (!stop.TopIs(Kind::kPort)) return;
     port_shown_ = true;
-    Keep(stop, "Port choice", Sources(Join(kHint, Join({84, 85, 110}, Join(Range(101, 105), Range(113, 118))))));
+    Keep(stop, "Port choice",
+         Sources(Join(kHint, Join({kFirstInstruction, kSecondInstruction, kCurrentPortLabel},
+                                  Join(Range(kFirstPortName, kLastPortName),
+                                       Range(kFirstPortHelpLine, kFirstPortHelpLine + kPortHelpLines - 1))))));
     const std::string name = Name(p);
     StageAnswers printer;
     printer.printer_ready = false;
-    Box(keys + kEnter, printer, name + ": message box 45 and 38, when the printer is not ready", {45, 38, 46, 49},
-        p);
+    Box(keys + kEnter, printer, name + ": message box 45 and 38, when the printer is not ready",
+        Join({kPrinterNotReady, kPortNotReadyHint}, kWaitBox), p);
     StageAnswers serial;
     serial.serial_ready = false;
     Box(keys + Down(kFirstSerialPort - 1) + kEnter, serial,
-        name + ": message box 37 and 38, when the serial port is not ready", {37, 38, 46, 49}, p);
+        name + ": message box 37 and 38, when the serial port is not ready",
+        Join({kSerialNotReady, kPortNotReadyHint}, kWaitBox), p);
     StageAnswers missing;
     missing.file_search = kDosFileNotFound;
-    Box(keys + kEnter, missing, name + ": message box 95 and 96, when the document is not found", {95, 96, 46, 49},
-        p);
+    Box(keys + kEnter, missing, name + ": message box 95 and 96, when the document is not found",
+        Join({kNotFound, kNotFoundHint}, kWaitBox), p);
     StageAnswers unreadable;
     unreadable.documents_open = false;
     Box(keys + kEnter, unreadable, name + ": message box 97 and 96, when the document cannot be opened",
-        {97, 96, 46, 49}, p);
+        Join({kDocumentUnreadable, kNotFoundHint}, kWaitBox), p);
   }
 
   void Upgrade() {
     if (programs_.UsableProgramCount() < 1) return;
-    SectionPages(Action(1, kUpgradeItem), "Upgrade page", {123}, "[UPGRADE]", "the upgrade page", {98, 99});
+    SectionPages(Action(1, kUpgradeItem), "Upgrade page", {kUpgradeHeader}, "[UPGRADE]", "the upgrade page",
+                 {kNoUpgradePage, kNoUpgradePageHint});
   }
 
   FileSource& folder_;

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "catalogue/catalogue_file.h"
+#include "catalogue/record_fields.h"
 #include "catalogue/section_text.h"
+#include "screens/message_uses.h"
 #include "tools/vekcheck/check_context.h"
 #include "tools/vekcheck/finding_observer.h"
 #include "tools/vekcheck/shown_text.h"
@@ -12,8 +14,8 @@ namespace vek {
 
 namespace {
 
-constexpr int kStartFileDigit = 3;
-constexpr int kSectionNameDigit = 4;
+constexpr int kStartFileDigit = ProgramFieldDigit(&ProgramEntry::StartFile);
+constexpr int kSectionNameDigit = ProgramFieldDigit(&ProgramEntry::SectionName);
 // Text columns of the introduction window and of the full-screen pages.
 constexpr std::size_t kIntroWidth = 69;
 constexpr std::size_t kPageWidth = 76;
@@ -166,9 +168,8 @@ class SectionChecker {
     if (!set_.messages_loaded) return;
     const std::size_t hint = PageHintLength(set_.messages);
     if (hint <= kIntroHintRoom) return;
-    context_.report.Warning(set_.MessageFile(), set_.message_lines.KeyLine(90),
-                            "the page-key hint (messages 90 to 93 and 20) is " +
-                                std::to_string(hint) +
+    context_.report.Warning(set_.MessageFile(), set_.message_lines.KeyLine(kHintKeys),
+                            "the page-key hint (messages 90 to 93 and 20) is " + std::to_string(hint) +
                                 " characters, wider than the introduction page (70)",
                             "the shell cuts it at the window's edge");
   }

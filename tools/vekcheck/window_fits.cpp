@@ -7,6 +7,7 @@
 #include "launch/port_choice.h"
 #include "platform/kit/window.h"
 #include "screens/message_box.h"
+#include "screens/message_uses.h"
 #include "shell/actions_menu.h"
 #include "shell/main_menu.h"
 #include "shell/quit.h"
@@ -57,7 +58,7 @@ class WindowFitChecker {
   void CheckHint(int left, int right, const std::string& window, const std::string& sizing) {
     const int shown = PlaceHeader(left, right, Length(hint_)).Shown();
     if (shown < Length(hint_)) {
-      Cut(12, "the key hint (messages 12 to 14)", Length(hint_), shown,
+      Cut(kHintMove, "the key hint (messages 12 to 14)", Length(hint_), shown,
           "the header of " + window + ", as wide as " + sizing + " make it");
     }
   }
@@ -73,16 +74,17 @@ class WindowFitChecker {
     const int inner = PortInteriorWidth(set_.messages);
     const int room = inner - kPortTextColumn + 1;
     const std::string where = "the port choice window, as wide as " + sizing + " make it";
-    if (Length(M(85)) > room) Cut(85, "message 85", Length(M(85)), room, where);
+    if (Length(M(kSecondInstruction)) > room)
+      Cut(kSecondInstruction, "message 85", Length(M(kSecondInstruction)), room, where);
     // Message 110 names the current port, which may be any of the five.
-    int longest = kPortCount > 0 ? 101 : 0;
-    for (int n = 101; n < 101 + kPortCount; ++n) longest = Wider(longest, n);
+    int longest = kPortCount > 0 ? kFirstPortName : 0;
+    for (int n = kFirstPortName; n < kFirstPortName + kPortCount; ++n) longest = Wider(longest, n);
     const int line = PortNameColumn(set_.messages) - kPortTextColumn + Length(M(longest));
-    if (Length(M(110)) > room) {
-      Cut(110, "message 110", Length(M(110)), room, where);
+    if (Length(M(kCurrentPortLabel)) > room) {
+      Cut(kCurrentPortLabel, "message 110", Length(M(kCurrentPortLabel)), room, where);
     } else if (line > room) {
-      Cut(110, "message 110 with the current port's name (message " + std::to_string(longest) + ")",
-          line, room, where);
+      Cut(kCurrentPortLabel, "message 110 with the current port's name (message " + std::to_string(longest) + ")", line,
+          room, where);
     }
   }
 
@@ -119,13 +121,13 @@ class WindowFitChecker {
   // The menu's frame grows for its header, the key hint, up to the screen's edge.
   void CheckMenuHeader() {
     const ShellState layout;
-    const MenuGeometry geometry = ComputeMenuGeometry(
-        layout.MenuLeft, layout.MenuTop, set_.programs.NameColumnWidth,
-        set_.programs.UsableProgramCount(), hint_, M(15), M(16));
+    const MenuGeometry geometry =
+        ComputeMenuGeometry(layout.MenuLeft, layout.MenuTop, set_.programs.NameColumnWidth,
+                            set_.programs.UsableProgramCount(), hint_, M(kMenuTopLine), M(kMenuSecondLine));
     const int shown =
         PlaceHeader(layout.MenuLeft - 3, geometry.MenuRight + 3, Length(hint_)).Shown();
     if (shown < Length(hint_)) {
-      Cut(12, "the key hint (messages 12 to 14)", Length(hint_), shown, "the main menu's header");
+      Cut(kHintMove, "the key hint (messages 12 to 14)", Length(hint_), shown, "the main menu's header");
     }
   }
 

@@ -13,8 +13,8 @@
 #include "platform/base/diagnostic.h"
 #include "platform/dos/file_blocks.h"
 #include "platform/dos/file_replacement.h"
+#include "platform/text/dos_conversion.h"
 #include "platform/text/reader_text.h"
-#include "tools/vekconv/dos_conversion.h"
 #include "platform/text/text_shape.h"
 #include "version.h"
 

@@ -1,4 +1,4 @@
-#include "tools/vekconv/dos_conversion.h"
+#include "platform/text/dos_conversion.h"
 
 #include <algorithm>
 #include <array>
