@@ -6,8 +6,8 @@
 #include "platform/run/dosbox_run.h"
 #include "platform/run/dosbox_startup.h"
 #include "platform/run/run.h"
-#include "platform/run/spawn.h"
-#include "platform/run/started_processes.h"
+#include "platform/host/spawn.h"
+#include "platform/host/started_processes.h"
 
 namespace vek {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/run/dosbox_files.h"
 #include "platform/run/dosbox_startup.h"
 #include "platform/run/private_folders.h"
-#include "platform/run/spawn.h"
+#include "platform/host/spawn.h"
 
 namespace vek {
 namespace {

@@ -35,7 +35,7 @@ const std::array<FolderRule, 16>& Rules() {
       {"platform/term", false, {"platform/kit", "platform/host", "platform/text", "platform/base"}},
       {"platform/dos", false, {"platform/base"}},
       {"platform/run", false, {"platform/dos", "platform/host", "platform/base"}},
-      {"platform/ports", false, {"platform/dos", "platform/run", "platform/host", "platform/base"}},
+      {"platform/ports", false, {"platform/dos", "platform/host", "platform/base"}},
       {"platform/host", false, {"platform/base"}},
       {"platform/text", false, {"platform/base"}},
       {"platform/base", false, {}},
