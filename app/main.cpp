@@ -14,6 +14,7 @@
 #include "platform/base/diagnostic.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host_paths.h"
+#include "platform/dosbox/display_probe.h"
 #include "platform/host/steady_clock.h"
 #include "platform/kit/kit.h"
 #include "platform/ports/ports.h"

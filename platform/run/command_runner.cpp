@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/run/dosbox_run.h"
-#include "platform/run/dosbox_startup.h"
+#include "platform/dosbox/dosbox_run.h"
+#include "platform/dosbox/dosbox_startup.h"
 #include "platform/run/run.h"
 #include "platform/host/spawn.h"
 #include "platform/host/started_processes.h"

@@ -5,7 +5,7 @@
 
 #include "platform/base/command_runner.h"
 #include "platform/dos/dos.h"
-#include "platform/run/display_probe.h"
+#include "platform/dosbox/display_probe.h"
 
 namespace vek {
 

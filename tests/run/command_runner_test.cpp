@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "platform/run/run.h"
-#include "tests/run/fake_display.h"
+#include "tests/dosbox/fake_display.h"
 #include "tests/support/deadline.h"
 
 namespace vek {

@@ -15,7 +15,7 @@
 
 #include "platform/base/own_lines.h"
 #include "platform/run/run.h"
-#include "tests/run/fake_display.h"
+#include "tests/dosbox/fake_display.h"
 #include "tests/support/deadline.h"
 
 namespace vek {

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "platform/run/display_probe.h"
+#include "platform/dosbox/display_probe.h"
 
 namespace vek {
 

@@ -1,4 +1,4 @@
-#include "platform/run/dosbox_files.h"
+#include "platform/dosbox/dosbox_files.h"
 
 #include <optional>
 

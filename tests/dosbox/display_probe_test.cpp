@@ -1,10 +1,10 @@
-#include "platform/run/display_probe.h"
+#include "platform/dosbox/display_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/run/fake_display.h"
+#include "tests/dosbox/fake_display.h"
 
 namespace vek {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/run/private_folders.h"
+#include "platform/dosbox/private_folders.h"
 
 #include <signal.h>
 #include <unistd.h>

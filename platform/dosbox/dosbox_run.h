@@ -4,7 +4,7 @@
 #include "platform/base/command_runner.h"
 #include "platform/base/types.h"
 #include "platform/dos/dos.h"
-#include "platform/run/display_probe.h"
+#include "platform/dosbox/display_probe.h"
 
 namespace vek {
 

@@ -1,4 +1,4 @@
-#include "platform/run/dosbox_run.h"
+#include "platform/dosbox/dosbox_run.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -12,9 +12,9 @@
 #include "platform/base/diagnostic.h"
 #include "platform/base/own_lines.h"
 #include "platform/dos/host_paths.h"
-#include "platform/run/dosbox_files.h"
-#include "platform/run/dosbox_startup.h"
-#include "platform/run/private_folders.h"
+#include "platform/dosbox/dosbox_files.h"
+#include "platform/dosbox/dosbox_startup.h"
+#include "platform/dosbox/private_folders.h"
 #include "platform/host/spawn.h"
 
 namespace vek {

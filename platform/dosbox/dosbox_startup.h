@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/base/types.h"
-#include "platform/run/dosbox_settings.h"
+#include "platform/dosbox/dosbox_settings.h"
 
 namespace vek {
 

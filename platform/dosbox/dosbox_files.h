@@ -9,7 +9,7 @@
 
 #include "platform/base/types.h"
 #include "platform/dos/dos.h"
-#include "platform/run/dosbox_settings.h"
+#include "platform/dosbox/dosbox_settings.h"
 
 namespace vek {
 
