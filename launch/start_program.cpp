@@ -124,7 +124,7 @@ bool StartConfirmed(Ui& ui, const Launcher& launcher, const ProgramEntry& progra
     return false;
   }
   const RunRequest request{StartFilePath(saved_directory.dos_path, program.StartFile), launcher.catalogue_folder,
-                           target_path};
+                           dos.CurrentDirectory()};
 
   const bool explode = ui.kit.explode;
   ui.kit.explode = false;

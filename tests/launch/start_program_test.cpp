@@ -414,10 +414,12 @@ class StartProgramOnDisk : public StartProgramTest {
     const bool result = StartProgram(ui, {*host, disk_runner, "C:\\shell"}, program, directory, drive);
     run_in = disk_runner.host_directory_at_run;
     start_files = disk_runner.start_files;
+    target = disk_runner.last.target;
     return result;
   }
   fs::path saved_cwd_, tmp_, run_in;
   std::vector<Text> start_files;
+  Text target;
   std::unique_ptr<Dos> host;
 };
 
@@ -433,6 +435,7 @@ TEST_F(StartProgramOnDisk, RelativeAndEmptyTargetsUseTheDrivesOwnDirectory) {
   EXPECT_EQ(run_in, tmp_ / "d/Games");
   ASSERT_TRUE(StartOnDisk("SUB", 4));
   EXPECT_EQ(run_in, tmp_ / "d/Games/Sub");
+  EXPECT_EQ(target, "D:\\Games\\Sub") << "the runner is told the whole path";
   EXPECT_EQ(fs::current_path(), tmp_ / "c/shell");
 
   EXPECT_FALSE(StartOnDisk("\\NOPE", 4));
