@@ -13,8 +13,8 @@ namespace vek {
 // letter through a link in that folder, the catalogue's settings (dosbox_files.h,
 // DOSBOX.DBX looked for in the request's catalogue folder), each drive's current
 // directory and the current drive as the shell has them, the start file run and
-// DOSBox ended after it. DOSBox reads no configuration of the user's and writes its console log
-// nowhere. Where no one could see DOSBox (display_probe.h) nothing is started and
+// DOSBox ended after it. DOSBox reads no configuration of the user's and writes
+// its console log nowhere. Where no one could see DOSBox (display_probe.h) nothing is started and
 // the run screen says why (through run_screen, in the set's words, or in English on
 // standard output without one). Warnings go to standard error. 0 when DOSBox was
 // started; otherwise non-zero, and nothing was started. The folder is removed
