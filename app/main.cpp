@@ -14,6 +14,7 @@
 #include "platform/base/diagnostic.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host_paths.h"
+#include "platform/dosbox/display_probe.h"
 #include "platform/host/steady_clock.h"
 #include "platform/kit/kit.h"
 #include "platform/ports/ports.h"
@@ -66,13 +67,10 @@ void RunOnTerminal(vek::RealTerminal& terminal, vek::Dos& dos, vek::PortServices
   std::optional<vek::GridFileTerminal> recorded;
   if (grid_file != nullptr && *grid_file != '\0') recorded.emplace(terminal, grid_file);
   vek::Kit kit(recorded ? static_cast<vek::Terminal&>(*recorded) : terminal, clock);
-  // Made before anything changes the directory: the catalogue is read from there.
-  const vek::Text catalogue_folder = dos.CurrentDirectory();
   const std::unique_ptr<vek::DisplayProbe> display = vek::MakeHostDisplayProbe();
-  std::unique_ptr<vek::CommandRunner> runner = vek::MakeCommandRunner(dos, *display, catalogue_folder);
-  kit.SetCommandRunner(runner.get());
+  const std::unique_ptr<vek::ProgramRunner> runner = vek::MakeProgramRunner(dos, *display);
   kit.motion = motion;
-  vek::HostShellServices parts(dos, ports);
+  vek::HostShellServices parts(dos, ports, *runner);
   vek::Shell shell(kit, parts);
   shell.Run();
   // The last frame is sent: without an alternate screen it is what stays on the

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/run/dosbox_settings.h"
+#include "platform/dosbox/dosbox_settings.h"
 
 using namespace vek;
 

@@ -21,7 +21,8 @@ Text TargetPath(const Text& TargetDirectory, Byte TargetDrive) {
   return Text(1, static_cast<char>(TargetDrive + 64)) + ":" + TargetDirectory;
 }
 
-Text CommandLine(const Text& saved_directory, const Text& start_file) {
+// The start file is named from the shell's directory, as the program list gives it.
+Text StartFilePath(const Text& saved_directory, const Text& start_file) {
   const bool at_root = !saved_directory.empty() && saved_directory.back() == '\\';
   return saved_directory + (at_root ? "" : "\\") + start_file;
 }
@@ -87,9 +88,9 @@ void WriteRunScreenHeading(Ui& ui) {
   kit.ConsoleWriteLine("");
 }
 
-// Covers the screen, runs the command and waits for a key. Nothing when the run
-// screen cannot be made; otherwise the command's result.
-std::optional<int> RunBehindRunScreen(Ui& ui, const Text& command_line) {
+// Covers the screen, runs the program and waits for a key. Nothing when the run
+// screen cannot be made; otherwise the runner's result.
+std::optional<int> RunBehindRunScreen(Ui& ui, ProgramRunner& runner, const RunRequest& request) {
   Kit& kit = ui.kit;
   const Byte run = ui.colours.RunText;
   Window* screen = nullptr;
@@ -101,7 +102,7 @@ std::optional<int> RunBehindRunScreen(Ui& ui, const Text& command_line) {
     return std::nullopt;
   }
   WriteRunScreenHeading(ui);
-  const int result = kit.RunCommand(command_line);
+  const int result = runner.Run(request, &kit.HandOverTerminal());
   kit.ConsoleWrite(ui.messages(kKeyPrompt));
   kit.Flush();
   WaitForKey(kit);
@@ -110,7 +111,9 @@ std::optional<int> RunBehindRunScreen(Ui& ui, const Text& command_line) {
 }
 
 // From the confirmation on, with the start window open.
-bool StartConfirmed(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& target_path, Byte TargetDrive) {
+bool StartConfirmed(Ui& ui, const Launcher& launcher, const ProgramEntry& program, const Text& target_path,
+                    Byte TargetDrive) {
+  Dos& dos = launcher.dos;
   ShowStatus(ui, 58, kExaminingTarget);
   if (!TargetAccepted(ui, dos, program, target_path, TargetDrive)) return false;
   ShowStatus(ui, 59, kStarting);
@@ -121,11 +124,12 @@ bool StartConfirmed(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& t
     ShowMessageBox(ui, ui.messages(kTargetNotCurrent), ui.messages(kTargetNotCurrentHint));
     return false;
   }
-  const Text command_line = CommandLine(saved_directory.dos_path, program.StartFile);
+  const RunRequest request{StartFilePath(saved_directory.dos_path, program.StartFile), launcher.catalogue_folder,
+                           dos.CurrentDirectory()};
 
   const bool explode = ui.kit.explode;
   ui.kit.explode = false;
-  const std::optional<int> run = RunBehindRunScreen(ui, command_line);
+  const std::optional<int> run = RunBehindRunScreen(ui, launcher.runner, request);
   ui.kit.explode = explode;
 
   // The run screen could not be made: nothing ran, which the user is told the way
@@ -138,7 +142,8 @@ bool StartConfirmed(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& t
 
 }  // namespace
 
-bool StartProgram(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& TargetDirectory, Byte TargetDrive) {
+bool StartProgram(Ui& ui, const Launcher& launcher, const ProgramEntry& program, const Text& TargetDirectory,
+                  Byte TargetDrive) {
   const ColourScheme& c = ui.colours;
   Window* window = nullptr;
   if (!ui.kit.OpenWindow(window, kStartLeft, kStartTop, kStartRight, kStartBottom, true, true, true, c.DialogText,
@@ -153,7 +158,7 @@ bool StartProgram(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& Tar
   DrawStartWindow(ui, program, target_path);
   bool result = false;
   ui.kit.FocusAt(kStatusRow, 2);  // the prompt
-  if (WaitForKey(ui.kit) != keys::kEsc) result = StartConfirmed(ui, dos, program, target_path, TargetDrive);
+  if (WaitForKey(ui.kit) != keys::kEsc) result = StartConfirmed(ui, launcher, program, target_path, TargetDrive);
   CloseTopWindow(ui.kit);
   return result;
 }

@@ -85,7 +85,7 @@ bool HostShellServices::AskTargetDirectory(Ui& ui, const ProgramEntry& program, 
 
 bool HostShellServices::StartProgram(Ui& ui, const ProgramEntry& program, const Text& target_directory,
                                   Byte target_drive) {
-  return vek::StartProgram(ui, dos_, program, target_directory, target_drive);
+  return vek::StartProgram(ui, launcher_, program, target_directory, target_drive);
 }
 
 bool HostShellServices::ChoosePort(Ui& ui, Byte& port_choice) { return vek::ChoosePort(ui, port_choice); }

@@ -2,6 +2,8 @@
 // The shell's calls bound to the real catalogue readers, screens and launch code,
 // over the host's DOS services and ports.
 
+#include "launch/start_program.h"
+#include "platform/base/program_runner.h"
 #include "platform/dos/dos.h"
 #include "platform/ports/ports.h"
 #include "shell/shell_services.h"
@@ -22,7 +24,9 @@ class HostCatalogueObserver : public CatalogueObserver {
 
 class HostShellServices : public ShellServices {
  public:
-  HostShellServices(Dos& dos, PortServices& ports) : dos_(dos), ports_(ports), observer_(dos) {}
+  // Made before anything changes the directory: the catalogue is read from there.
+  HostShellServices(Dos& dos, PortServices& ports, ProgramRunner& runner)
+      : dos_(dos), ports_(ports), launcher_{dos, runner, dos.CurrentDirectory()}, observer_(dos) {}
 
   void ObserveCatalogue(CatalogueObserver* observer) override { observer_.next = observer; }
   bool LoadGlobalCatalogue(GlobalCatalogue& catalogue) override;
@@ -44,6 +48,7 @@ class HostShellServices : public ShellServices {
  private:
   Dos& dos_;
   PortServices& ports_;
+  const Launcher launcher_;
   HostCatalogueObserver observer_;
 
   CatalogueObserver* Observer() { return observer_.next == nullptr ? nullptr : &observer_; }

@@ -89,9 +89,8 @@ struct StepResult {
     vek::bench::MeteredClock clock(steady, meter);
     vek::Kit kit(metered, clock);
     const auto display = vek::MakeHostDisplayProbe();
-    auto runner = vek::MakeCommandRunner(*dos, *display, dos->CurrentDirectory());
-    kit.SetCommandRunner(runner.get());
-    vek::HostShellServices parts(*dos, *ports);
+    const auto runner = vek::MakeProgramRunner(*dos, *display);
+    vek::HostShellServices parts(*dos, *ports, *runner);
     vek::Shell shell(kit, parts);
     shell.Run();
     terminal->Stop(kit.ConsoleLines());

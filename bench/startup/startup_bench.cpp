@@ -149,13 +149,17 @@ Outcome MeasureOnce(const Subject& subject, Sample& sample, std::string& why) {
 // The pauses the shell itself asks for before it waits at the set choice (the
 // explode effect of its windows), from a run on the test back end.
 long long PausesBeforeSetChoice() {
+  // Nothing is started before the set choice.
+  struct NoRunner : vek::ProgramRunner {
+    int Run(const vek::RunRequest&, vek::RunScreen*) override { return 1; }
+  } runner;
   std::vector<std::string> warnings;
   auto dos = vek::MakeHostDos(nullptr, VEKSHELL_DEMO_DIR, warnings);
   auto ports = vek::MakeHostPorts(nullptr, warnings);
   vek::TestTerminal terminal;
   vek::TestClock clock;
   vek::Kit kit(terminal, clock);
-  vek::HostShellServices parts(*dos, *ports);
+  vek::HostShellServices parts(*dos, *ports, runner);
   vek::Shell shell(kit, parts);
   try {
     shell.Run();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/base/clock.h"
-#include "platform/base/command_runner.h"
+#include "platform/base/program_runner.h"
 #include "platform/kit/grid.h"
 #include "platform/kit/keys.h"
 

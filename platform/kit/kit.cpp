@@ -110,15 +110,11 @@ void Kit::ResumeIfSuspended() {
   terminal_.Resume();
 }
 
-int Kit::RunCommand(const Text& command_line) {
+RunScreen& Kit::HandOverTerminal() {
   Flush();
   terminal_.Suspend(console_lines_);
   suspended_ = true;
-  if (runner_ == nullptr) return 1;
-  runner_->SetRunScreen(&run_screen_);
-  const int result = runner_->Run(command_line);
-  runner_->SetRunScreen(nullptr);
-  return result;
+  return run_screen_;
 }
 
 void Kit::SetOwnWords(const OwnWords& words) {

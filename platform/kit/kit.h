@@ -169,11 +169,11 @@ class Kit {
   void SetOwnWords(const OwnWords& words);
   const OwnWords& Words() const { return own_words_; }
 
-  // --- running a command ----------------------------------------------------------
-  void SetCommandRunner(CommandRunner* runner) { runner_ = runner; }
-  // Hands the terminal over, runs the command line, leaves the terminal with the
-  // console until the next window operation takes the screen back. 0 = started.
-  int RunCommand(const Text& command_line);
+  // --- handing the terminal over for a run -----------------------------------------
+  // Sends the grid and hands the terminal over; it stays with the console until the
+  // next window operation takes the screen back. A runner writes its own lines to
+  // the run screen returned, where the console lines stand.
+  RunScreen& HandOverTerminal();
 
   // --- for the shell's end and for tests -------------------------------------------
   const Grid& Screen() const { return grid_; }
@@ -215,7 +215,6 @@ class Kit {
 
   Terminal& terminal_;
   Clock& clock_;
-  CommandRunner* runner_ = nullptr;
   OwnWords own_words_;
   ConsoleRunScreen run_screen_{*this};
   Grid grid_;

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "platform/dos/host_paths.h"
-#include "platform/run/spawn.h"
+#include "platform/host/spawn.h"
 
 namespace vek {
 

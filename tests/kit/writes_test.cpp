@@ -84,26 +84,13 @@ TEST_F(KitTest, DisplayKindFollowsTheTerminalsColours) {
   EXPECT_EQ(mono_kit.DisplayKind(), kDisplayMonochrome);
 }
 
-class CountingRunner : public CommandRunner {
- public:
-  int Run(const Text& command_line) override {
-    commands.push_back(command_line);
-    return result;
-  }
-  std::vector<Text> commands;
-  int result = 0;
-};
-
-TEST_F(KitTest, RunCommandHandsTheTerminalOverUntilTheScreenIsTakenBack) {
-  CountingRunner runner;
-  kit.SetCommandRunner(&runner);
+TEST_F(KitTest, TheTerminalIsHandedOverUntilTheScreenIsTakenBack) {
   Open(1, 1, 80, 25, false);
   kit.SetTextColour(15);
   kit.SetTextBackground(0);
   kit.ClearWindow();
   kit.ConsoleWriteLine("Starting");
-  EXPECT_EQ(kit.RunCommand("C:\\GAME.BAT"), 0);
-  EXPECT_EQ(runner.commands, std::vector<Text>{"C:\\GAME.BAT"});
+  kit.HandOverTerminal();
   EXPECT_TRUE(terminal.suspended);
   EXPECT_EQ(terminal.console_output, "Starting\n");
   kit.ConsoleWrite("Press a key");
@@ -119,16 +106,6 @@ TEST_F(KitTest, RunCommandHandsTheTerminalOverUntilTheScreenIsTakenBack) {
 
 // A runner writes the lines it adds to the run screen by number; the kit writes
 // them where the run screen's lines stand, in the set's words or else in English.
-class LineWritingRunner : public CommandRunner {
- public:
-  int Run(const Text&) override {
-    given = RunScreenGiven() != nullptr;
-    if (given) RunScreenGiven()->WriteLine(kNoDisplayLine);
-    return 1;
-  }
-  bool given = false;
-};
-
 TEST_F(KitTest, TheRunnersLinesStandOnTheRunScreenInTheSetsWords) {
   struct Case {
     Text given;
@@ -140,14 +117,11 @@ TEST_F(KitTest, TheRunnersLinesStandOnTheRunScreenInTheSetsWords) {
     OwnWords words;
     words.Give(kNoDisplayLine, c.given);
     kit.SetOwnWords(words);
-    LineWritingRunner runner;
-    kit.SetCommandRunner(&runner);
     Open(1, 1, 80, 25, false);
     kit.ClearWindow();
     terminal.console_output.clear();
     kit.ConsoleWriteLine("Starting");
-    EXPECT_EQ(kit.RunCommand("C:\\GAME.COM"), 1);
-    EXPECT_TRUE(runner.given);
+    kit.HandOverTerminal().WriteLine(kNoDisplayLine);
     EXPECT_EQ(terminal.console_output, "Starting\n" + c.shown + "\n");
     EXPECT_EQ(kit.ConsoleLines(), (std::vector<Text>{"Starting", c.shown})) << "it stays after the end";
     Close();

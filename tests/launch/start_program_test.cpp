@@ -55,18 +55,22 @@ class FakeDos : public Dos {
 };
 
 // Records each run with the directory current at the time and the screen behind it.
-class FakeRunner : public CommandRunner {
+class FakeRunner : public ProgramRunner {
  public:
   FakeRunner(Dos& dos, Kit& kit) : dos_(dos), kit_(kit) {}
-  int Run(const Text& command_line) override {
-    command_lines.push_back(command_line);
+  int Run(const RunRequest& request, RunScreen* run_screen) override {
+    start_files.push_back(request.start_file);
+    last = request;
+    run_screen_given = run_screen != nullptr;
     directory_at_run = dos_.CurrentDirectory();
     host_directory_at_run = fs::current_path();
     screen_at_run = kit_.Screen();
     cursor_at_run = kit_.Cursor();
     return result;
   }
-  std::vector<Text> command_lines;
+  std::vector<Text> start_files;
+  RunRequest last;
+  bool run_screen_given = false;
   Text directory_at_run;
   fs::path host_directory_at_run;
   Grid screen_at_run;
@@ -84,7 +88,6 @@ class StartProgramTest : public ::testing::Test {
     kit.shadow = false;
     kit.explode = true;
     kit.explode_delay_ms = 0;
-    kit.SetCommandRunner(&runner);
     for (int n = 1; n <= kMessageCount; ++n) messages.Set(n, "MSG" + std::to_string(n));
     program.Name = "CHESS MASTER";
     program.StartFile = "CHESS.BAT";
@@ -102,7 +105,7 @@ class StartProgramTest : public ::testing::Test {
   }
 
   bool Start(const Text& directory = "\\GAMES", Byte drive = 4) {
-    return StartProgram(ui, dos, program, directory, drive);
+    return StartProgram(ui, launcher, program, directory, drive);
   }
   // The shell's state is as before the call.
   void ExpectShellAsBefore() {
@@ -119,6 +122,8 @@ class StartProgramTest : public ::testing::Test {
   Ui ui{kit, kDistinctScheme, messages, "hint"};
   FakeDos dos;
   FakeRunner runner{dos, kit};
+  // Not the shell's directory: the folder is handed on, not worked out.
+  Launcher launcher{dos, runner, "C:\\VEK"};
   ProgramEntry program;
   Window* backdrop = nullptr;
   Grid before;
@@ -144,8 +149,11 @@ TEST_F(StartProgramTest, RunsTheStartFileInTheTargetBehindTheRunScreen) {
 
   EXPECT_EQ(dos.searches, (std::vector<Text>{"D:\\GAMES\\*.*", "CHESS.BAT"}));
   EXPECT_EQ(dos.free_space_asked, std::vector<int>{4});
-  ASSERT_EQ(runner.command_lines, std::vector<Text>{"C:\\SHELL\\CHESS.BAT"});
+  ASSERT_EQ(runner.start_files, std::vector<Text>{"C:\\SHELL\\CHESS.BAT"});
   EXPECT_EQ(runner.directory_at_run, "D:\\GAMES");
+  EXPECT_EQ(runner.last.target, "D:\\GAMES");
+  EXPECT_EQ(runner.last.catalogue_folder, "C:\\VEK");
+  EXPECT_TRUE(runner.run_screen_given) << "the runner writes its own lines there";
   EXPECT_EQ(dos.changes, (std::vector<Text>{"D:\\GAMES", "C:\\SHELL"}));
 
   // The run screen: the console lines from the top-left corner, white on black.
@@ -196,7 +204,7 @@ TEST_F(StartProgramTest, EachRefusalShowsItsPairOverTheStartWindowAndChangesNoth
     EXPECT_EQ(box.RowText(6, 10, 14), "MSG" + std::to_string(c.first));
     EXPECT_EQ(box.RowText(7, 10, 14), "MSG" + std::to_string(c.second));
     EXPECT_EQ(box.RowText(12, 43, 54), "CHESS MASTER");  // the start window beneath
-    EXPECT_TRUE(runner.command_lines.empty());
+    EXPECT_TRUE(runner.start_files.empty());
     EXPECT_TRUE(terminal.keys.empty());
     ExpectShellAsBefore();
   }
@@ -272,10 +280,10 @@ TEST_F(StartProgramTest, EscAtTheQuestionEndsWithoutAWord) {
 
 TEST_F(StartProgramTest, AnyOtherKeyConfirms) {
   for (Key key : {keys::Char(keys::kEnter), keys::Char(' '), keys::Extended(keys::kF1), keys::Extended(keys::kUp)}) {
-    runner.command_lines.clear();
+    runner.start_files.clear();
     terminal.keys = {key, keys::Char('x')};
     EXPECT_TRUE(Start());
-    EXPECT_EQ(runner.command_lines.size(), 1u);
+    EXPECT_EQ(runner.start_files.size(), 1u);
     EXPECT_TRUE(terminal.keys.empty());
   }
 }
@@ -299,12 +307,12 @@ TEST_F(StartProgramTest, TheSpaceTestCountsIn64Bits) {
   for (const Case& c : cases) {
     program.SpaceNeeded = c.needed;
     dos.free_space[4] = c.free;
-    runner.command_lines.clear();
+    runner.start_files.clear();
     terminal.keys.clear();
     terminal.Press(keys::kEnter);
     terminal.Press('k');
     EXPECT_EQ(Start(), c.runs) << c.needed << " " << c.free;
-    EXPECT_EQ(runner.command_lines.size(), c.runs ? 1u : 0u) << c.needed << " " << c.free;
+    EXPECT_EQ(runner.start_files.size(), c.runs ? 1u : 0u) << c.needed << " " << c.free;
   }
 }
 
@@ -313,7 +321,7 @@ TEST_F(StartProgramTest, TargetPathsAndCommandLines) {
     Text shell;
     Text directory;
     Byte drive;
-    Text search, change, command_line;
+    Text search, change, start_file;
   };
   const Case cases[] = {
       {"C:\\SHELL", "", 4, "D:\\*.*", "D:", "C:\\SHELL\\CHESS.BAT"},  // the root is searched
@@ -326,12 +334,12 @@ TEST_F(StartProgramTest, TargetPathsAndCommandLines) {
     dos.current = c.shell;
     dos.find_results = {{c.search, kDosNoMoreFiles}, {"CHESS.BAT", kDosOk}};  // an empty directory passes
     dos.free_space = {{c.drive, 1 << 20}};
-    runner.command_lines.clear();
+    runner.start_files.clear();
     terminal.keys = {keys::Char(keys::kEnter), keys::Char('x')};
     EXPECT_TRUE(Start(c.directory, c.drive)) << c.directory;
     EXPECT_EQ(dos.searches.at(0), c.search);
     EXPECT_EQ(dos.changes, (std::vector<Text>{c.change, c.shell}));
-    EXPECT_EQ(runner.command_lines, std::vector<Text>{c.command_line});
+    EXPECT_EQ(runner.start_files, std::vector<Text>{c.start_file});
   }
 }
 
@@ -365,7 +373,7 @@ TEST_F(StartProgramTest, WindowsThatCannotBeMade) {
     else kit.FailShowsAfter(1);
     terminal.keys = {keys::Char(keys::kEnter), keys::Char('k')};
     EXPECT_FALSE(Start());
-    EXPECT_TRUE(runner.command_lines.empty());
+    EXPECT_TRUE(runner.start_files.empty());
     EXPECT_EQ(dos.changes, (std::vector<Text>{"D:\\GAMES", "C:\\SHELL"}));
     kit.FailWindowsAfter(-1);
     kit.FailShowsAfter(-1);
@@ -402,23 +410,23 @@ class StartProgramOnDisk : public StartProgramTest {
   }
   bool StartOnDisk(const Text& directory, Byte drive) {
     FakeRunner disk_runner{*host, kit};
-    kit.SetCommandRunner(&disk_runner);
     terminal.keys = {keys::Char(keys::kEnter), keys::Char('x')};
-    const bool result = StartProgram(ui, *host, program, directory, drive);
+    const bool result = StartProgram(ui, {*host, disk_runner, "C:\\shell"}, program, directory, drive);
     run_in = disk_runner.host_directory_at_run;
-    command_lines = disk_runner.command_lines;
-    kit.SetCommandRunner(&runner);
+    start_files = disk_runner.start_files;
+    target = disk_runner.last.target;
     return result;
   }
   fs::path saved_cwd_, tmp_, run_in;
-  std::vector<Text> command_lines;
+  std::vector<Text> start_files;
+  Text target;
   std::unique_ptr<Dos> host;
 };
 
 TEST_F(StartProgramOnDisk, RelativeAndEmptyTargetsUseTheDrivesOwnDirectory) {
   ASSERT_TRUE(StartOnDisk("\\games", 4));
   EXPECT_EQ(run_in, tmp_ / "d/Games");
-  EXPECT_EQ(command_lines, std::vector<Text>{"C:\\shell\\CHESS.BAT"});
+  EXPECT_EQ(start_files, std::vector<Text>{"C:\\shell\\CHESS.BAT"});
   EXPECT_EQ(host->CurrentDirectory(), "C:\\shell");
   EXPECT_EQ(fs::current_path(), tmp_ / "c/shell");
 
@@ -427,6 +435,7 @@ TEST_F(StartProgramOnDisk, RelativeAndEmptyTargetsUseTheDrivesOwnDirectory) {
   EXPECT_EQ(run_in, tmp_ / "d/Games");
   ASSERT_TRUE(StartOnDisk("SUB", 4));
   EXPECT_EQ(run_in, tmp_ / "d/Games/Sub");
+  EXPECT_EQ(target, "D:\\Games\\Sub") << "the runner is told the whole path";
   EXPECT_EQ(fs::current_path(), tmp_ / "c/shell");
 
   EXPECT_FALSE(StartOnDisk("\\NOPE", 4));
@@ -446,8 +455,8 @@ TEST_F(StartProgramOnDisk, TheShellComesBackToAFolderWhoseNameHoldsABackslash) {
                      warnings);
   StartOnDisk("\\games", 4);
   EXPECT_EQ(run_in, tmp_ / "d/Games");
-  ASSERT_EQ(command_lines, std::vector<Text>{"C:\\my\\shell\\CHESS.BAT"});
-  EXPECT_EQ(host->HostPath(command_lines[0]), (odd / "chess.bat").string()) << "the start file is found to run";
+  ASSERT_EQ(start_files, std::vector<Text>{"C:\\my\\shell\\CHESS.BAT"});
+  EXPECT_EQ(host->HostPath(start_files[0]), (odd / "chess.bat").string()) << "the start file is found to run";
   EXPECT_EQ(fs::current_path(), odd);
   EXPECT_EQ(host->CurrentDirectory(), "C:\\my\\shell");
   EXPECT_TRUE(host->OpenBytes("CHESS.BAT")) << "the shell's own files are found";

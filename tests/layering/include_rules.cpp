@@ -16,26 +16,27 @@ struct FolderRule {
 // app -> shell -> screens, launch, catalogue -> platform. Inside platform/ the
 // file services and the runner need no screen kit, the terminal no runner; the
 // tools reach no terminal back end.
-const std::array<FolderRule, 16>& Rules() {
-  static const std::array<FolderRule, 16> rules = {{
+const std::array<FolderRule, 17>& Rules() {
+  static const std::array<FolderRule, 17> rules = {{
       {"app", true, {"shell", "screens", "launch", "catalogue", "platform/kit", "platform/term", "platform/dos",
-                     "platform/run", "platform/ports", "platform/host", "platform/text", "platform/base",
+                     "platform/dosbox", "platform/run", "platform/ports", "platform/host", "platform/text", "platform/base",
                      "version.h"}},
       {"shell", true, {"screens", "launch", "catalogue", "platform/kit", "platform/dos", "platform/run",
                        "platform/ports", "platform/text", "platform/base"}},
-      {"launch", true, {"screens", "catalogue", "platform/kit", "platform/dos", "platform/run", "platform/ports",
-                        "platform/text", "platform/base"}},
+      {"launch", true, {"screens", "catalogue", "platform/kit", "platform/dos", "platform/ports", "platform/text",
+                        "platform/base"}},
       {"screens", true, {"catalogue", "platform/kit", "platform/text", "platform/base"}},
       {"catalogue", true, {"platform/kit", "platform/dos", "platform/text", "platform/base"}},
       {"tools/vekcheck", true, {"shell", "screens", "launch", "catalogue", "platform/kit",
-                                "platform/dos", "platform/run", "platform/ports", "platform/text",
+                                "platform/dos", "platform/dosbox", "platform/ports", "platform/text",
                                 "platform/base", "version.h"}},
       {"tools/vekconv", true, {"platform/dos", "platform/text", "platform/base", "version.h"}},
       {"platform/kit", false, {"platform/base"}},
       {"platform/term", false, {"platform/kit", "platform/host", "platform/text", "platform/base"}},
       {"platform/dos", false, {"platform/base"}},
-      {"platform/run", false, {"platform/dos", "platform/host", "platform/base"}},
-      {"platform/ports", false, {"platform/dos", "platform/run", "platform/host", "platform/base"}},
+      {"platform/dosbox", false, {"platform/dos", "platform/host", "platform/base"}},
+      {"platform/run", false, {"platform/dosbox", "platform/dos", "platform/host", "platform/base"}},
+      {"platform/ports", false, {"platform/dos", "platform/host", "platform/base"}},
       {"platform/host", false, {"platform/base"}},
       {"platform/text", false, {"platform/base"}},
       {"platform/base", false, {}},

@@ -15,7 +15,7 @@
 
 #include "platform/base/own_lines.h"
 #include "platform/run/run.h"
-#include "tests/run/fake_display.h"
+#include "tests/dosbox/fake_display.h"
 #include "tests/support/deadline.h"
 #include "tests/support/temporary_root.h"
 
@@ -94,7 +94,8 @@ class DosboxRunTest : public ::testing::Test {
     std::vector<std::string> warnings;
     dos_ = MakeHostDos(("D=" + d_.string()).c_str(), c_.string(), warnings);
     display_.variables["SDL_VIDEODRIVER"] = "dummy";
-    runner_ = MakeCommandRunner(*dos_, display_, dos_->CurrentDirectory());
+    catalogue_folder_ = dos_->CurrentDirectory();
+    runner_ = MakeProgramRunner(*dos_, display_);
   }
   void TearDown() override {
     for (const auto& [name, value] : saved_env_) {
@@ -125,6 +126,11 @@ class DosboxRunTest : public ::testing::Test {
     fs::permissions(path, fs::perms::owner_all);
   }
   fs::path Record() const { return base_ / "record"; }
+  // As the program start asks: the start file by its DOS path, the catalogue's
+  // folder, the directory made current.
+  int Run(const Text& start_file, RunScreen* run_screen = nullptr) {
+    return runner_->Run({start_file, catalogue_folder_, dos_->CurrentDirectory()}, run_screen);
+  }
 
   // As the program start leaves it: the target D:\<target> current, the shell's
   // folder C:\ saved in the command line.
@@ -134,14 +140,15 @@ class DosboxRunTest : public ::testing::Test {
   fs::path saved_cwd_, base_, c_, d_;
   FakeDisplay display_;
   std::unique_ptr<Dos> dos_;
-  std::unique_ptr<CommandRunner> runner_;
+  std::unique_ptr<ProgramRunner> runner_;
+  Text catalogue_folder_;
   test_support::Deadline deadline_{std::chrono::seconds(10), "the test's runs to end", test_support::EndChildren};
 };
 
 TEST_F(DosboxRunTest, DosboxGetsOnlyItsConfigurationWithADriveLinkPerDriveAndRunsInTheTarget) {
   EnterTarget("WORK");
   CapturedOutput output(base_ / "output");
-  EXPECT_EQ(runner_->Run("C:\\start.com"), 0);
+  EXPECT_EQ(Run("C:\\start.com"), 0);
   EXPECT_EQ(output.Stop(), std::string(kDosboxCanBeEnded) + "\n")
       << "DOSBox's console log reached the terminal, or the way to end it was not shown";
 
@@ -169,7 +176,7 @@ TEST_F(DosboxRunTest, WhereNoOneCouldSeeDosboxNothingStartsAndTheLineSaysWhy) {
   std::ofstream(c_ / "DOSBOX.DBX") << "[cpu]\ncycles=3000 oops\nnot a line\n";
   EnterTarget("WORK");
   CapturedOutput output(base_ / "output");
-  EXPECT_NE(runner_->Run("C:\\START.COM"), 0);
+  EXPECT_NE(Run("C:\\START.COM"), 0);
   EXPECT_EQ(output.Stop(), std::string(kNoDisplayForDosbox) + "\n") << "one line, and no file read for a run not made";
   EXPECT_FALSE(fs::exists(Record()));
   EXPECT_TRUE(IsEmptyFolder(base_ / "tmp"));
@@ -184,9 +191,8 @@ TEST_F(DosboxRunTest, GivenTheRunScreenTheLineGoesThereByItsNumber) {
     void WriteLine(int own_line) override { written.push_back(own_line); }
     std::vector<int> written;
   } lines;
-  runner_->SetRunScreen(&lines);
   CapturedOutput output(base_ / "output");
-  EXPECT_NE(runner_->Run("C:\\START.COM"), 0);
+  EXPECT_NE(Run("C:\\START.COM", &lines), 0);
   EXPECT_EQ(output.Stop(), "");
   EXPECT_EQ(lines.written, std::vector<int>{kNoDisplayLine});
   EXPECT_FALSE(fs::exists(Record()));
@@ -196,7 +202,7 @@ TEST_F(DosboxRunTest, WhereTheDisplayNamedDoesNotAnswerNothingStartsAndTheLineSa
   display_.variables = {{"DISPLAY", ":64"}};
   EnterTarget("WORK");
   CapturedOutput output(base_ / "output");
-  EXPECT_NE(runner_->Run("C:\\START.COM"), 0);
+  EXPECT_NE(Run("C:\\START.COM"), 0);
   EXPECT_EQ(output.Stop(), std::string(kDisplayDoesNotAnswer) + "\n");
   EXPECT_FALSE(fs::exists(Record()));
   EXPECT_TRUE(IsEmptyFolder(base_ / "tmp"));
@@ -210,7 +216,7 @@ TEST_F(DosboxRunTest, TheCataloguesSettingsReachDosboxAndABrokenFileIsLeftOutWit
   std::ofstream(c_ / "OTHER.DBX") << "[cpu]\ncycles 3000\n";
   std::ofstream(c_ / "OTHER.COM") << "not run";
   EnterTarget("WORK");
-  ASSERT_EQ(runner_->Run("C:\\START.COM"), 0);
+  ASSERT_EQ(Run("C:\\START.COM"), 0);
   const std::string configuration = Read(base_ / "record.conf");
   const std::size_t mounts_end = configuration.find("/D > NUL\n");
   ASSERT_NE(mounts_end, std::string::npos) << configuration;
@@ -219,7 +225,7 @@ TEST_F(DosboxRunTest, TheCataloguesSettingsReachDosboxAndABrokenFileIsLeftOutWit
             "echo COLLECTION\necho PROGRAM\nD:\ncd \\WORK\nC:\\START.COM\nexit\n");
 
   CapturedOutput output(base_ / "output");
-  ASSERT_EQ(runner_->Run("C:\\OTHER.COM"), 0);
+  ASSERT_EQ(Run("C:\\OTHER.COM"), 0);
   EXPECT_EQ(output.Stop(), "vekshell: C:\\OTHER.DBX line 2 is no section, setting or comment: not used\n" +
                                std::string(kDosboxCanBeEnded) + "\n");
   EXPECT_NE(Read(base_ / "record.conf").find("[cpu]\ncycles=max\n[autoexec]\n"), std::string::npos)
@@ -230,7 +236,7 @@ TEST_F(DosboxRunTest, TheCataloguesSettingsReachDosboxAndABrokenFileIsLeftOutWit
 TEST_F(DosboxRunTest, ATargetDosboxCannotBeToldStartsNothing) {
   EnterTarget("my work");
   CapturedOutput output(base_ / "output");
-  EXPECT_NE(runner_->Run("C:\\START.COM"), 0);
+  EXPECT_NE(Run("C:\\START.COM"), 0);
   EXPECT_NE(output.Stop().find("vekshell: DOSBox: D:\\my work cannot be named in DOSBox"), std::string::npos)
       << Read(base_ / "output");
   EXPECT_FALSE(fs::exists(Record()));
@@ -243,7 +249,7 @@ TEST_F(DosboxRunTest, AWarningShowsControlBytesEscaped) {
   fs::create_directories(d_ / "my\x9Bwork");
   EnterTarget("my\x9Bwork");
   CapturedOutput output(base_ / "output");
-  EXPECT_NE(runner_->Run("C:\\START.COM"), 0);
+  EXPECT_NE(Run("C:\\START.COM"), 0);
   const std::string said = output.Stop();
   EXPECT_NE(said.find("D:\\my\\x9bwork cannot be named in DOSBox"), std::string::npos) << said;
   EXPECT_EQ(said.find('\x9B'), std::string::npos) << said;
@@ -260,7 +266,7 @@ TEST_F(DosboxRunTest, DosboxIsTakenFromThePathUnlessVekshellDosboxNamesIt) {
       unsetenv("VEKSHELL_DOSBOX");
     }
     fs::remove(Record());
-    EXPECT_EQ(runner_->Run("C:\\START.EXE"), 0) << (dosbox ? dosbox : "unset");
+    EXPECT_EQ(Run("C:\\START.EXE"), 0) << (dosbox ? dosbox : "unset");
     EXPECT_EQ(Read(Record()).substr(0, 8), "2\n-conf\n") << (dosbox ? dosbox : "unset");
   }
 }
@@ -270,7 +276,7 @@ TEST_F(DosboxRunTest, ADosboxThatCannotStartGivesNonZeroAndLeavesNothingBehind) 
   for (const std::string& dosbox : {(base_ / "no-such-dosbox").string(), std::string("no-such-dosbox-on-the-path"),
                                     (base_ / "tmp").string()}) {
     setenv("VEKSHELL_DOSBOX", dosbox.c_str(), 1);
-    EXPECT_NE(runner_->Run("C:\\START.COM"), 0) << dosbox;
+    EXPECT_NE(Run("C:\\START.COM"), 0) << dosbox;
     EXPECT_TRUE(IsEmptyFolder(base_ / "tmp")) << dosbox;
   }
 }
@@ -281,7 +287,7 @@ TEST_F(DosboxRunTest, WithComspecSetADosStartFileGoesToComspec) {
   fs::permissions(comspec, fs::perms::owner_all);
   setenv("COMSPEC", comspec.c_str(), 1);
   EnterTarget("WORK");
-  EXPECT_EQ(runner_->Run("C:\\START.COM"), 0);
+  EXPECT_EQ(Run("C:\\START.COM"), 0);
   EXPECT_EQ(Read(base_ / "comspec-record"), "/C\nC:\\START.COM\n");
   EXPECT_FALSE(fs::exists(Record()));
 }

@@ -29,18 +29,18 @@ std::string Hex(vek::Byte value) {
 }
 
 // Stands in for the command interpreter: prints a line as a child would.
-class EchoRunner : public vek::CommandRunner {
+class EchoRunner : public vek::ProgramRunner {
  public:
-  int Run(const vek::Text& command_line) override {
-    std::string line = "child ran: " + command_line + "\n";
+  int Run(const vek::RunRequest& request, vek::RunScreen*) override {
+    std::string line = "child ran: " + request.start_file + "\n";
     return write(1, line.data(), line.size()) == static_cast<ssize_t>(line.size()) ? 0 : 1;
   }
 };
 
 // Starts /bin/sh as a child that reads a line from the terminal, and waits for it.
-class ShellRunner : public vek::CommandRunner {
+class ShellRunner : public vek::ProgramRunner {
  public:
-  int Run(const vek::Text&) override {
+  int Run(const vek::RunRequest&, vek::RunScreen*) override {
     const char* argv[] = {"/bin/sh", "-c", "echo child waits; read line; echo \"child got $line\"", nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return 1;
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   vek::Kit kit(*terminal, clock);
   EchoRunner echo_runner;
   ShellRunner shell_runner;
-  kit.SetCommandRunner(mode == "child" ? static_cast<vek::CommandRunner*>(&shell_runner) : &echo_runner);
+  vek::ProgramRunner& runner = mode == "child" ? static_cast<vek::ProgramRunner&>(shell_runner) : echo_runner;
 
   vek::Window* window = OpenDemoWindow(kit);
   kit.WriteAt("Press a key", 2, 3, 0x1F);
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   }
   if (mode == "run" || mode == "child") {
     kit.ConsoleWriteLine("before the run \x84");
-    kit.RunCommand("demo.bat");
+    runner.Run({"demo.bat", "", ""}, &kit.HandOverTerminal());
     kit.ConsoleWrite("press a key\n");
     vek::Byte code = kit.ReadKey();
     vek::Byte scan = code == 0 ? kit.ReadKey() : 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/run/dosbox_files.h"
-#include "platform/run/dosbox_startup.h"
+#include "platform/dosbox/dosbox_files.h"
+#include "platform/dosbox/dosbox_startup.h"
 #include "tools/vekcheck/shown_text.h"
 
 namespace vek {

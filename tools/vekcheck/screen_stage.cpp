@@ -55,11 +55,11 @@ class StagePorts : public PortServices {
   const StageAnswers& answers_;
 };
 
-class StageRunner : public CommandRunner {
+class StageRunner : public ProgramRunner {
  public:
   explicit StageRunner(const StageAnswers& answers) : answers_(answers) {}
-  int Run(const Text&) override {
-    if (RunScreen* screen = RunScreenGiven()) {
+  int Run(const RunRequest&, RunScreen* screen) override {
+    if (screen != nullptr) {
       for (int line : answers_.run_lines) screen->WriteLine(line);
     }
     return answers_.command_result;
@@ -180,10 +180,9 @@ StageStop RunShellOnStage(FileSource& catalogue_folder, const std::vector<Key>& 
   TestClock clock;
   Kit kit(terminal, clock);
   StageRunner runner(answers);
-  kit.SetCommandRunner(&runner);
   StageDos dos(catalogue_folder, answers);
   StagePorts ports(answers);
-  HostShellServices host(dos, ports);
+  HostShellServices host(dos, ports, runner);
   StageServices parts(host, dos, answers, stop, tables);
   Shell shell(kit, parts);
   try {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/run/display_probe.h"
+#include "platform/dosbox/display_probe.h"
 
 namespace vek {
 

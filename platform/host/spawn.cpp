@@ -1,4 +1,4 @@
-#include "platform/run/spawn.h"
+#include "platform/host/spawn.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "platform/run/started_processes.h"
+#include "platform/host/started_processes.h"
 
 namespace vek {
 namespace {

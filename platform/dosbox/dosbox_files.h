@@ -9,7 +9,7 @@
 
 #include "platform/base/types.h"
 #include "platform/dos/dos.h"
-#include "platform/run/dosbox_settings.h"
+#include "platform/dosbox/dosbox_settings.h"
 
 namespace vek {
 
@@ -36,9 +36,9 @@ Text InDosFolder(const Text& folder, const Text& name);
 // read, is too large or is no such configuration.
 DosboxFile ReadDosboxFile(Dos& dos, const Text& dos_path);
 
-// The collection's settings, then the program's over them, for the start file the
-// command line names. Each file left out adds a warning naming it (and its line).
-DosboxSettings CatalogueDosboxSettings(Dos& dos, const Text& catalogue_folder, const Text& command_line,
+// The collection's settings, then the program's over them, for the start file (a
+// DOS path). Each file left out adds a warning naming it (and its line).
+DosboxSettings CatalogueDosboxSettings(Dos& dos, const Text& catalogue_folder, const Text& start_file,
                                        std::vector<std::string>& warnings);
 
 }  // namespace vek

@@ -1,4 +1,4 @@
-#include "platform/run/dosbox_run.h"
+#include "platform/dosbox/dosbox_run.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -12,10 +12,10 @@
 #include "platform/base/diagnostic.h"
 #include "platform/base/own_lines.h"
 #include "platform/dos/host_paths.h"
-#include "platform/run/dosbox_files.h"
-#include "platform/run/dosbox_startup.h"
-#include "platform/run/private_folders.h"
-#include "platform/run/spawn.h"
+#include "platform/dosbox/dosbox_files.h"
+#include "platform/dosbox/dosbox_startup.h"
+#include "platform/dosbox/private_folders.h"
+#include "platform/host/spawn.h"
 
 namespace vek {
 namespace {
@@ -123,14 +123,14 @@ void WriteRunScreenLine(RunScreen* run_screen, int own_line) {
 
 }  // namespace
 
-int RunInDosbox(Dos& dos, const DisplayProbe& display, const Text& catalogue_folder, const Text& command_line,
-                RunScreen* run_screen) {
+int RunInDosbox(Dos& dos, const DisplayProbe& display, const RunRequest& run_request, RunScreen* run_screen) {
   if (const int unseen = WhyDosboxCannotBeSeen(display); unseen != 0) {
     WriteRunScreenLine(run_screen, unseen);
     return ENXIO;
   }
   std::vector<std::string> file_warnings;
-  const DosboxSettings settings = CatalogueDosboxSettings(dos, catalogue_folder, command_line, file_warnings);
+  const DosboxSettings settings =
+      CatalogueDosboxSettings(dos, run_request.catalogue_folder, run_request.start_file, file_warnings);
   for (const std::string& warning : file_warnings) Warn(warning);
 
   PrivateFolder folder;
@@ -139,7 +139,7 @@ int RunInDosbox(Dos& dos, const DisplayProbe& display, const Text& catalogue_fol
     return folder.Error();
   }
   const DosboxStartup startup =
-      MakeDosboxStartup(LinkDrives(dos, folder.Path()), dos.CurrentDrive(), command_line, settings);
+      MakeDosboxStartup(LinkDrives(dos, folder.Path()), dos.CurrentDrive(), run_request.start_file, settings);
   for (const std::string& warning : startup.warnings) Warn(warning);
   if (!startup.ready) return EINVAL;
 

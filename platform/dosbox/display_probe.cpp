@@ -1,4 +1,4 @@
-#include "platform/run/display_probe.h"
+#include "platform/dosbox/display_probe.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

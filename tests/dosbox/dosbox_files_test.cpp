@@ -1,7 +1,7 @@
 // The catalogue's DOSBox files as the runner finds and reads them, over a host
 // folder as drive C:.
 
-#include "platform/run/dosbox_files.h"
+#include "platform/dosbox/dosbox_files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -39,9 +39,8 @@ void EndLeftovers() noexcept;
 // restored.
 void EndAll() noexcept;
 
-// Makes a signal that ends the shell end the groups (EndAll) and remove the private
-// folder of a DOSBox run (private_folders.h), through the process-wide exit actions.
-// Registering again changes nothing.
+// Makes a signal that ends the shell end the groups (EndAll), through the
+// process-wide exit actions. Registering again changes nothing.
 void RegisterExitActions() noexcept;
 
 // Keeps the signals that end the shell waiting while a process is started and

@@ -1,4 +1,4 @@
-#include "platform/run/dosbox_settings.h"
+#include "platform/dosbox/dosbox_settings.h"
 
 #include <gtest/gtest.h>
 

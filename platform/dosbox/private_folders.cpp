@@ -1,9 +1,11 @@
-#include "platform/run/private_folders.h"
+#include "platform/dosbox/private_folders.h"
 
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstring>
+
+#include "platform/host/exit_actions.h"
 
 namespace vek::private_folders {
 namespace {
@@ -33,6 +35,7 @@ bool Join(const char* folder, const char* name, char* out, std::size_t room) {
 }  // namespace
 
 void Remember(const std::string& folder) noexcept {
+  exit_actions::Add(exit_actions::Stage::kRemoveFiles, RemoveAll);
   if (is_kept != 0 || folder.size() >= kRoom) return;
   std::memcpy(kept, folder.c_str(), folder.size() + 1);
   is_kept = 1;

@@ -1,4 +1,4 @@
-#include "platform/run/dosbox_startup.h"
+#include "platform/dosbox/dosbox_startup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/run/started_processes.h"
+#include "platform/host/started_processes.h"
 
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -10,8 +10,7 @@
 #include <initializer_list>
 
 #include "platform/host/exit_actions.h"
-#include "platform/run/private_folders.h"
-#include "platform/run/process_table.h"
+#include "platform/host/process_table.h"
 
 namespace vek::started_processes {
 namespace {
@@ -178,9 +177,6 @@ void EndAll() noexcept {
 
 void RegisterExitActions() noexcept {
   exit_actions::Add(exit_actions::Stage::kEndProcesses, EndAll);
-  // Only after the processes: until DOSBox has ended, its drives are mounted
-  // through the folder.
-  exit_actions::Add(exit_actions::Stage::kRemoveFiles, private_folders::RemoveAll);
 }
 
 EndSignalsHeld::EndSignalsHeld() {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "platform/base/types.h"
-#include "platform/run/dosbox_settings.h"
+#include "platform/dosbox/dosbox_settings.h"
 
 namespace vek {
 
 // A start file that runs in DOSBox: its name ends in .COM, .EXE or .BAT (any case).
-bool IsDosStartFile(const Text& command_line);
+bool IsDosStartFile(const Text& start_file);
 
 // An absolute host path that DOSBox takes as one word: letters, digits, "_", "-",
 // "." and "/" alone, no "." or ".." among its names, short enough for MOUNT.

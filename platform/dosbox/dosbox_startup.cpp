@@ -1,4 +1,4 @@
-#include "platform/run/dosbox_startup.h"
+#include "platform/dosbox/dosbox_startup.h"
 
 #include <algorithm>
 #include <optional>
@@ -107,9 +107,9 @@ bool IsSafeMountFolder(const std::string& folder) {
   return names.find("/./") == std::string::npos && names.find("/../") == std::string::npos;
 }
 
-bool IsDosStartFile(const Text& command_line) {
-  return EndsWithIgnoringCase(command_line, ".COM") || EndsWithIgnoringCase(command_line, ".EXE") ||
-         EndsWithIgnoringCase(command_line, ".BAT");
+bool IsDosStartFile(const Text& start_file) {
+  return EndsWithIgnoringCase(start_file, ".COM") || EndsWithIgnoringCase(start_file, ".EXE") ||
+         EndsWithIgnoringCase(start_file, ".BAT");
 }
 
 DosboxStartup MakeDosboxStartup(const std::vector<DosboxDrive>& drives, int current_drive, const Text& command_line,

@@ -1,4 +1,4 @@
-#include "platform/run/dosbox_files.h"
+#include "platform/dosbox/dosbox_files.h"
 
 #include <optional>
 
@@ -67,10 +67,10 @@ DosboxFile ReadDosboxFile(Dos& dos, const Text& dos_path) {
   return file;
 }
 
-DosboxSettings CatalogueDosboxSettings(Dos& dos, const Text& catalogue_folder, const Text& command_line,
+DosboxSettings CatalogueDosboxSettings(Dos& dos, const Text& catalogue_folder, const Text& start_file,
                                        std::vector<std::string>& warnings) {
   const Text collection = InDosFolder(catalogue_folder, kCollectionDosboxFile);
-  const Text program = ProgramDosboxFile(command_line);
+  const Text program = ProgramDosboxFile(start_file);
   std::vector<Text> paths = {collection};
   // DOSBOX.COM in the catalogue's folder has the collection's file as its own.
   const auto collection_identity = dos.IdentityOf(collection);

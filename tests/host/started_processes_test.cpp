@@ -1,6 +1,6 @@
 // Ending a process group the shell started: politely first, by force when needed,
 // a stopped group included, and the leader reaped.
-#include "platform/run/started_processes.h"
+#include "platform/host/started_processes.h"
 
 #include <fcntl.h>
 #include <signal.h>

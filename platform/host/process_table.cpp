@@ -1,4 +1,4 @@
-#include "platform/run/process_table.h"
+#include "platform/host/process_table.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/run/display_probe.h"
+#include "platform/dosbox/display_probe.h"
 
 #include "platform/base/own_lines.h"
 
@@ -16,7 +16,7 @@
 #include <ostream>
 #include <string>
 
-#include "tests/run/fake_display.h"
+#include "tests/dosbox/fake_display.h"
 
 namespace vek {
 
