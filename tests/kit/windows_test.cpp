@@ -109,7 +109,14 @@ TEST_F(KitTest, HideRestoresExactlyWhatLayBeneathStackedWindows) {
 
 TEST_F(KitTest, SavedWindowShowsItsContentsAgain) {
   Window* w = nullptr;
-  ASSERT_TRUE(kit.OpenWindow(w, 2, 2, 20, 6, true, true, true, 0x1F, 0x1F, 0x1F, "t"));
+  ASSERT_TRUE(kit.OpenWindow(w, {.left = 2,
+                                 .top = 2,
+                                 .right = 20,
+                                 .bottom = 6,
+                                 .window_attr = 0x1F,
+                                 .frame_attr = 0x1F,
+                                 .header_attr = 0x1F,
+                                 .header = "t"}));
   ASSERT_TRUE(kit.ShowWindow(w));
   kit.WriteAt("kept", 1, 1, 0x1F);
   ASSERT_EQ(kit.HideTopWindow(), w);
@@ -198,11 +205,15 @@ TEST_F(KitTest, RaiseWindowBringsALowerWindowToTheTop) {
 
 TEST_F(KitTest, WindowCreationFailures) {
   Window* w = nullptr;
-  EXPECT_FALSE(kit.OpenWindow(w, 10, 5, 9, 8, true, true, true, 0, 0, 0, ""));
-  EXPECT_FALSE(kit.OpenWindow(w, 81, 5, 90, 8, true, true, true, 0, 0, 0, ""));
+  EXPECT_FALSE(kit.OpenWindow(
+      w, {.left = 10, .top = 5, .right = 9, .bottom = 8, .window_attr = 0, .frame_attr = 0, .header_attr = 0}));
+  EXPECT_FALSE(kit.OpenWindow(
+      w, {.left = 81, .top = 5, .right = 90, .bottom = 8, .window_attr = 0, .frame_attr = 0, .header_attr = 0}));
   kit.FailWindowsAfter(1);
-  EXPECT_TRUE(kit.OpenWindow(w, 1, 1, 5, 5, true, true, true, 0, 0, 0, ""));
-  EXPECT_FALSE(kit.OpenWindow(w, 1, 1, 5, 5, true, true, true, 0, 0, 0, ""));
+  EXPECT_TRUE(kit.OpenWindow(
+      w, {.left = 1, .top = 1, .right = 5, .bottom = 5, .window_attr = 0, .frame_attr = 0, .header_attr = 0}));
+  EXPECT_FALSE(kit.OpenWindow(
+      w, {.left = 1, .top = 1, .right = 5, .bottom = 5, .window_attr = 0, .frame_attr = 0, .header_attr = 0}));
   kit.FailWindowsAfter(-1);
   kit.FailShowsAfter(0);
   EXPECT_FALSE(kit.ShowWindow(w));
@@ -233,7 +244,14 @@ TEST_F(KitTest, WithoutMotionAnExplodingWindowOpensAndClosesAtOnce) {
       for (int column = 1; column <= kScreenColumns; ++column)
         moving.FillAt(1, before.At(row, column).ch, row, column, before.At(row, column).attr);
     Window* w = nullptr;
-    ASSERT_TRUE(moving.OpenWindow(w, 10, 5, 30, 12, true, true, true, 0x1F, 0x1E, 0x4F, "t"));
+    ASSERT_TRUE(moving.OpenWindow(w, {.left = 10,
+                                      .top = 5,
+                                      .right = 30,
+                                      .bottom = 12,
+                                      .window_attr = 0x1F,
+                                      .frame_attr = 0x1E,
+                                      .header_attr = 0x4F,
+                                      .header = "t"}));
     ASSERT_TRUE(moving.ShowWindow(w));
     ASSERT_FALSE(other_clock.pauses.empty());
     exploded = moving.Screen();
