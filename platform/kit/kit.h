@@ -240,7 +240,7 @@ class Kit {
   void CaptureContents(Window& window);
   void ExplodeSteps(const Window& window, bool growing);
   bool Show(Window& window, bool animate);
-  void Close(Window* window);  // for ShownWindow
+  void Close(Window* window, long long serial);  // for ShownWindow
   Window* Hide(bool animate, bool keep_contents);
   void ResumeIfSuspended();
   static bool Allow(int& remaining);
@@ -262,6 +262,7 @@ class Kit {
   Interior current_;
   std::list<std::unique_ptr<Window>> windows_;  // every window made and not freed
   std::vector<Window*> stack_;                  // shown windows, bottom first
+  long long windows_made_ = 0;
   int opens_before_failure_ = -1;
   int shows_before_failure_ = -1;
   bool suspended_ = false;
@@ -298,9 +299,11 @@ class ShownWindow {
 
  private:
   friend class Kit;
-  ShownWindow(Kit& kit, Window* window) : kit_(&kit), window_(window), exceptions_(std::uncaught_exceptions()) {}
+  ShownWindow(Kit& kit, Window* window, long long serial)
+      : kit_(&kit), window_(window), serial_(serial), exceptions_(std::uncaught_exceptions()) {}
   Kit* kit_ = nullptr;
   Window* window_ = nullptr;
+  long long serial_ = 0;  // tells the window from a later one made in its freed place
   int exceptions_ = 0;  // in flight when it was made
 };
 

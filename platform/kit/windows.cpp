@@ -45,6 +45,7 @@ bool Kit::OpenWindow(Window*& window, const WindowDescription& d) {
                      d.bottom + 1 <= kScreenRows;
   made->explode = explode && d.explode;
   made->explode_delay_ms = explode_delay_ms;
+  made->serial = ++windows_made_;
   window = made.get();
   windows_.push_back(std::move(made));
   return true;
@@ -57,7 +58,7 @@ ShownWindow Kit::OpenShown(const WindowDescription& description) {
     FreeWindow(window);
     return ShownWindow();
   }
-  return ShownWindow(*this, window);
+  return ShownWindow(*this, window, window->serial);
 }
 
 void Kit::CloseTopWindow() {
@@ -67,9 +68,10 @@ void Kit::CloseTopWindow() {
 
 // A window another call has freed meanwhile is not touched; one that is shown but
 // no longer on top stays, as FreeWindow leaves it.
-void Kit::Close(Window* window) {
-  const bool owned = std::any_of(windows_.begin(), windows_.end(),
-                                 [window](const std::unique_ptr<Window>& w) { return w.get() == window; });
+void Kit::Close(Window* window, long long serial) {
+  const bool owned = std::any_of(windows_.begin(), windows_.end(), [window, serial](const std::unique_ptr<Window>& w) {
+    return w.get() == window && w->serial == serial;
+  });
   if (!owned) return;
   if (window->shown) {
     if (stack_.back() != window) return;
@@ -84,7 +86,7 @@ ShownWindow::~ShownWindow() {
 }
 
 ShownWindow::ShownWindow(ShownWindow&& other) noexcept
-    : kit_(other.kit_), window_(other.window_), exceptions_(other.exceptions_) {
+    : kit_(other.kit_), window_(other.window_), serial_(other.serial_), exceptions_(other.exceptions_) {
   other.window_ = nullptr;
 }
 
@@ -93,6 +95,7 @@ ShownWindow& ShownWindow::operator=(ShownWindow&& other) noexcept {
     Close();
     kit_ = other.kit_;
     window_ = other.window_;
+    serial_ = other.serial_;
     exceptions_ = other.exceptions_;
     other.window_ = nullptr;
   }
@@ -103,7 +106,7 @@ void ShownWindow::Close() {
   if (window_ == nullptr) return;
   Window* window = window_;
   window_ = nullptr;
-  kit_->Close(window);
+  kit_->Close(window, serial_);
 }
 
 void Kit::FreeWindow(Window*& window) {

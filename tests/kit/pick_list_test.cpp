@@ -157,6 +157,58 @@ TEST_F(PickTest, EmptyListAnswersOnlyEscAndF1) {
   EXPECT_EQ(Pick(choice), kPickEscape);
 }
 
+// Told to, the list ends on a key it has no use for and hands it back; the keys it
+// uses (moving, picking, a click, the wheel) it keeps answering itself.
+TEST_F(PickTest, KeysTheListDoesNotUseEndItWhenSoSet) {
+  struct Case {
+    const char* what;
+    LetterSelection letters;
+    std::vector<Key> keys;
+    int command, choice;
+    Key key;
+  };
+  const Key enter = keys::Char(keys::kEnter);
+  const Case kCases[] = {
+      {"a letter, letters off", LetterSelection::kOff, {keys::Char('x')}, kPickOtherKey, 2, keys::Char('x')},
+      {"a letter no item starts with", LetterSelection::kPickAtOnce, {keys::Char('z')}, kPickOtherKey, 2,
+       keys::Char('z')},
+      {"a function key", LetterSelection::kOff, {keys::Extended(keys::kF10)}, kPickOtherKey, 2,
+       keys::Extended(keys::kF10)},
+      {"Tab", LetterSelection::kOff, {keys::Char(keys::kTab)}, kPickOtherKey, 2, keys::Char(keys::kTab)},
+      {"Shift+Tab after a move", LetterSelection::kOff, {keys::Extended(keys::kDown), keys::Extended(keys::kBackTab)},
+       kPickOtherKey, 3, keys::Extended(keys::kBackTab)},
+      {"a matching letter still picks", LetterSelection::kPickAtOnce, {keys::Char('d')}, kPickSelect, 5,
+       keys::Char('d')},
+      {"moves and Enter", LetterSelection::kOff, {keys::Extended(keys::kEnd), keys::Extended(keys::kUp), enter},
+       kPickSelect, 4, enter},
+      {"the wheel moves", LetterSelection::kOff, {keys::Extended(keys::kWheelDown), enter}, kPickSelect, 3, enter},
+      {"a click beside the list is passed over", LetterSelection::kOff,
+       {keys::Click(5, 30), keys::Char(keys::kEsc)}, kPickEscape, 2, keys::Char(keys::kEsc)},
+      {"a click on an item picks it, where it was", LetterSelection::kOff, {keys::Click(5, 12)}, kPickSelect, 1,
+       keys::Click(5, 12)},
+      {"F1 is still help", LetterSelection::kOff, {keys::Extended(keys::kF1)}, kPickHelp, 2,
+       keys::Extended(keys::kF1)},
+  };
+  settings.other_keys = OtherKeys::kEndPick;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    settings.letter_selection = c.letters;
+    terminal.keys.assign(c.keys.begin(), c.keys.end());
+    int choice = 2;
+    EXPECT_EQ(Pick(choice), c.command);
+    EXPECT_EQ(choice, c.choice);
+    EXPECT_EQ(end.key, c.key);
+    EXPECT_TRUE(terminal.keys.empty()) << "no key read past the one that ended it";
+    Close();
+  }
+  // An empty list has no use for moving keys either.
+  items.clear();
+  terminal.keys = {keys::Extended(keys::kDown)};
+  int choice = 1;
+  EXPECT_EQ(Pick(choice), kPickOtherKey);
+  EXPECT_EQ(end.key, keys::Extended(keys::kDown));
+}
+
 TEST_F(PickTest, FillPickListOnlyDraws) {
   Window* w = Open(10, 5, 19, 9, false);
   kit.FillPickList(w, item_text, 5, kColours, settings, 2, 1);
