@@ -29,10 +29,7 @@ class KitTest : public ::testing::Test {
     EXPECT_TRUE(kit.ShowWindow(w));
     return w;
   }
-  void Close() {
-    Window* w = kit.HideTopWindow();
-    kit.FreeWindow(w);
-  }
+  void Close() { kit.CloseTopWindow(); }
   // A screen with a distinct character and attribute in every cell, so that any
   // cell restored wrongly shows.
   void PaintPattern() {
