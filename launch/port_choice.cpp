@@ -47,14 +47,7 @@ bool ChoosePort(Ui& ui, Byte& PortChoice) {
   const MessageTable& m = ui.messages;
   const ColourScheme& c = ui.colours;
 
-  const ShownWindow window = kit.OpenShown({.left = kPortWindowLeft,
-                                            .top = 4,
-                                            .right = PortWindowRight(m),
-                                            .bottom = 24,
-                                            .window_attr = c.DialogText,
-                                            .frame_attr = c.DialogFrame,
-                                            .header_attr = c.DialogHeader,
-                                            .header = ui.dialog_hint});
+  const ShownWindow window = kit.OpenShown(c.DialogWindow(kPortWindowLeft, 4, PortWindowRight(m), 24, ui.dialog_hint));
   if (!window) return false;
   WritePortTexts(ui, PortChoice);
 

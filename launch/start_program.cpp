@@ -121,14 +121,8 @@ bool StartConfirmed(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& t
 
 bool StartProgram(Ui& ui, Dos& dos, const ProgramEntry& program, const Text& TargetDirectory, Byte TargetDrive) {
   const ColourScheme& c = ui.colours;
-  const ShownWindow window = ui.kit.OpenShown({.left = kStartLeft,
-                                               .top = kStartTop,
-                                               .right = kStartRight,
-                                               .bottom = kStartBottom,
-                                               .window_attr = c.DialogText,
-                                               .frame_attr = c.DialogFrame,
-                                               .header_attr = c.DialogHeader,
-                                               .header = ui.messages(121)});
+  const ShownWindow window =
+      ui.kit.OpenShown(c.DialogWindow(kStartLeft, kStartTop, kStartRight, kStartBottom, ui.messages(121)));
   if (!window) return false;
   const Text target_path = TargetPath(TargetDirectory, TargetDrive);
   DrawStartWindow(ui, program, target_path);

@@ -58,14 +58,8 @@ bool AskInWindow(Ui& ui, const ProgramEntry& program, Text& TargetDirectory, Byt
 
 bool AskTargetDirectory(Ui& ui, const ProgramEntry& program, Text& TargetDirectory, Byte& TargetDrive) {
   const ColourScheme& c = ui.colours;
-  const ShownWindow window = ui.kit.OpenShown({.left = kDialogLeft,
-                                               .top = kDialogTop,
-                                               .right = kDialogRight,
-                                               .bottom = kDialogBottom,
-                                               .window_attr = c.DialogText,
-                                               .frame_attr = c.DialogFrame,
-                                               .header_attr = c.DialogHeader,
-                                               .header = ui.messages(122)});
+  const ShownWindow window =
+      ui.kit.OpenShown(c.DialogWindow(kDialogLeft, kDialogTop, kDialogRight, kDialogBottom, ui.messages(122)));
   return window && AskInWindow(ui, program, TargetDirectory, TargetDrive);
 }
 

@@ -39,14 +39,8 @@ int MessageBoxTextRoom(const Text& first, const Text& second) {
 bool ShowMessageBox(Ui& ui, const Text& first, const Text& second) {
   const ColourScheme& c = ui.colours;
   const int right = MessageBoxRight(first, second);
-  const ShownWindow box = ui.kit.OpenShown({.left = kBoxLeft,
-                                            .top = kBoxTop,
-                                            .right = right,
-                                            .bottom = kBoxBottom,
-                                            .window_attr = c.AlertText,
-                                            .frame_attr = c.AlertFrame,
-                                            .header_attr = c.AlertHeader,
-                                            .header = ui.messages(kMessageBoxHeader)});
+  const ShownWindow box =
+      ui.kit.OpenShown(c.AlertWindow(kBoxLeft, kBoxTop, right, kBoxBottom, ui.messages(kMessageBoxHeader)));
   if (!box) return false;
   ui.kit.WriteAt(CutToBox(first, kBoxLeft, right), 2, 2, c.AlertText);
   ui.kit.WriteAt(CutToBox(second, kBoxLeft, right), 3, 2, c.AlertText);
@@ -58,14 +52,8 @@ bool ShowMessageBox(Ui& ui, const Text& first, const Text& second) {
 
 bool OpenWaitBox(Ui& ui, const Text& text) {
   const ColourScheme& c = ui.colours;
-  ShownWindow box = ui.kit.OpenShown({.left = kWaitLeft,
-                                      .top = kWaitTop,
-                                      .right = kWaitRight,
-                                      .bottom = kWaitBottom,
-                                      .window_attr = c.DialogText,
-                                      .frame_attr = c.DialogFrame,
-                                      .header_attr = c.DialogHeader,
-                                      .header = ui.messages(kWaitBoxHeader)});
+  ShownWindow box =
+      ui.kit.OpenShown(c.DialogWindow(kWaitLeft, kWaitTop, kWaitRight, kWaitBottom, ui.messages(kWaitBoxHeader)));
   if (!box) return false;
   // It stands while the caller works, until CloseWaitBox.
   box.Keep();

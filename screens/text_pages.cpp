@@ -123,14 +123,7 @@ bool ShowTextPages(Ui& ui, const SectionText& text, const Text& title, int left,
   // Below one line of one character there is no page to show.
   if (layout.page_size < 1 || layout.text_width < 1) return false;
   const ColourScheme& c = ui.colours;
-  const ShownWindow window = ui.kit.OpenShown({.left = left,
-                                               .top = top,
-                                               .right = right,
-                                               .bottom = bottom,
-                                               .window_attr = c.DialogText,
-                                               .frame_attr = c.DialogFrame,
-                                               .header_attr = c.DialogHeader,
-                                               .header = title});
+  const ShownWindow window = ui.kit.OpenShown(c.DialogWindow(left, top, right, bottom, title));
   if (!window) return false;
   int line_count = std::clamp<int>(text.SectionLineCount, 0, kSectionLines);
   return Browse(ui, text, layout, line_count);

@@ -74,14 +74,7 @@ bool ShowTitleScreen(Ui& ui, bool& TitleWindowOpen) {
   {
     // The window's explode and every slide-in run as one animation.
     PacedSteps paced(ui.kit);
-    ShownWindow window = ui.kit.OpenShown({.left = kLeft,
-                                           .top = kTop,
-                                           .right = kRight,
-                                           .bottom = kBottom,
-                                           .window_attr = c.TitleText,
-                                           .frame_attr = c.TitleFrame,
-                                           .header_attr = c.TitleHeader,
-                                           .header = ui.messages(3)});
+    ShownWindow window = ui.kit.OpenShown(c.TitleWindow(kLeft, kTop, kRight, kBottom, ui.messages(3)));
     if (!window) return false;
     // The title window stays for the menus to come; the shell closes it at the end.
     window.Keep();

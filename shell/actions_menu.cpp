@@ -34,14 +34,7 @@ bool ChooseAction(Ui& ui, const ProgramList& programs, int n, int& action) {
   action = kActionNotes;
   bool result = false;
 
-  const ShownWindow window = kit.OpenShown({.left = kLeft,
-                                            .top = kTop,
-                                            .right = right,
-                                            .bottom = kBottom,
-                                            .window_attr = colours.DialogText,
-                                            .frame_attr = colours.DialogFrame,
-                                            .header_attr = colours.DialogHeader,
-                                            .header = ui.dialog_hint});
+  const ShownWindow window = kit.OpenShown(colours.DialogWindow(kLeft, kTop, right, kBottom, ui.dialog_hint));
   if (!window) return false;
 
   // Texts are cut at the frame: inner columns run from 1 to right - kLeft - 1.

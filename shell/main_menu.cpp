@@ -186,14 +186,8 @@ void RunMainMenu(ShellContext& context) {
   const MenuGeometry geometry = ComputeMenuGeometry(state.MenuLeft, state.MenuTop, width, count, state.MenuHint,
                                                     context.messages(15), context.messages(16));
 
-  const ShownWindow frame = kit.OpenShown({.left = state.MenuLeft - 3,
-                                           .top = state.MenuTop - 7,
-                                           .right = geometry.MenuRight + 3,
-                                           .bottom = geometry.MenuBottom + 1,
-                                           .window_attr = colours.DialogText,
-                                           .frame_attr = colours.DialogFrame,
-                                           .header_attr = colours.DialogHeader,
-                                           .header = state.MenuHint});
+  const ShownWindow frame = kit.OpenShown(colours.DialogWindow(
+      state.MenuLeft - 3, state.MenuTop - 7, geometry.MenuRight + 3, geometry.MenuBottom + 1, state.MenuHint));
   if (!frame) {
     ShowFatalScreen(ui);
     return;

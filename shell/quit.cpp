@@ -42,14 +42,7 @@ bool ConfirmQuit(Ui& ui, const Text& first_line, const Text& second_line, int x,
   const int right = QuitWindowRight(ui.dialog_hint, first, second, x);
   const int bottom = y + height;
 
-  const ShownWindow window = kit.OpenShown({.left = x,
-                                            .top = y,
-                                            .right = right,
-                                            .bottom = bottom,
-                                            .window_attr = ui.colours.DialogText,
-                                            .frame_attr = ui.colours.DialogFrame,
-                                            .header_attr = ui.colours.DialogHeader,
-                                            .header = ui.dialog_hint});
+  const ShownWindow window = kit.OpenShown(ui.colours.DialogWindow(x, y, right, bottom, ui.dialog_hint));
   if (!window) return false;
 
   // Inner column 2 is screen column x + 2; the frame's inner right is right - 1.

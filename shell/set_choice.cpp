@@ -19,10 +19,8 @@ bool ChooseSet(Ui& ui, GlobalCatalogue& catalogue) {
   const ColourScheme& colours = ui.colours;
   bool result = true;
 
-  const ShownWindow window = kit.OpenShown({.window_attr = colours.TitleText,
-                                            .frame_attr = colours.TitleFrame,
-                                            .header_attr = colours.TitleHeader,
-                                            .header = catalogue.CatalogueTitle});
+  const ShownWindow window =
+      kit.OpenShown(colours.TitleWindow(1, 1, kScreenColumns, kScreenRows, catalogue.CatalogueTitle));
   if (!window) {
     result = false;
   } else {

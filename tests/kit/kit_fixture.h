@@ -17,15 +17,8 @@ class KitTest : public ::testing::Test {
   Byte Char(int row, int column) const { return kit.Screen().At(row, column).ch; }
   Window* Open(int l, int t, int r, int b, bool frame = true, const Text& header = "") {
     Window* w = nullptr;
-    EXPECT_TRUE(kit.OpenWindow(w, {.left = l,
-                                   .top = t,
-                                   .right = r,
-                                   .bottom = b,
-                                   .frame = frame,
-                                   .window_attr = 0x1F,
-                                   .frame_attr = 0x1E,
-                                   .header_attr = 0x4F,
-                                   .header = header}));
+    EXPECT_TRUE(kit.OpenWindow(w, {.left = l, .top = t, .right = r, .bottom = b, .frame = frame, .window_attr = 0x1F,
+                                   .frame_attr = 0x1E, .header_attr = 0x4F, .header = header}));
     EXPECT_TRUE(kit.ShowWindow(w));
     return w;
   }

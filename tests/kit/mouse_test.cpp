@@ -20,14 +20,8 @@ class MouseTest : public KitTest {
   int Pick(const std::vector<Key>& keys, int& choice, int rows = 7) {
     terminal.keys.assign(keys.begin(), keys.end());
     Window* w = nullptr;
-    EXPECT_TRUE(kit.OpenWindow(w, {.left = 10,
-                                   .top = 5,
-                                   .right = 19,
-                                   .bottom = 5 + rows - 1,
-                                   .frame = false,
-                                   .window_attr = 0x3E,
-                                   .frame_attr = 0x3E,
-                                   .header_attr = 0x3E}));
+    EXPECT_TRUE(kit.OpenWindow(w, {.left = 10, .top = 5, .right = 19, .bottom = 5 + rows - 1, .frame = false,
+                                   .window_attr = 0x3E, .frame_attr = 0x3E, .header_attr = 0x3E}));
     EXPECT_TRUE(kit.ShowWindow(w));
     first = 1;
     int command =

@@ -15,14 +15,8 @@ class PickTest : public KitTest {
   // Picks in a window of `rows` rows at column 10, row 5.
   int Pick(int& choice, int rows = 5, bool remove_bar = false) {
     Window* w = nullptr;
-    EXPECT_TRUE(kit.OpenWindow(w, {.left = 10,
-                                   .top = 5,
-                                   .right = 19,
-                                   .bottom = 5 + rows - 1,
-                                   .frame = false,
-                                   .window_attr = 0x3E,
-                                   .frame_attr = 0x3E,
-                                   .header_attr = 0x3E}));
+    EXPECT_TRUE(kit.OpenWindow(w, {.left = 10, .top = 5, .right = 19, .bottom = 5 + rows - 1, .frame = false,
+                                   .window_attr = 0x3E, .frame_attr = 0x3E, .header_attr = 0x3E}));
     EXPECT_TRUE(kit.ShowWindow(w));
     first = 1;
     end = kit.PickFromList(w, item_text, static_cast<int>(items.size()), kColours, settings, remove_bar, choice, first);

@@ -109,14 +109,8 @@ TEST_F(KitTest, HideRestoresExactlyWhatLayBeneathStackedWindows) {
 
 TEST_F(KitTest, SavedWindowShowsItsContentsAgain) {
   Window* w = nullptr;
-  ASSERT_TRUE(kit.OpenWindow(w, {.left = 2,
-                                 .top = 2,
-                                 .right = 20,
-                                 .bottom = 6,
-                                 .window_attr = 0x1F,
-                                 .frame_attr = 0x1F,
-                                 .header_attr = 0x1F,
-                                 .header = "t"}));
+  ASSERT_TRUE(kit.OpenWindow(w, {.left = 2, .top = 2, .right = 20, .bottom = 6, .window_attr = 0x1F, .frame_attr = 0x1F,
+                                 .header_attr = 0x1F, .header = "t"}));
   ASSERT_TRUE(kit.ShowWindow(w));
   kit.WriteAt("kept", 1, 1, 0x1F);
   ASSERT_EQ(kit.HideTopWindow(), w);
@@ -367,14 +361,8 @@ TEST_F(KitTest, WithoutMotionAnExplodingWindowOpensAndClosesAtOnce) {
       for (int column = 1; column <= kScreenColumns; ++column)
         moving.FillAt(1, before.At(row, column).ch, row, column, before.At(row, column).attr);
     Window* w = nullptr;
-    ASSERT_TRUE(moving.OpenWindow(w, {.left = 10,
-                                      .top = 5,
-                                      .right = 30,
-                                      .bottom = 12,
-                                      .window_attr = 0x1F,
-                                      .frame_attr = 0x1E,
-                                      .header_attr = 0x4F,
-                                      .header = "t"}));
+    ASSERT_TRUE(moving.OpenWindow(w, {.left = 10, .top = 5, .right = 30, .bottom = 12, .window_attr = 0x1F,
+                                      .frame_attr = 0x1E, .header_attr = 0x4F, .header = "t"}));
     ASSERT_TRUE(moving.ShowWindow(w));
     ASSERT_FALSE(other_clock.pauses.empty());
     exploded = moving.Screen();

@@ -98,13 +98,8 @@ class FakeServices : public ShellServices {
     cursor_visible_at_title = ui.kit.Cursor().visible;
     if (title_opens_window) {
       ui.kit
-          .OpenShown({.left = 2,
-                      .top = 2,
-                      .right = 78,
-                      .bottom = 24,
-                      .window_attr = ui.colours.TitleText,
-                      .frame_attr = ui.colours.TitleFrame,
-                      .header_attr = ui.colours.TitleHeader,
+          .OpenShown({.left = 2, .top = 2, .right = 78, .bottom = 24, .window_attr = ui.colours.TitleText,
+                      .frame_attr = ui.colours.TitleFrame, .header_attr = ui.colours.TitleHeader,
                       .header = ui.messages(3)})
           .Keep();
       title_window_open = true;
