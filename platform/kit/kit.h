@@ -81,10 +81,10 @@ using ItemText = std::function<Text(int)>;
 struct WindowDescription {
   int left = 1, top = 1, right = kScreenColumns, bottom = kScreenRows;
   bool frame = true;
-  bool clear = true;   // blank the interior; false keeps what the screen showed there
-  bool save = true;    // keep its contents when hidden
-  bool shadow = true;  // cast a shadow where the kit's shadows are on
-  bool explode = true; // grow and shrink where the kit's explode is on
+  bool clear = true;    // blank the interior; false keeps what the screen showed there
+  bool save = true;     // keep its contents when hidden
+  bool shadow = true;   // cast a shadow where the kit's shadows are on
+  bool explode = true;  // grow and shrink where the kit's explode is on
   Byte window_attr = 0x07, frame_attr = 0x07, header_attr = 0x07;
   Text header = {};
 };
@@ -175,7 +175,8 @@ class Kit {
   bool MoveTopWindow(int columns, int rows);
   int ShownWindowCount() const { return static_cast<int>(stack_.size()); }
   // Test hooks: after n more successful window creations (OpenWindow, also inside
-  // OpenShown and PickInWindow) or shows, every further one fails, as when memory runs out.
+  // OpenShown and PickInWindow) or shows, every further one fails, as when memory
+  // runs out.
   // A negative n switches the failure off.
   void FailWindowsAfter(int successful_opens) { opens_before_failure_ = successful_opens; }
   void FailShowsAfter(int successful_shows) { shows_before_failure_ = successful_shows; }
@@ -304,7 +305,7 @@ class ShownWindow {
   Kit* kit_ = nullptr;
   Window* window_ = nullptr;
   long long serial_ = 0;  // tells the window from a later one made in its freed place
-  int exceptions_ = 0;  // in flight when it was made
+  int exceptions_ = 0;    // in flight when it was made
 };
 
 // Keeps an animation's pauses paced for as long as it lives.
