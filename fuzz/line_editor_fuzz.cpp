@@ -16,17 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TestTerminal terminal;
   TestClock clock;
   Kit kit(terminal, clock);
-  kit.edit.window_relative = flags & 1;
-  kit.edit.upper_case = flags & 2;
-  kit.edit.trim = flags & 4;
-  kit.edit.cursor_beyond_end = flags & 8;
-  kit.edit.first_key_clears = flags & 16;
+  const EditOptions options{.window_relative = (flags & 1) != 0,
+                            .upper_case = (flags & 2) != 0,
+                            .trim = (flags & 4) != 0,
+                            .cursor_beyond_end = (flags & 8) != 0,
+                            .first_key_clears = (flags & 16) != 0};
   ScriptKeys(terminal, data, size);
   terminal.Press(keys::kEnter);
   Text text = "C:\\START";
   bool escaped = false;
   try {
-    kit.EditLine("Prompt ", row, column, max_length, 0x3E, 0x1E, 0x2F, escaped, text);
+    kit.EditLine(options, "Prompt ", row, column, max_length, 0x3E, 0x1E, 0x2F, escaped, text);
   } catch (const KeysExhausted&) {
     return 0;
   }

@@ -29,15 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Kit kit(terminal, clock);
   kit.shadow = true;
   kit.explode = explode;
-  kit.pick.letter_selection = at_once ? LetterSelection::kPickAtOnce : LetterSelection::kOff;
-  kit.pick.more_items_marker = true;
+  const PickSettings settings{.more_items_marker = true,
+                              .letter_selection = at_once ? LetterSelection::kPickAtOnce : LetterSelection::kOff};
+  const WindowDescription window{.left = left, .top = top, .right = right, .bottom = bottom, .frame = frame,
+                                 .header = "head"};
   ScriptKeys(terminal, data, size);
   ItemText item_text = [&items](int n) { return items.at(static_cast<std::size_t>(n - 1)); };
   try {
     while (!terminal.keys.empty()) {
       int start = choice;
-      if (kit.PickInWindow(item_text, count, left, top, right, bottom, frame, PickColours{}, "head", start)) {
-        if (kit.PickCommand() == kPickSelect && (start < 1 || start > count)) __builtin_trap();
+      if (const PickEnd end = kit.PickInWindow(item_text, count, window, PickColours{}, settings, start);
+          end.command != kPickNoWindow) {
+        if (end.command == kPickSelect && (start < 1 || start > count)) __builtin_trap();
       } else if (int shown_bottom = std::min(bottom, top + count - 1 + (frame ? 2 : 0));
                  count > 0 && right >= 1 && left <= kScreenColumns && shown_bottom >= 1 && top <= kScreenRows) {
         __builtin_trap();  // a window on the screen must open
@@ -47,9 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } catch (const KeysExhausted&) {
   }
-  while (kit.ShownWindowCount() > 0) {
-    Window* w = kit.HideTopWindow();
-    kit.FreeWindow(w);
-  }
+  while (kit.ShownWindowCount() > 0) kit.CloseTopWindow();
   return 0;
 }

@@ -10,12 +10,6 @@ namespace {
 
 constexpr int kStatusRow = 5;
 constexpr int kStartLeft = 8, kStartTop = 10, kStartRight = 74, kStartBottom = 17;
-constexpr int kStartInteriorWidth = kStartRight - kStartLeft - 1;
-
-void CloseTopWindow(Kit& kit) {
-  Window* top = kit.HideTopWindow();
-  kit.FreeWindow(top);
-}
 
 Text TargetPath(const Text& TargetDirectory, Byte TargetDrive) {
   return Text(1, static_cast<char>(TargetDrive + 64)) + ":" + TargetDirectory;
@@ -34,25 +28,18 @@ bool HasSpaceFor(Dos& dos, Byte drive, std::int32_t space_needed) {
   return free_bytes >= 0 && static_cast<std::int64_t>(space_needed) + kSpaceMargin <= free_bytes;
 }
 
-// Writes are not clipped at the window: a long message or target would run over the
-// frame and, past the shadow, stay on the screen after the window has closed.
-void WriteInside(Kit& kit, const Text& text, int row, int column, Byte attr) {
-  const int room = std::max(0, kStartInteriorWidth - column + 1);
-  kit.WriteAt(text.substr(0, static_cast<std::size_t>(room)), row, column, attr);
-}
-
 void ShowStatus(Ui& ui, int blanks, int message) {
   ui.kit.FillAt(blanks, ' ', kStatusRow, 2, ui.colours.DialogText);
-  WriteInside(ui.kit, ui.messages(message), kStatusRow, 2, ui.colours.DialogHighlight);
+  ui.kit.WriteInside(ui.messages(message), kStatusRow, 2, ui.colours.DialogHighlight);
 }
 
 void DrawStartWindow(Ui& ui, const ProgramEntry& program, const Text& target_path) {
   const ColourScheme& c = ui.colours;
-  WriteInside(ui.kit, ui.messages(kProgramLabel), 2, 2, c.DialogText);
-  WriteInside(ui.kit, ui.messages(kTargetLabel), 3, 2, c.DialogText);
-  WriteInside(ui.kit, program.Name, 2, 35, c.DialogHighlight);
-  WriteInside(ui.kit, target_path, 3, 35, c.DialogHighlight);
-  WriteInside(ui.kit, ui.messages(kStartPrompt), kStatusRow, 2, c.DialogHighlight);
+  ui.kit.WriteInside(ui.messages(kProgramLabel), 2, 2, c.DialogText);
+  ui.kit.WriteInside(ui.messages(kTargetLabel), 3, 2, c.DialogText);
+  ui.kit.WriteInside(program.Name, 2, 35, c.DialogHighlight);
+  ui.kit.WriteInside(target_path, 3, 35, c.DialogHighlight);
+  ui.kit.WriteInside(ui.messages(kStartPrompt), kStatusRow, 2, c.DialogHighlight);
 }
 
 // The tests before anything changes; false after showing the refusal.
@@ -93,20 +80,18 @@ void WriteRunScreenHeading(Ui& ui) {
 std::optional<int> RunBehindRunScreen(Ui& ui, ProgramRunner& runner, const RunRequest& request) {
   Kit& kit = ui.kit;
   const Byte run = ui.colours.RunText;
-  Window* screen = nullptr;
-  if (!kit.OpenWindow(screen, 1, 1, kScreenColumns, kScreenRows, false, true, true, run, run, run, "")) {
-    return std::nullopt;
-  }
-  if (!kit.ShowWindow(screen)) {
-    kit.FreeWindow(screen);
-    return std::nullopt;
-  }
+  // The run screen stands at once: an explode would only delay the program.
+  const ShownWindow screen = kit.OpenShown({.frame = false,
+                                            .explode = false,
+                                            .window_attr = run,
+                                            .frame_attr = run,
+                                            .header_attr = run});
+  if (!screen) return std::nullopt;
   WriteRunScreenHeading(ui);
   const int result = runner.Run(request, &kit.HandOverTerminal());
   kit.ConsoleWrite(ui.messages(kKeyPrompt));
   kit.Flush();
   WaitForKey(kit);
-  CloseTopWindow(kit);
   return result;
 }
 
@@ -127,10 +112,7 @@ bool StartConfirmed(Ui& ui, const Launcher& launcher, const ProgramEntry& progra
   const RunRequest request{StartFilePath(saved_directory.dos_path, program.StartFile), launcher.catalogue_folder,
                            dos.CurrentDirectory()};
 
-  const bool explode = ui.kit.explode;
-  ui.kit.explode = false;
   const std::optional<int> run = RunBehindRunScreen(ui, launcher.runner, request);
-  ui.kit.explode = explode;
 
   // The run screen could not be made: nothing ran, which the user is told the way
   // an interpreter that did not start is told.
@@ -145,22 +127,13 @@ bool StartConfirmed(Ui& ui, const Launcher& launcher, const ProgramEntry& progra
 bool StartProgram(Ui& ui, const Launcher& launcher, const ProgramEntry& program, const Text& TargetDirectory,
                   Byte TargetDrive) {
   const ColourScheme& c = ui.colours;
-  Window* window = nullptr;
-  if (!ui.kit.OpenWindow(window, kStartLeft, kStartTop, kStartRight, kStartBottom, true, true, true, c.DialogText,
-                         c.DialogFrame, c.DialogHeader, ui.messages(kStartHeader))) {
-    return false;
-  }
-  if (!ui.kit.ShowWindow(window)) {
-    ui.kit.FreeWindow(window);
-    return false;
-  }
+  const ShownWindow window =
+      ui.kit.OpenShown(c.DialogWindow(kStartLeft, kStartTop, kStartRight, kStartBottom, ui.messages(kStartHeader)));
+  if (!window) return false;
   const Text target_path = TargetPath(TargetDirectory, TargetDrive);
   DrawStartWindow(ui, program, target_path);
-  bool result = false;
   ui.kit.FocusAt(kStatusRow, 2);  // the prompt
-  if (WaitForKey(ui.kit) != keys::kEsc) result = StartConfirmed(ui, launcher, program, target_path, TargetDrive);
-  CloseTopWindow(ui.kit);
-  return result;
+  return WaitForKey(ui.kit) != keys::kEsc && StartConfirmed(ui, launcher, program, target_path, TargetDrive);
 }
 
 }  // namespace vek

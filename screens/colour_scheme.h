@@ -15,6 +15,29 @@ struct ColourScheme {
 
   // The pick colour set every pick list of the shell receives.
   PickColours Pick() const { return PickColours{PickNormal, PickFrame, PickHeader, PickSelected, 0, 0}; }
+
+  // A framed window of each kind where the caller puts it, in the kind's colours.
+  WindowDescription TitleWindow(int left, int top, int right, int bottom, const Text& header) const {
+    return Framed(left, top, right, bottom, TitleText, TitleFrame, TitleHeader, header);
+  }
+  WindowDescription DialogWindow(int left, int top, int right, int bottom, const Text& header) const {
+    return Framed(left, top, right, bottom, DialogText, DialogFrame, DialogHeader, header);
+  }
+  WindowDescription AlertWindow(int left, int top, int right, int bottom, const Text& header) const {
+    return Framed(left, top, right, bottom, AlertText, AlertFrame, AlertHeader, header);
+  }
+
+  static WindowDescription Framed(int left, int top, int right, int bottom, Byte text, Byte frame, Byte header_attr,
+                                  const Text& header) {
+    return {.left = left,
+            .top = top,
+            .right = right,
+            .bottom = bottom,
+            .window_attr = text,
+            .frame_attr = frame,
+            .header_attr = header_attr,
+            .header = header};
+  }
 };
 
 inline constexpr ColourScheme kMonochromeScheme{0x0F, 0x0F, 0x0F, 0x70, 0x70, 0x0F, 0x0F, 0x0F, 0x70,

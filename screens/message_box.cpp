@@ -15,22 +15,6 @@ constexpr int kWaitTop = 13;
 constexpr int kWaitRight = 76;
 constexpr int kWaitBottom = 17;
 
-// Opens and shows a framed, cleared, saved window; a window made but not shown is
-// released again so nothing is left behind.
-bool OpenAndShow(Kit& kit, int left, int top, int right, int bottom, Byte window_attr, Byte frame_attr,
-                 Byte header_attr, const Text& header) {
-  Window* window = nullptr;
-  if (!kit.OpenWindow(window, left, top, right, bottom, true, true, true, window_attr, frame_attr, header_attr,
-                      header)) {
-    return false;
-  }
-  if (!kit.ShowWindow(window)) {
-    kit.FreeWindow(window);
-    return false;
-  }
-  return true;
-}
-
 // Texts stop at the frame of their box: the prompt and the wait text do not size it,
 // and the two lines of a box held at the screen edge may be wider than it. Closing the
 // box then leaves nothing of them behind.
@@ -52,37 +36,27 @@ int MessageBoxTextRoom(const Text& first, const Text& second) {
   return std::max(MessageBoxRight(first, second) - kBoxLeft - 2, 0);
 }
 
-namespace {
-
-void RemoveTopWindow(Kit& kit) {
-  Window* window = kit.HideTopWindow();
-  kit.FreeWindow(window);
-}
-
-}  // namespace
-
 bool ShowMessageBox(Ui& ui, const Text& first, const Text& second) {
   const ColourScheme& c = ui.colours;
   const int right = MessageBoxRight(first, second);
-  if (!OpenAndShow(ui.kit, kBoxLeft, kBoxTop, right, kBoxBottom, c.AlertText, c.AlertFrame, c.AlertHeader,
-                   ui.messages(kMessageBoxHeader))) {
-    return false;
-  }
+  const ShownWindow box =
+      ui.kit.OpenShown(c.AlertWindow(kBoxLeft, kBoxTop, right, kBoxBottom, ui.messages(kMessageBoxHeader)));
+  if (!box) return false;
   ui.kit.WriteAt(CutToBox(first, kBoxLeft, right), 2, 2, c.AlertText);
   ui.kit.WriteAt(CutToBox(second, kBoxLeft, right), 3, 2, c.AlertText);
   ui.kit.WriteAt(CutToBox(ui.messages(kKeyPrompt), kBoxLeft, right), 5, 2, c.AlertPrompt);
   ui.kit.FocusAt(5, 2);
   WaitForKey(ui.kit);
-  RemoveTopWindow(ui.kit);
   return true;
 }
 
 bool OpenWaitBox(Ui& ui, const Text& text) {
   const ColourScheme& c = ui.colours;
-  if (!OpenAndShow(ui.kit, kWaitLeft, kWaitTop, kWaitRight, kWaitBottom, c.DialogText, c.DialogFrame,
-                   c.DialogHeader, ui.messages(kWaitBoxHeader))) {
-    return false;
-  }
+  ShownWindow box =
+      ui.kit.OpenShown(c.DialogWindow(kWaitLeft, kWaitTop, kWaitRight, kWaitBottom, ui.messages(kWaitBoxHeader)));
+  if (!box) return false;
+  // It stands while the caller works, until CloseWaitBox.
+  box.Keep();
   ui.kit.WriteAt(CutToBox(text, kWaitLeft, kWaitRight), 2, 2, c.DialogText);
   ui.kit.FocusAt(2, 2);  // a screen reader reads what the shell waits for
   // The caller goes on to read a file or send a document, which may take long and
@@ -91,6 +65,6 @@ bool OpenWaitBox(Ui& ui, const Text& text) {
   return true;
 }
 
-void CloseWaitBox(Ui& ui) { RemoveTopWindow(ui.kit); }
+void CloseWaitBox(Ui& ui) { ui.kit.CloseTopWindow(); }
 
 }  // namespace vek

@@ -9,10 +9,6 @@ namespace vek {
 
 namespace {
 
-constexpr Byte kPgUp = 73;
-constexpr Byte kPgDn = 81;
-constexpr Byte kEnter = 13;
-constexpr Byte kEsc = 27;
 
 // Which lines a page holds and which keys move from it.
 struct Page {
@@ -82,16 +78,16 @@ bool Browse(Ui& ui, const SectionText& text, const Layout& layout, int line_coun
     }
     // On a single page every key ends it, so the wheel is no key there.
     Byte key = page.state == PageState::kSingle ? WaitForKey(ui.kit) : WaitForPageKey(ui.kit);
-    if (page.state == PageState::kSingle) return key != kEsc;
+    if (page.state == PageState::kSingle) return key != keys::kEsc;
     switch (key) {
-      case kEnter:
+      case keys::kEnter:
         return true;
-      case kEsc:
+      case keys::kEsc:
         return false;
-      case kPgUp:
+      case keys::kPgUp:
         redraw = PageUp(page, layout.page_size);
         break;
-      case kPgDn:
+      case keys::kPgDn:
         redraw = PageDown(page, layout.page_size, line_count);
         break;
       default:
@@ -126,20 +122,10 @@ bool ShowTextPages(Ui& ui, const SectionText& text, const Text& title, int left,
   // Below one line of one character there is no page to show.
   if (layout.page_size < 1 || layout.text_width < 1) return false;
   const ColourScheme& c = ui.colours;
-  Window* window = nullptr;
-  if (!ui.kit.OpenWindow(window, left, top, right, bottom, true, true, true, c.DialogText, c.DialogFrame,
-                         c.DialogHeader, title)) {
-    return false;
-  }
-  if (!ui.kit.ShowWindow(window)) {
-    ui.kit.FreeWindow(window);
-    return false;
-  }
+  const ShownWindow window = ui.kit.OpenShown(c.DialogWindow(left, top, right, bottom, title));
+  if (!window) return false;
   int line_count = std::clamp<int>(text.SectionLineCount, 0, kSectionLines);
-  bool result = Browse(ui, text, layout, line_count);
-  Window* top_window = ui.kit.HideTopWindow();
-  ui.kit.FreeWindow(top_window);
-  return result;
+  return Browse(ui, text, layout, line_count);
 }
 
 }  // namespace vek

@@ -22,8 +22,6 @@ constexpr int kEraseLength = 74;
 constexpr int kPromptRow = 20;
 constexpr int kPromptColumn = 5;
 
-constexpr Byte kEsc = 27;
-
 // Interior column where a centred text begins. A text wider than the interior
 // would have to start on or left of the frame; it starts at column 1 instead.
 int CentredColumn(const Text& text) {
@@ -75,23 +73,18 @@ void SlideIn(Kit& kit, const Text& text, int row, int column, Byte attr) {
 
 bool ShowTitleScreen(Ui& ui, bool& TitleWindowOpen) {
   const ColourScheme& c = ui.colours;
-  Window* window = nullptr;
-  if (!ui.kit.OpenWindow(window, kLeft, kTop, kRight, kBottom, true, true, true, c.TitleText, c.TitleFrame,
-                         c.TitleHeader, ui.messages(kTitleMiddle))) {
-    return false;
-  }
   {
     // The window's explode and every slide-in run as one animation.
     PacedSteps paced(ui.kit);
-    if (!ui.kit.RaiseWindow(window)) {
-      ui.kit.FreeWindow(window);
-      return false;
-    }
+    ShownWindow window = ui.kit.OpenShown(c.TitleWindow(kLeft, kTop, kRight, kBottom, ui.messages(3)));
+    if (!window) return false;
+    // The title window stays for the menus to come; the shell closes it at the end.
+    window.Keep();
     TitleWindowOpen = true;
     DrawTitle(ui);
   }
   ui.kit.FocusAt(kPromptRow, kPromptColumn);
-  if (WaitForKey(ui.kit) == kEsc) return false;
+  if (WaitForKey(ui.kit) == keys::kEsc) return false;
   EraseInterior(ui);
   return true;
 }

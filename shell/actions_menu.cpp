@@ -35,16 +35,8 @@ bool ChooseAction(Ui& ui, const ProgramList& programs, int n, int& action) {
   action = kActionNotes;
   bool result = false;
 
-  Window* window = nullptr;
-  if (!kit.OpenWindow(window, kLeft, kTop, right, kBottom, true, true, true, colours.DialogText,
-                      colours.DialogFrame, colours.DialogHeader, ui.dialog_hint)) {
-    return false;
-  }
-  if (!kit.ShowWindow(window)) {
-    kit.FreeWindow(window);
-    return false;
-  }
-  kit.shadow = false;
+  const ShownWindow window = kit.OpenShown(colours.DialogWindow(kLeft, kTop, right, kBottom, ui.dialog_hint));
+  if (!window) return false;
 
   // Texts are cut at the frame: inner columns run from 1 to right - kLeft - 1.
   const int last_inner = right - kLeft - 1;
@@ -56,18 +48,16 @@ bool ChooseAction(Ui& ui, const ProgramList& programs, int n, int& action) {
   kit.WriteAt(CutToColumn(messages(kFirstInstruction), 2, last_inner), 4, 2, colours.DialogText);
   kit.WriteAt(CutToColumn(messages(kSecondInstruction), 2, last_inner), 5, 2, colours.DialogText);
 
-  kit.pick.letter_selection = LetterSelection::kPickAtOnce;
-  if (!kit.PickInWindow([&messages](int item) { return ActionItemText(messages, item); }, 4, kActionsListLeft, 12,
-                        ActionsListRight(messages), 17,
-                        false, colours.Pick(), Text(), action)) {
+  const PickEnd end = kit.PickInWindow(
+      [&messages](int item) { return ActionItemText(messages, item); }, 4,
+      {.left = kActionsListLeft, .top = 12, .right = ActionsListRight(messages), .bottom = 17, .frame = false,
+       .shadow = false},
+      colours.Pick(), {.letter_selection = LetterSelection::kPickAtOnce}, action);
+  if (end.command == kPickNoWindow) {
     action = 0;
   } else {
-    result = kit.PickCommand() == kPickSelect && action > 0;
+    result = end.command == kPickSelect && action > 0;
   }
-
-  kit.shadow = true;
-  Window* hidden = kit.HideTopWindow();
-  kit.FreeWindow(hidden);
   return result;
 }
 

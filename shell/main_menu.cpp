@@ -14,11 +14,6 @@ namespace {
 constexpr Byte kRuleCharacter = 0xC4;  // ─
 constexpr int kTagColumnWidth = 11;
 
-void CloseTopWindow(Kit& kit) {
-  Window* window = kit.HideTopWindow();
-  kit.FreeWindow(window);
-}
-
 // The frame's texts: the headings over the two columns with their rules, each cut
 // at the frame (the tag rule at the pick window's edge).
 void DrawFrameTexts(ShellContext& context, const MenuGeometry& geometry, int width) {
@@ -80,6 +75,39 @@ void RunActionsLoop(ShellContext& context) {
   int action = 0;
   while (ChooseAction(context.ui, context.programs, context.state.MenuChoice, action)) {
     CarryOutAction(context, context.state.MenuChoice, action);
+  }
+}
+
+void AskToQuit(ShellContext& context) {
+  if (ConfirmQuit(context.ui, context.messages(kQuitQuestion), Text(), kQuitColumn, kQuitRow)) {
+    context.state.QuitRequested = true;
+  }
+}
+
+void NoHelpPage(ShellContext&) {}
+
+// The menu's keys: those the pick list ends on without a pick. A key not named
+// here does nothing.
+struct MenuKey {
+  Key key;
+  void (*answer)(ShellContext&);
+};
+
+constexpr MenuKey kMenuKeys[] = {
+    {keys::Char(keys::kEsc), AskToQuit},
+    {keys::Extended(keys::kF1), NoHelpPage},  // the menu has no help page
+};
+
+void Answer(ShellContext& context, const PickEnd& end) {
+  if (end.command == kPickSelect) {
+    RunActionsLoop(context);
+    return;
+  }
+  for (const MenuKey& binding : kMenuKeys) {
+    if (binding.key.code == end.key.code && binding.key.scan == end.key.scan) {
+      binding.answer(context);
+      return;
+    }
   }
 }
 
@@ -159,59 +187,42 @@ void RunMainMenu(ShellContext& context) {
   const MenuGeometry geometry = ComputeMenuGeometry(state.MenuLeft, state.MenuTop, width, count, state.MenuHint,
                                                     context.messages(kMenuTopLine), context.messages(kMenuSecondLine));
 
-  Window* frame = nullptr;
-  if (!kit.OpenWindow(frame, state.MenuLeft - 3, state.MenuTop - 7, geometry.MenuRight + 3, geometry.MenuBottom + 1,
-                      true, true, true, colours.DialogText, colours.DialogFrame, colours.DialogHeader,
-                      state.MenuHint)) {
-    ShowFatalScreen(ui);
-    return;
-  }
-  if (!kit.ShowWindow(frame)) {
-    kit.FreeWindow(frame);
+  const ShownWindow frame = kit.OpenShown(colours.DialogWindow(
+      state.MenuLeft - 3, state.MenuTop - 7, geometry.MenuRight + 3, geometry.MenuBottom + 1, state.MenuHint));
+  if (!frame) {
     ShowFatalScreen(ui);
     return;
   }
   DrawFrameTexts(context, geometry, width);
 
-  kit.shadow = false;
-  Window* pick_window = nullptr;
-  bool pick_made = kit.OpenWindow(pick_window, state.MenuLeft, state.MenuTop, geometry.PickRight,
-                                  geometry.MenuBottom, false, true, true, colours.DialogText, colours.DialogFrame,
-                                  colours.DialogHeader, Text());
-  bool pick_shown = pick_made && kit.ShowWindow(pick_window);
-  if (!pick_shown) {
-    if (pick_made) kit.FreeWindow(pick_window);
+  const ShownWindow pick_window = kit.OpenShown({.left = state.MenuLeft,
+                                                 .top = state.MenuTop,
+                                                 .right = geometry.PickRight,
+                                                 .bottom = geometry.MenuBottom,
+                                                 .frame = false,
+                                                 .shadow = false,
+                                                 .window_attr = colours.DialogText,
+                                                 .frame_attr = colours.DialogFrame,
+                                                 .header_attr = colours.DialogHeader});
+  if (!pick_window) {
     ShowFatalScreen(ui);
-    kit.shadow = true;
-    CloseTopWindow(kit);
     return;
   }
-  kit.shadow = true;
 
   const PickColours pick_colours = colours.Pick();
+  const PickSettings pick_settings{.letter_selection = LetterSelection::kPickAtOnce,
+                                   .other_keys = OtherKeys::kEndPick};
   const ItemText item_text = [&programs](int n) { return MenuItemText(programs, n); };
   state.MenuChoice = 1;
   state.MenuFirst = 1;
-  kit.FillPickList(pick_window, item_text, count, pick_colours, state.MenuChoice, state.MenuFirst);
+  kit.FillPickList(pick_window.get(), item_text, count, pick_colours, pick_settings, state.MenuChoice,
+                   state.MenuFirst);
 
   while (!state.QuitRequested) {
-    kit.pick.letter_selection = LetterSelection::kPickAtOnce;
-    kit.pick.item_columns = 1;
-    kit.pick.more_items_marker = false;
-    int command = kit.PickFromList(pick_window, item_text, count, pick_colours, false, state.MenuChoice,
-                                   state.MenuFirst);
-    if (command == kPickSelect) {
-      RunActionsLoop(context);
-    } else if (command == kPickHelp) {
-      // F1 has no help page here.
-    } else if (ConfirmQuit(ui, context.messages(kQuitQuestion), Text(), kQuitColumn, kQuitRow)) {
-      state.QuitRequested = true;
-    }
+    const PickEnd end = kit.PickFromList(pick_window.get(), item_text, count, pick_colours, pick_settings, false,
+                                         state.MenuChoice, state.MenuFirst);
+    Answer(context, end);
   }
-
-  CloseTopWindow(kit);
-  kit.shadow = true;
-  CloseTopWindow(kit);
 }
 
 }  // namespace vek

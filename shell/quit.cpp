@@ -9,11 +9,6 @@ namespace {
 constexpr int kSlideSteps = 15;
 constexpr int kSlidePauseMs = 15;
 
-void CloseTopWindow(Kit& kit) {
-  Window* window = kit.HideTopWindow();
-  kit.FreeWindow(window);
-}
-
 // Moves the window down step by step; the kit refuses moves past the bottom row,
 // and the pause follows either way so the slide always takes the same time.
 void SlideDown(Kit& kit) {
@@ -47,36 +42,27 @@ bool ConfirmQuit(Ui& ui, const Text& first_line, const Text& second_line, int x,
   const int right = QuitWindowRight(ui.dialog_hint, first, second, x);
   const int bottom = y + height;
 
-  Window* window = nullptr;
-  if (!kit.OpenWindow(window, x, y, right, bottom, true, true, true, ui.colours.DialogText, ui.colours.DialogFrame,
-                      ui.colours.DialogHeader, ui.dialog_hint)) {
-    return false;
-  }
-  if (!kit.ShowWindow(window)) {
-    kit.FreeWindow(window);
-    return false;
-  }
-  kit.shadow = false;
+  const ShownWindow window = kit.OpenShown(ui.colours.DialogWindow(x, y, right, bottom, ui.dialog_hint));
+  if (!window) return false;
 
   // Inner column 2 is screen column x + 2; the frame's inner right is right - 1.
   const int last_inner_column = right - 1 - x;
   kit.WriteAt(CutToColumn(first, 2, last_inner_column), 2, 2, ui.colours.DialogText);
   if (height == 8) kit.WriteAt(CutToColumn(second, 2, last_inner_column), 3, 2, ui.colours.DialogText);
 
-  kit.pick.letter_selection = LetterSelection::kPickAtOnce;
   int choice = 1;
   const MessageTable& messages = ui.messages;
-  bool picked = kit.PickInWindow([&messages](int n) { return QuitItemText(messages, n); }, 2, x + 2,
-                                 y + height - 3, x + 8, y + height, false, ui.colours.Pick(), Text(), choice);
+  const PickEnd end = kit.PickInWindow(
+      [&messages](int n) { return QuitItemText(messages, n); }, 2,
+      {.left = x + 2, .top = y + height - 3, .right = x + 8, .bottom = y + height, .frame = false, .shadow = false},
+      ui.colours.Pick(), {.letter_selection = LetterSelection::kPickAtOnce}, choice);
   // Without its pick window the dialog cannot ask, and the shell leaves.
-  bool answer = !picked || (kit.PickCommand() == kPickSelect && choice == 2);
+  bool answer = end.command == kPickNoWindow || (end.command == kPickSelect && choice == 2);
 
   if (answer) SlideDown(kit);
-  kit.shadow = true;
-  CloseTopWindow(kit);
   return answer;
 }
 
-void CloseTitleWindow(Kit& kit) { CloseTopWindow(kit); }
+void CloseTitleWindow(Kit& kit) { kit.CloseTopWindow(); }
 
 }  // namespace vek

@@ -19,12 +19,9 @@ bool ChooseSet(Ui& ui, GlobalCatalogue& catalogue) {
   const ColourScheme& colours = ui.colours;
   bool result = true;
 
-  Window* window = nullptr;
-  if (!kit.OpenWindow(window, 1, 1, kScreenColumns, kScreenRows, true, true, true, colours.TitleText,
-                      colours.TitleFrame, colours.TitleHeader, catalogue.CatalogueTitle)) {
-    result = false;
-  } else if (!kit.RaiseWindow(window)) {
-    kit.FreeWindow(window);
+  const ShownWindow window =
+      kit.OpenShown(colours.TitleWindow(1, 1, kScreenColumns, kScreenRows, catalogue.CatalogueTitle));
+  if (!window) {
     result = false;
   } else {
     // The table holds ten sets; a larger count in the file shows those ten.
@@ -36,16 +33,12 @@ bool ChooseSet(Ui& ui, GlobalCatalogue& catalogue) {
     }
 
     int chosen = 1;
-    kit.shadow = true;
     // Typed letters do nothing here; pick-at-once belongs to the later menus.
-    kit.pick.letter_selection = LetterSelection::kOff;
-    bool picked = kit.PickInWindow([&catalogue](int n) { return SetItemText(catalogue, n); }, count, 37, 3, 75, 14,
-                                   true, colours.Pick(), Text(), chosen);
-    result = picked && kit.PickCommand() == kPickSelect;
+    const PickEnd end = kit.PickInWindow([&catalogue](int n) { return SetItemText(catalogue, n); }, count,
+                                         {.left = 37, .top = 3, .right = 75, .bottom = 14}, colours.Pick(),
+                                         {.letter_selection = LetterSelection::kOff}, chosen);
+    result = end.command == kPickSelect;
     catalogue.ChosenSet = static_cast<std::int16_t>(chosen);
-
-    Window* hidden = kit.HideTopWindow();
-    kit.FreeWindow(hidden);
   }
 
   if (catalogue.ChosenSet == 0) result = false;

@@ -60,7 +60,8 @@ class NoClock : public vek::Clock {
 void DrawFramedScreen(vek::Kit& kit, vek::Window*& window) {
   // A patterned desktop below the window.
   for (int row = 1; row <= 25; ++row) kit.FillAt(80, 0xB1, row, 1, 0x17);
-  kit.OpenWindow(window, 5, 3, 75, 22, true, true, true, 0x1F, 0x1E, 0x4F, "Benchmark");
+  kit.OpenWindow(window, {.left = 5, .top = 3, .right = 75, .bottom = 22, .window_attr = 0x1F, .frame_attr = 0x1E,
+                          .header_attr = 0x4F, .header = "Benchmark"});
   kit.ShowWindow(window);
   for (int row = 2; row <= 17; row += 2) kit.WriteAt("Programme \x84\x94\x81 and a line of text", row, 3, 0x1F);
 }

@@ -1,5 +1,7 @@
 #include "platform/kit/kit.h"
 
+#include <algorithm>
+
 #include "platform/kit/window.h"
 
 namespace vek {
@@ -16,6 +18,12 @@ void Kit::WriteAt(const Text& text, int row, int column, Byte attr) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     Put(screen_row, screen_column + static_cast<int>(i), static_cast<Byte>(text[i]), attr);
   }
+}
+
+void Kit::WriteInside(const Text& text, int row, int column, Byte attr) {
+  const int last = std::min(current_.right, kScreenColumns) - current_.left + 1;
+  const int room = std::max(0, last - column + 1);
+  WriteAt(text.substr(0, static_cast<std::size_t>(room)), row, column, attr);
 }
 
 void Kit::FillAt(int count, Byte ch, int row, int column, Byte attr) {

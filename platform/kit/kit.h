@@ -6,6 +6,7 @@
 // Coordinates count from 1. Writes are relative to the top window's interior (the
 // screen when no window is shown) and clip at the screen edge, never at the window.
 
+#include <exception>
 #include <functional>
 #include <list>
 #include <memory>
@@ -20,15 +21,23 @@
 namespace vek {
 
 class Window;  // owned by the kit; callers hold a pointer as a handle
+class ShownWindow;
 
 // Display kinds: 0 monochrome, 1 CGA, 2 MCGA, 3 EGA, 4 VGA, 5 PGA.
 inline constexpr int kDisplayMonochrome = 0;
 inline constexpr int kDisplayVga = 4;
 
 // How a pick ended.
-inline constexpr int kPickSelect = 9;  // Enter, or a letter in pick-at-once mode
+inline constexpr int kPickNoWindow = 0;  // PickInWindow could not make its window
+inline constexpr int kPickSelect = 9;    // Enter, a click on an item, or a letter in pick-at-once mode
 inline constexpr int kPickEscape = 8;
-inline constexpr int kPickHelp = 15;   // F1
+inline constexpr int kPickHelp = 15;     // F1
+inline constexpr int kPickOtherKey = 1;  // a key the list has no use for (OtherKeys::kEndPick)
+
+struct PickEnd {
+  int command = kPickNoWindow;
+  Key key;  // the key that ended the pick (none when no key was read)
+};
 
 // Colours of a pick list: normal item, frame, header, highlight bar, two alternates.
 struct PickColours {
@@ -45,10 +54,16 @@ enum class LetterSelection {
   kPickAtOnce  // first item whose first non-blank character matches is picked at once
 };
 
+enum class OtherKeys {
+  kIgnore,  // keys the list has no use for are passed over
+  kEndPick  // they end the pick (kPickOtherKey), for the caller to bind
+};
+
 struct PickSettings {
   int item_columns = 1;
   bool more_items_marker = false;
   LetterSelection letter_selection = LetterSelection::kOff;
+  OtherKeys other_keys = OtherKeys::kIgnore;
 };
 
 struct EditOptions {
@@ -62,6 +77,18 @@ struct EditOptions {
 // Item-text routine of a pick list: item number (1-based) -> text.
 using ItemText = std::function<Text(int)>;
 
+// All a window is, fixed when it is made.
+struct WindowDescription {
+  int left = 1, top = 1, right = kScreenColumns, bottom = kScreenRows;
+  bool frame = true;
+  bool clear = true;    // blank the interior; false keeps what the screen showed there
+  bool save = true;     // keep its contents when hidden
+  bool shadow = true;   // cast a shadow where the kit's shadows are on
+  bool explode = true;  // grow and shrink where the kit's explode is on
+  Byte window_attr = 0x07, frame_attr = 0x07, header_attr = 0x07;
+  Text header = {};
+};
+
 class Kit {
  public:
   Kit(Terminal& terminal, Clock& clock);
@@ -73,6 +100,9 @@ class Kit {
   void WriteAt(const Text& text, int row, int column, Byte attr);
   void FillAt(int count, Byte ch, int row, int column, Byte attr);
   void WriteDown(const Text& text, int row, int column, Byte attr);  // one char per row
+  // As WriteAt, cut at the current window's interior: writes are not clipped at a
+  // window, and a text run over its frame would stay on the screen after it closed.
+  void WriteInside(const Text& text, int row, int column, Byte attr);
   // Clear the current window's interior in the current text attribute; cursor home.
   void ClearWindow();
 
@@ -114,7 +144,9 @@ class Kit {
   // Send the grid to the terminal now.
   void Flush();
 
-  // --- window settings, fixed per window when it is created ---------------------
+  // --- the look of every window, set once for the whole program ------------------
+  // A window's description says whether it takes part; each is fixed when the
+  // window is made.
   bool shadow = true;
   bool explode = false;
   int explode_delay_ms = 15;
@@ -125,10 +157,15 @@ class Kit {
   bool motion = true;
 
   // --- the window stack --------------------------------------------------------
+  // Makes a window and shows it; the result hides and frees it when it goes out of
+  // scope. Empty (false) when the window cannot be made or shown: nothing is left
+  // behind then.
+  [[nodiscard]] ShownWindow OpenShown(const WindowDescription& description);
+  // Hides the top window and frees it: for a window kept past its ShownWindow.
+  void CloseTopWindow();
   // Creates a window, does not show it. False when it cannot be made (no memory,
   // or a rectangle that is empty or lies wholly off the screen).
-  bool OpenWindow(Window*& window, int left, int top, int right, int bottom, bool frame, bool clear,
-                  bool save, Byte window_attr, Byte frame_attr, Byte header_attr, const Text& header);
+  bool OpenWindow(Window*& window, const WindowDescription& description);
   bool ShowWindow(Window* window);
   bool RaiseWindow(Window* window);  // shows it, or brings it to the top
   // Restores the screen beneath the top window, the current window, attribute and
@@ -138,30 +175,30 @@ class Kit {
   bool MoveTopWindow(int columns, int rows);
   int ShownWindowCount() const { return static_cast<int>(stack_.size()); }
   // Test hooks: after n more successful window creations (OpenWindow, also inside
-  // PickInWindow) or shows, every further one fails, as when memory runs out.
+  // OpenShown and PickInWindow) or shows, every further one fails, as when memory
+  // runs out.
   // A negative n switches the failure off.
   void FailWindowsAfter(int successful_opens) { opens_before_failure_ = successful_opens; }
   void FailShowsAfter(int successful_shows) { shows_before_failure_ = successful_shows; }
 
   // --- pick lists -----------------------------------------------------------------
-  PickSettings pick;
-  int PickCommand() const { return pick_command_; }
   // Draws the items without interaction.
   void FillPickList(Window* window, const ItemText& item_text, int count, const PickColours& colours,
-                    int choice, int first_shown);
-  // Lets the user move the bar; ends on Enter (9), Esc (8) or F1 (15). Returns the command.
-  int PickFromList(Window* window, const ItemText& item_text, int count, const PickColours& colours,
-                   bool remove_bar, int& choice, int& first_shown);
+                    const PickSettings& settings, int choice, int first_shown);
+  // Lets the user move the bar; ends on Enter (9), Esc (8) or F1 (15), and on any
+  // other key it has no use for when the settings say so.
+  PickEnd PickFromList(Window* window, const ItemText& item_text, int count, const PickColours& colours,
+                       const PickSettings& settings, bool remove_bar, int& choice, int& first_shown);
   // Opens a window of its own (bottom pulled up to the item count), picks, closes it.
-  // False when its window cannot be made (zero items included).
-  bool PickInWindow(const ItemText& item_text, int count, int left, int top, int right, int bottom,
-                    bool frame, const PickColours& colours, const Text& header, int& choice);
+  // The window's attributes are the list's normal, frame and header colours.
+  // kPickNoWindow when its window cannot be made (zero items included).
+  PickEnd PickInWindow(const ItemText& item_text, int count, WindowDescription window, const PickColours& colours,
+                       const PickSettings& settings, int& choice);
 
   // --- line editor ---------------------------------------------------------------
-  EditOptions edit;
   // Edit text after the prompt at (row, column). Esc sets escaped and keeps text as it was.
-  void EditLine(const Text& prompt, int row, int column, int max_length, Byte prompt_attr, Byte text_attr,
-                Byte control_attr, bool& escaped, Text& text);
+  void EditLine(const EditOptions& options, const Text& prompt, int row, int column, int max_length,
+                Byte prompt_attr, Byte text_attr, Byte control_attr, bool& escaped, Text& text);
 
   // --- the shell's own lines ----------------------------------------------------------
   // The chosen set's words for the lines no screen's message gives: the runner's
@@ -186,6 +223,7 @@ class Kit {
     int left = 1, top = 1, right = kScreenColumns, bottom = kScreenRows;
   };
   friend class Window;
+  friend class ShownWindow;
   // The runner's lines go where the run screen's console lines stand.
   class ConsoleRunScreen : public RunScreen {
    public:
@@ -203,12 +241,13 @@ class Kit {
   void CaptureContents(Window& window);
   void ExplodeSteps(const Window& window, bool growing);
   bool Show(Window& window, bool animate);
+  void Close(Window* window, long long serial);  // for ShownWindow
   Window* Hide(bool animate, bool keep_contents);
   void ResumeIfSuspended();
   static bool Allow(int& remaining);
   Interior AreaOf(const Window* window) const;
   void DrawPickRows(const Interior& area, const ItemText& item_text, int count, const PickColours& colours,
-                    int choice, int first_shown, bool bar);
+                    const PickSettings& settings, int choice, int first_shown, bool bar);
   void FocusOnItem(const Interior& area, int choice, int first_shown);
   void ConsolePut(Byte ch);
   void ConsoleNewLine();
@@ -223,7 +262,7 @@ class Kit {
   Interior current_;
   std::list<std::unique_ptr<Window>> windows_;  // every window made and not freed
   std::vector<Window*> stack_;                  // shown windows, bottom first
-  int pick_command_ = 0;
+  long long windows_made_ = 0;
   int opens_before_failure_ = -1;
   int shows_before_failure_ = -1;
   bool suspended_ = false;
@@ -235,6 +274,37 @@ class Kit {
   int steps_depth_ = 0;
   std::vector<Text> console_lines_;
   bool console_line_open_ = false;
+};
+
+// A shown window that hides and frees itself when it goes out of scope; made by
+// Kit::OpenShown. Windows so held close in stack order, the last made first.
+// An exception passing by leaves the window standing: the screen stays as it was
+// when the exception came (a scripted terminal stops a run so, then reads it).
+class ShownWindow {
+ public:
+  ShownWindow() = default;
+  ~ShownWindow();
+  ShownWindow(ShownWindow&& other) noexcept;
+  ShownWindow& operator=(ShownWindow&& other) noexcept;
+  ShownWindow(const ShownWindow&) = delete;
+  ShownWindow& operator=(const ShownWindow&) = delete;
+
+  explicit operator bool() const { return window_ != nullptr; }
+  Window* get() const { return window_; }
+  // Leaves the window shown after this object has gone, for a later
+  // Kit::CloseTopWindow.
+  void Keep() { window_ = nullptr; }
+  // Hides and frees the window now.
+  void Close();
+
+ private:
+  friend class Kit;
+  ShownWindow(Kit& kit, Window* window, long long serial)
+      : kit_(&kit), window_(window), serial_(serial), exceptions_(std::uncaught_exceptions()) {}
+  Kit* kit_ = nullptr;
+  Window* window_ = nullptr;
+  long long serial_ = 0;  // tells the window from a later one made in its freed place
+  int exceptions_ = 0;    // in flight when it was made
 };
 
 // Keeps an animation's pauses paced for as long as it lives.

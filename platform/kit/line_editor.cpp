@@ -18,8 +18,8 @@ Text Trimmed(const Text& text) {
 
 }  // namespace
 
-void Kit::EditLine(const Text& prompt, int row, int column, int max_length, Byte prompt_attr, Byte text_attr,
-                   Byte control_attr, bool& escaped, Text& text) {
+void Kit::EditLine(const EditOptions& edit, const Text& prompt, int row, int column, int max_length,
+                   Byte prompt_attr, Byte text_attr, Byte control_attr, bool& escaped, Text& text) {
   ResumeIfSuspended();
   if (max_length < 0) max_length = 0;
   // The editor addresses the screen unless told to count inside the window.

@@ -44,7 +44,7 @@ Kit::Interior Kit::AreaOf(const Window* window) const {
 }
 
 void Kit::DrawPickRows(const Interior& area, const ItemText& item_text, int count, const PickColours& colours,
-                       int choice, int first_shown, bool bar) {
+                       const PickSettings& settings, int choice, int first_shown, bool bar) {
   int width = area.right - area.left + 1;
   int rows = area.bottom - area.top + 1;
   for (int r = 0; r < rows; ++r) {
@@ -55,7 +55,7 @@ void Kit::DrawPickRows(const Interior& area, const ItemText& item_text, int coun
     Text line = FitToWidth(text, width);
     for (int i = 0; i < width; ++i) Put(row, area.left + i, static_cast<Byte>(line[static_cast<std::size_t>(i)]), attr);
   }
-  if (pick.more_items_marker && width > 0) {
+  if (settings.more_items_marker && width > 0) {
     if (first_shown > 1) Put(area.top, area.right, kMoreAbove, colours.normal);
     if (first_shown + rows - 1 < count) Put(area.bottom, area.right, kMoreBelow, colours.normal);
   }
@@ -67,18 +67,18 @@ void Kit::FocusOnItem(const Interior& area, int choice, int first_shown) {
   cursor_.column = area.left;
 }
 
-void Kit::FillPickList(Window* window, const ItemText& item_text, int count, const PickColours& colours, int choice,
-                       int first_shown) {
+void Kit::FillPickList(Window* window, const ItemText& item_text, int count, const PickColours& colours,
+                       const PickSettings& settings, int choice, int first_shown) {
   Interior area = AreaOf(window);
   if (count > 0) {
     if (choice < 1 || choice > count) choice = 1;
     KeepVisible(choice, area.bottom - area.top + 1, count, first_shown);
   }
-  DrawPickRows(area, item_text, count, colours, choice, std::max(1, first_shown), true);
+  DrawPickRows(area, item_text, count, colours, settings, choice, std::max(1, first_shown), true);
 }
 
-int Kit::PickFromList(Window* window, const ItemText& item_text, int count, const PickColours& colours,
-                      bool remove_bar, int& choice, int& first_shown) {
+PickEnd Kit::PickFromList(Window* window, const ItemText& item_text, int count, const PickColours& colours,
+                          const PickSettings& settings, bool remove_bar, int& choice, int& first_shown) {
   ResumeIfSuspended();
   Interior area = AreaOf(window);
   int rows = std::max(1, area.bottom - area.top + 1);
@@ -88,21 +88,29 @@ int Kit::PickFromList(Window* window, const ItemText& item_text, int count, cons
   } else {
     first_shown = 1;
   }
-  int command = 0;
-  while (command == 0) {
-    DrawPickRows(area, item_text, count, colours, choice, first_shown, true);
+  const bool end_on_other = settings.other_keys == OtherKeys::kEndPick;
+  int command = kPickNoWindow;
+  Key key;
+  while (command == kPickNoWindow) {
+    DrawPickRows(area, item_text, count, colours, settings, choice, first_shown, true);
     FocusOnItem(area, count > 0 ? choice : first_shown, first_shown);
     Byte code = ReadKey();
+    key = keys::Char(code);
     if (code == 0) {
       Byte scan = ReadKey();
+      key = keys::Extended(scan);
       if (scan == keys::kF1) {
         command = kPickHelp;
         continue;
       }
-      if (count <= 0) continue;
+      if (count <= 0) {
+        if (end_on_other) command = kPickOtherKey;
+        continue;
+      }
       if (scan == keys::kMouseClick) {
         // A click on an item picks it, as Enter would; a click anywhere else does nothing.
         const ScreenPoint at = LastClick();
+        key = keys::Click(at.row, at.column);
         const int item = first_shown + (at.row - area.top);
         if (at.row >= area.top && at.row < area.top + rows && at.column >= area.left && at.column <= area.right &&
             item <= count) {
@@ -118,16 +126,18 @@ int Kit::PickFromList(Window* window, const ItemText& item_text, int count, cons
         case keys::kEnd: choice = count; break;
         case keys::kPgUp: choice = std::max(1, choice - rows); break;
         case keys::kPgDn: choice = std::min(count, choice + rows); break;
-        default: break;
+        default:
+          if (end_on_other) command = kPickOtherKey;
+          break;
       }
       KeepVisible(choice, rows, count, first_shown);
       continue;
     }
     if (code == keys::kEsc) {
       command = kPickEscape;
-    } else if (code == keys::kEnter) {
-      if (count > 0) command = kPickSelect;
-    } else if (code >= ' ' && count > 0 && pick.letter_selection == LetterSelection::kPickAtOnce) {
+    } else if (code == keys::kEnter && count > 0) {
+      command = kPickSelect;
+    } else if (code >= ' ' && count > 0 && settings.letter_selection == LetterSelection::kPickAtOnce) {
       Byte wanted = UpperCaseCp437(code);
       for (int step = 0; step < count; ++step) {
         int item = (choice - 1 + step) % count + 1;
@@ -138,34 +148,31 @@ int Kit::PickFromList(Window* window, const ItemText& item_text, int count, cons
           break;
         }
       }
+      if (command == kPickNoWindow && end_on_other) command = kPickOtherKey;
+    } else if (end_on_other) {
+      command = kPickOtherKey;
     }
   }
-  DrawPickRows(area, item_text, count, colours, choice, first_shown, !remove_bar);
+  DrawPickRows(area, item_text, count, colours, settings, choice, first_shown, !remove_bar);
   FocusOnItem(area, count > 0 ? choice : first_shown, first_shown);
-  pick_command_ = command;
-  return command;
+  return PickEnd{command, key};
 }
 
-bool Kit::PickInWindow(const ItemText& item_text, int count, int left, int top, int right, int bottom, bool frame,
-                       const PickColours& colours, const Text& header, int& choice) {
-  if (count <= 0) return false;
-  int needed_bottom = top + count - 1 + (frame ? 2 : 0);
-  if (bottom > needed_bottom) bottom = needed_bottom;
-  Window* window = nullptr;
-  if (!OpenWindow(window, left, top, right, bottom, frame, true, true, colours.normal, colours.frame, colours.header,
-                  header)) {
-    return false;
-  }
-  if (!ShowWindow(window)) {
-    FreeWindow(window);
-    return false;
-  }
+PickEnd Kit::PickInWindow(const ItemText& item_text, int count, WindowDescription window,
+                          const PickColours& colours, const PickSettings& settings, int& choice) {
+  if (count <= 0) return PickEnd{};
+  const int needed_bottom = window.top + count - 1 + (window.frame ? 2 : 0);
+  window.bottom = std::min(window.bottom, needed_bottom);
+  window.clear = true;
+  window.save = true;
+  window.window_attr = colours.normal;
+  window.frame_attr = colours.frame;
+  window.header_attr = colours.header;
+  ShownWindow shown = OpenShown(window);
+  if (!shown) return PickEnd{};
   if (choice < 1 || choice > count) choice = 1;
   int first_shown = 1;
-  PickFromList(window, item_text, count, colours, true, choice, first_shown);
-  Window* hidden = HideTopWindow();
-  FreeWindow(hidden);
-  return true;
+  return PickFromList(shown.get(), item_text, count, colours, settings, true, choice, first_shown);
 }
 
 }  // namespace vek

@@ -37,6 +37,8 @@ class Window {
   bool explode = false;
   int explode_delay_ms = 0;
 
+  long long serial = 0;  // the kit's count of windows made when it was made: never reused
+
   bool shown = false;
   bool has_contents = false;  // contents below hold what the window showed when hidden
   Grid beneath;               // the screen as it was when the window was shown

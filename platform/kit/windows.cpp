@@ -24,30 +24,89 @@ bool Kit::Allow(int& remaining) {
   return true;
 }
 
-bool Kit::OpenWindow(Window*& window, int left, int top, int right, int bottom, bool frame, bool clear, bool save,
-                     Byte window_attr, Byte frame_attr, Byte header_attr, const Text& header) {
-  bool empty = right < left || bottom < top;
-  bool off_screen = right < 1 || left > kScreenColumns || bottom < 1 || top > kScreenRows;
+bool Kit::OpenWindow(Window*& window, const WindowDescription& d) {
+  bool empty = d.right < d.left || d.bottom < d.top;
+  bool off_screen = d.right < 1 || d.left > kScreenColumns || d.bottom < 1 || d.top > kScreenRows;
   if (empty || off_screen || !Allow(opens_before_failure_)) return false;
   auto made = std::make_unique<Window>();
-  made->left = left;
-  made->top = top;
-  made->right = right;
-  made->bottom = bottom;
-  made->frame = frame;
-  made->clear = clear;
-  made->save = save;
-  made->window_attr = window_attr;
-  made->frame_attr = frame_attr;
-  made->header_attr = header_attr;
-  made->header = header;
+  made->left = d.left;
+  made->top = d.top;
+  made->right = d.right;
+  made->bottom = d.bottom;
+  made->frame = d.frame;
+  made->clear = d.clear;
+  made->save = d.save;
+  made->window_attr = d.window_attr;
+  made->frame_attr = d.frame_attr;
+  made->header_attr = d.header_attr;
+  made->header = d.header;
   // A shadow is only drawn when all of it fits on the screen.
-  made->has_shadow = shadow && left >= 1 && top >= 1 && right + 2 <= kScreenColumns && bottom + 1 <= kScreenRows;
-  made->explode = explode;
+  made->has_shadow = shadow && d.shadow && d.left >= 1 && d.top >= 1 && d.right + 2 <= kScreenColumns &&
+                     d.bottom + 1 <= kScreenRows;
+  made->explode = explode && d.explode;
   made->explode_delay_ms = explode_delay_ms;
+  made->serial = ++windows_made_;
   window = made.get();
   windows_.push_back(std::move(made));
   return true;
+}
+
+ShownWindow Kit::OpenShown(const WindowDescription& description) {
+  Window* window = nullptr;
+  if (!OpenWindow(window, description)) return ShownWindow();
+  if (!ShowWindow(window)) {
+    FreeWindow(window);
+    return ShownWindow();
+  }
+  return ShownWindow(*this, window, window->serial);
+}
+
+void Kit::CloseTopWindow() {
+  Window* window = HideTopWindow();
+  FreeWindow(window);
+}
+
+// A window another call has freed meanwhile is not touched; one that is shown but
+// no longer on top stays, as FreeWindow leaves it.
+void Kit::Close(Window* window, long long serial) {
+  const bool owned = std::any_of(windows_.begin(), windows_.end(), [window, serial](const std::unique_ptr<Window>& w) {
+    return w.get() == window && w->serial == serial;
+  });
+  if (!owned) return;
+  if (window->shown) {
+    if (stack_.back() != window) return;
+    window = HideTopWindow();
+  }
+  FreeWindow(window);
+}
+
+ShownWindow::~ShownWindow() {
+  if (std::uncaught_exceptions() > exceptions_) return;
+  Close();
+}
+
+ShownWindow::ShownWindow(ShownWindow&& other) noexcept
+    : kit_(other.kit_), window_(other.window_), serial_(other.serial_), exceptions_(other.exceptions_) {
+  other.window_ = nullptr;
+}
+
+ShownWindow& ShownWindow::operator=(ShownWindow&& other) noexcept {
+  if (this != &other) {
+    Close();
+    kit_ = other.kit_;
+    window_ = other.window_;
+    serial_ = other.serial_;
+    exceptions_ = other.exceptions_;
+    other.window_ = nullptr;
+  }
+  return *this;
+}
+
+void ShownWindow::Close() {
+  if (window_ == nullptr) return;
+  Window* window = window_;
+  window_ = nullptr;
+  kit_->Close(window, serial_);
 }
 
 void Kit::FreeWindow(Window*& window) {

@@ -17,14 +17,12 @@ class KitTest : public ::testing::Test {
   Byte Char(int row, int column) const { return kit.Screen().At(row, column).ch; }
   Window* Open(int l, int t, int r, int b, bool frame = true, const Text& header = "") {
     Window* w = nullptr;
-    EXPECT_TRUE(kit.OpenWindow(w, l, t, r, b, frame, true, true, 0x1F, 0x1E, 0x4F, header));
+    EXPECT_TRUE(kit.OpenWindow(w, {.left = l, .top = t, .right = r, .bottom = b, .frame = frame, .window_attr = 0x1F,
+                                   .frame_attr = 0x1E, .header_attr = 0x4F, .header = header}));
     EXPECT_TRUE(kit.ShowWindow(w));
     return w;
   }
-  void Close() {
-    Window* w = kit.HideTopWindow();
-    kit.FreeWindow(w);
-  }
+  void Close() { kit.CloseTopWindow(); }
   // A screen with a distinct character and attribute in every cell, so that any
   // cell restored wrongly shows.
   void PaintPattern() {

@@ -8,18 +8,19 @@ namespace {
 class EditTest : public KitTest {
  protected:
   void SetUp() override {
-    kit.edit.window_relative = true;
-    kit.edit.upper_case = true;
-    kit.edit.trim = true;
-    kit.edit.cursor_beyond_end = true;
-    kit.edit.first_key_clears = false;
+    options.window_relative = true;
+    options.upper_case = true;
+    options.trim = true;
+    options.cursor_beyond_end = true;
+    options.first_key_clears = false;
     Open(3, 4, 78, 15);
   }
   Text Edit(Text text, int max_length = 40) {
-    kit.EditLine("Path: ", 10, 2, max_length, 0x3E, 0x1E, 0x2F, escaped, text);
+    kit.EditLine(options, "Path: ", 10, 2, max_length, 0x3E, 0x1E, 0x2F, escaped, text);
     return text;
   }
   bool escaped = false;
+  EditOptions options;
 };
 
 TEST_F(EditTest, KeepsTheOfferedTextAndAddsTypedCapitals) {
@@ -75,7 +76,7 @@ TEST_F(EditTest, TrimsBlanksAtBothEnds) {
   terminal.Type(" ");
   terminal.Press(keys::kEnter);
   EXPECT_EQ(Edit("C:\\X"), "C:\\X");
-  kit.edit.trim = false;
+  options.trim = false;
   terminal.Type(" ");
   terminal.Press(keys::kEnter);
   EXPECT_EQ(Edit("C:"), "C: ");
@@ -90,7 +91,7 @@ TEST_F(EditTest, ControlCharactersShowInTheirAttribute) {
 }
 
 TEST_F(EditTest, FirstKeyClearsWhenSoSet) {
-  kit.edit.first_key_clears = true;
+  options.first_key_clears = true;
   terminal.Type("d:");
   terminal.Press(keys::kEnter);
   EXPECT_EQ(Edit("C:\\OLD"), "D:");
@@ -118,7 +119,7 @@ TEST_F(EditTest, APasteTypesItsPrintableCharacters) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    kit.edit.first_key_clears = c.first_key_clears;
+    options.first_key_clears = c.first_key_clears;
     terminal.keys.clear();
     terminal.Paste(c.pasted);
     terminal.Type(c.typed_after);

@@ -20,10 +20,13 @@ class MouseTest : public KitTest {
   int Pick(const std::vector<Key>& keys, int& choice, int rows = 7) {
     terminal.keys.assign(keys.begin(), keys.end());
     Window* w = nullptr;
-    EXPECT_TRUE(kit.OpenWindow(w, 10, 5, 19, 5 + rows - 1, false, true, true, 0x3E, 0x3E, 0x3E, ""));
+    EXPECT_TRUE(kit.OpenWindow(w, {.left = 10, .top = 5, .right = 19, .bottom = 5 + rows - 1, .frame = false,
+                                   .window_attr = 0x3E, .frame_attr = 0x3E, .header_attr = 0x3E}));
     EXPECT_TRUE(kit.ShowWindow(w));
     first = 1;
-    int command = kit.PickFromList(w, item_text, static_cast<int>(items.size()), kColours, false, choice, first);
+    int command =
+        kit.PickFromList(w, item_text, static_cast<int>(items.size()), kColours, PickSettings{}, false, choice, first)
+            .command;
     Close();
     return command;
   }

@@ -15,12 +15,16 @@ class PickTest : public KitTest {
   // Picks in a window of `rows` rows at column 10, row 5.
   int Pick(int& choice, int rows = 5, bool remove_bar = false) {
     Window* w = nullptr;
-    EXPECT_TRUE(kit.OpenWindow(w, 10, 5, 19, 5 + rows - 1, false, true, true, 0x3E, 0x3E, 0x3E, ""));
+    EXPECT_TRUE(kit.OpenWindow(w, {.left = 10, .top = 5, .right = 19, .bottom = 5 + rows - 1, .frame = false,
+                                   .window_attr = 0x3E, .frame_attr = 0x3E, .header_attr = 0x3E}));
     EXPECT_TRUE(kit.ShowWindow(w));
     first = 1;
-    return kit.PickFromList(w, item_text, static_cast<int>(items.size()), kColours, remove_bar, choice, first);
+    end = kit.PickFromList(w, item_text, static_cast<int>(items.size()), kColours, settings, remove_bar, choice, first);
+    return end.command;
   }
   int first = 1;
+  PickSettings settings;
+  PickEnd end;  // of the last Pick
 };
 
 TEST_F(PickTest, EndsWithItsCommandForEnterEscAndF1) {
@@ -42,13 +46,13 @@ TEST_F(PickTest, EndsWithItsCommandForEnterEscAndF1) {
     int choice = 1;
     EXPECT_EQ(Pick(choice), c.command);
     EXPECT_EQ(choice, c.choice);
-    EXPECT_EQ(kit.PickCommand(), c.command);
+    EXPECT_EQ(end.key, c.keys.back()) << "the key that ended it";
     Close();
   }
 }
 
 TEST_F(PickTest, LetterPicksAtOnceFromTheHighlightedItemWrapping) {
-  kit.pick.letter_selection = LetterSelection::kPickAtOnce;
+  settings.letter_selection = LetterSelection::kPickAtOnce;
   struct Case {
     int start;
     Text typed;
@@ -71,7 +75,7 @@ TEST_F(PickTest, LetterPicksAtOnceFromTheHighlightedItemWrapping) {
 }
 
 TEST_F(PickTest, LetterThatMatchesNothingDoesNothing) {
-  kit.pick.letter_selection = LetterSelection::kPickAtOnce;
+  settings.letter_selection = LetterSelection::kPickAtOnce;
   terminal.Type("z");
   terminal.Press(keys::kEsc);
   int choice = 2;
@@ -89,7 +93,7 @@ TEST_F(PickTest, LettersAreIgnoredWhenLetterSelectionIsOff) {
 
 // A paste is no key in a pick list: neither its letters nor its line end pick.
 TEST_F(PickTest, APasteIsNoKey) {
-  kit.pick.letter_selection = LetterSelection::kPickAtOnce;
+  settings.letter_selection = LetterSelection::kPickAtOnce;
   terminal.Paste("b\r");
   terminal.PressExtended(keys::kDown);
   terminal.Paste("\r");
@@ -147,9 +151,61 @@ TEST_F(PickTest, EmptyListAnswersOnlyEscAndF1) {
   EXPECT_EQ(Pick(choice), kPickEscape);
 }
 
+// Told to, the list ends on a key it has no use for and hands it back; the keys it
+// uses (moving, picking, a click, the wheel) it keeps answering itself.
+TEST_F(PickTest, KeysTheListDoesNotUseEndItWhenSoSet) {
+  struct Case {
+    const char* what;
+    LetterSelection letters;
+    std::vector<Key> keys;
+    int command, choice;
+    Key key;
+  };
+  const Key enter = keys::Char(keys::kEnter);
+  const Case kCases[] = {
+      {"a letter, letters off", LetterSelection::kOff, {keys::Char('x')}, kPickOtherKey, 2, keys::Char('x')},
+      {"a letter no item starts with", LetterSelection::kPickAtOnce, {keys::Char('z')}, kPickOtherKey, 2,
+       keys::Char('z')},
+      {"a function key", LetterSelection::kOff, {keys::Extended(keys::kF10)}, kPickOtherKey, 2,
+       keys::Extended(keys::kF10)},
+      {"Tab", LetterSelection::kOff, {keys::Char(keys::kTab)}, kPickOtherKey, 2, keys::Char(keys::kTab)},
+      {"Shift+Tab after a move", LetterSelection::kOff, {keys::Extended(keys::kDown), keys::Extended(keys::kBackTab)},
+       kPickOtherKey, 3, keys::Extended(keys::kBackTab)},
+      {"a matching letter still picks", LetterSelection::kPickAtOnce, {keys::Char('d')}, kPickSelect, 5,
+       keys::Char('d')},
+      {"moves and Enter", LetterSelection::kOff, {keys::Extended(keys::kEnd), keys::Extended(keys::kUp), enter},
+       kPickSelect, 4, enter},
+      {"the wheel moves", LetterSelection::kOff, {keys::Extended(keys::kWheelDown), enter}, kPickSelect, 3, enter},
+      {"a click beside the list is passed over", LetterSelection::kOff,
+       {keys::Click(5, 30), keys::Char(keys::kEsc)}, kPickEscape, 2, keys::Char(keys::kEsc)},
+      {"a click on an item picks it, where it was", LetterSelection::kOff, {keys::Click(5, 12)}, kPickSelect, 1,
+       keys::Click(5, 12)},
+      {"F1 is still help", LetterSelection::kOff, {keys::Extended(keys::kF1)}, kPickHelp, 2,
+       keys::Extended(keys::kF1)},
+  };
+  settings.other_keys = OtherKeys::kEndPick;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    settings.letter_selection = c.letters;
+    terminal.keys.assign(c.keys.begin(), c.keys.end());
+    int choice = 2;
+    EXPECT_EQ(Pick(choice), c.command);
+    EXPECT_EQ(choice, c.choice);
+    EXPECT_EQ(end.key, c.key);
+    EXPECT_TRUE(terminal.keys.empty()) << "no key read past the one that ended it";
+    Close();
+  }
+  // An empty list has no use for moving keys either.
+  items.clear();
+  terminal.keys = {keys::Extended(keys::kDown)};
+  int choice = 1;
+  EXPECT_EQ(Pick(choice), kPickOtherKey);
+  EXPECT_EQ(end.key, keys::Extended(keys::kDown));
+}
+
 TEST_F(PickTest, FillPickListOnlyDraws) {
   Window* w = Open(10, 5, 19, 9, false);
-  kit.FillPickList(w, item_text, 5, kColours, 2, 1);
+  kit.FillPickList(w, item_text, 5, kColours, settings, 2, 1);
   EXPECT_EQ(Row(7, 10, 15), "Cherry");
   EXPECT_EQ(Attr(6, 10), 0x1E);
   EXPECT_TRUE(terminal.keys.empty());
@@ -161,9 +217,11 @@ TEST_F(PickTest, PickInWindowPullsTheBottomUpAndClosesItsWindow) {
   // Look at the screen while the pick runs: take the key after the window is drawn.
   int choice = 9;  // outside 1..count: starts on item 1
   terminal.Press(keys::kEnter);
-  ASSERT_TRUE(kit.PickInWindow(item_text, 5, 20, 3, 40, 20, true, kColours, "Fruit", choice));
+  EXPECT_EQ(kit.PickInWindow(item_text, 5, {.left = 20, .top = 3, .right = 40, .bottom = 20, .header = "Fruit"},
+                             kColours, settings, choice)
+                .command,
+            kPickSelect);
   EXPECT_EQ(choice, 2);
-  EXPECT_EQ(kit.PickCommand(), kPickSelect);
   EXPECT_EQ(terminal.shown.At(9, 20).ch, 0xD4);  // frame bottom at row 3 + 5 items + 1
   EXPECT_EQ(terminal.shown.At(9, 20).attr, 0x3E);
   EXPECT_EQ(kit.Screen(), before);
@@ -172,14 +230,15 @@ TEST_F(PickTest, PickInWindowPullsTheBottomUpAndClosesItsWindow) {
 
 TEST_F(PickTest, PickInWindowWithoutItemsOrWindowFails) {
   int choice = 1;
-  EXPECT_FALSE(kit.PickInWindow(item_text, 0, 20, 3, 40, 20, true, kColours, "", choice));
+  const WindowDescription window{.left = 20, .top = 3, .right = 40, .bottom = 20};
+  EXPECT_EQ(kit.PickInWindow(item_text, 0, window, kColours, settings, choice).command, kPickNoWindow);
   kit.FailWindowsAfter(0);
-  EXPECT_FALSE(kit.PickInWindow(item_text, 5, 20, 3, 40, 20, true, kColours, "", choice));
+  EXPECT_EQ(kit.PickInWindow(item_text, 5, window, kColours, settings, choice).command, kPickNoWindow);
   EXPECT_EQ(kit.ShownWindowCount(), 0);
 }
 
 TEST_F(PickTest, MoreItemsMarker) {
-  kit.pick.more_items_marker = true;
+  settings.more_items_marker = true;
   terminal.PressExtended(keys::kDown);
   terminal.PressExtended(keys::kDown);
   terminal.Press(keys::kEsc);
@@ -217,7 +276,7 @@ TEST_F(PickTest, AShownCursorMovesWithTheBarAndStaysShown) {
   terminal.keys = {keys::Extended(keys::kDown), keys::Char(keys::kEnter)};
   int choice = 2;
   int first_shown = 1;
-  kit.PickFromList(w, item_text, static_cast<int>(items.size()), kColours, true, choice, first_shown);
+  kit.PickFromList(w, item_text, static_cast<int>(items.size()), kColours, PickSettings{}, true, choice, first_shown);
   ASSERT_EQ(terminal.cursor_at_key.size(), 2u);
   EXPECT_EQ(terminal.cursor_at_key[0], (CursorState{5, 21, true}));
   EXPECT_EQ(terminal.cursor_at_key[1], (CursorState{6, 21, true}));

@@ -109,7 +109,8 @@ TEST_F(KitTest, HideRestoresExactlyWhatLayBeneathStackedWindows) {
 
 TEST_F(KitTest, SavedWindowShowsItsContentsAgain) {
   Window* w = nullptr;
-  ASSERT_TRUE(kit.OpenWindow(w, 2, 2, 20, 6, true, true, true, 0x1F, 0x1F, 0x1F, "t"));
+  ASSERT_TRUE(kit.OpenWindow(w, {.left = 2, .top = 2, .right = 20, .bottom = 6, .window_attr = 0x1F, .frame_attr = 0x1F,
+                                 .header_attr = 0x1F, .header = "t"}));
   ASSERT_TRUE(kit.ShowWindow(w));
   kit.WriteAt("kept", 1, 1, 0x1F);
   ASSERT_EQ(kit.HideTopWindow(), w);
@@ -198,14 +199,141 @@ TEST_F(KitTest, RaiseWindowBringsALowerWindowToTheTop) {
 
 TEST_F(KitTest, WindowCreationFailures) {
   Window* w = nullptr;
-  EXPECT_FALSE(kit.OpenWindow(w, 10, 5, 9, 8, true, true, true, 0, 0, 0, ""));
-  EXPECT_FALSE(kit.OpenWindow(w, 81, 5, 90, 8, true, true, true, 0, 0, 0, ""));
+  EXPECT_FALSE(kit.OpenWindow(
+      w, {.left = 10, .top = 5, .right = 9, .bottom = 8, .window_attr = 0, .frame_attr = 0, .header_attr = 0}));
+  EXPECT_FALSE(kit.OpenWindow(
+      w, {.left = 81, .top = 5, .right = 90, .bottom = 8, .window_attr = 0, .frame_attr = 0, .header_attr = 0}));
   kit.FailWindowsAfter(1);
-  EXPECT_TRUE(kit.OpenWindow(w, 1, 1, 5, 5, true, true, true, 0, 0, 0, ""));
-  EXPECT_FALSE(kit.OpenWindow(w, 1, 1, 5, 5, true, true, true, 0, 0, 0, ""));
+  EXPECT_TRUE(kit.OpenWindow(
+      w, {.left = 1, .top = 1, .right = 5, .bottom = 5, .window_attr = 0, .frame_attr = 0, .header_attr = 0}));
+  EXPECT_FALSE(kit.OpenWindow(
+      w, {.left = 1, .top = 1, .right = 5, .bottom = 5, .window_attr = 0, .frame_attr = 0, .header_attr = 0}));
   kit.FailWindowsAfter(-1);
   kit.FailShowsAfter(0);
   EXPECT_FALSE(kit.ShowWindow(w));
+}
+
+const WindowDescription kOuter{
+    .left = 5, .top = 3, .right = 40, .bottom = 12, .window_attr = 0x1F, .frame_attr = 0x1E, .header_attr = 0x4F,
+    .header = "outer"};
+const WindowDescription kInner{.left = 20, .top = 8, .right = 60, .bottom = 20, .window_attr = 0x2F};
+
+// Held windows close when they go, the last made first, each giving back what lay
+// beneath it: whatever order the scopes end in, the screen comes back whole.
+TEST_F(KitTest, AShownWindowClosesItselfInStackOrder) {
+  PaintPattern();
+  const Grid before = kit.Screen();
+  Grid with_outer;
+  {
+    const ShownWindow outer = kit.OpenShown(kOuter);
+    ASSERT_TRUE(outer);
+    kit.WriteAt("outer text", 1, 1, 0x1F);
+    with_outer = kit.Screen();
+    {
+      ShownWindow inner = kit.OpenShown(kInner);
+      ASSERT_TRUE(inner);
+      EXPECT_EQ(kit.ShownWindowCount(), 2);
+      ShownWindow moved = std::move(inner);  // the new holder closes it, once
+      EXPECT_FALSE(inner);
+    }
+    EXPECT_EQ(kit.ShownWindowCount(), 1);
+    EXPECT_EQ(kit.Screen(), with_outer);
+    EXPECT_EQ(Char(4, 6), 'o') << "writes go to the outer window again";
+  }
+  EXPECT_EQ(kit.ShownWindowCount(), 0);
+  EXPECT_EQ(kit.Screen(), before);
+}
+
+TEST_F(KitTest, AWindowThatCannotBeMadeOrShownLeavesNothing) {
+  PaintPattern();
+  const Grid before = kit.Screen();
+  for (int failure = 0; failure < 3; ++failure) {
+    SCOPED_TRACE(failure);
+    Kit fresh(terminal, clock);
+    fresh.WriteAt("x", 1, 1, 0x07);
+    const Grid start = fresh.Screen();
+    if (failure == 0) fresh.FailWindowsAfter(0);
+    if (failure == 1) fresh.FailShowsAfter(0);
+    WindowDescription off_screen = kOuter;
+    off_screen.left = 81;
+    off_screen.right = 90;
+    const ShownWindow window = fresh.OpenShown(failure == 2 ? off_screen : kOuter);
+    EXPECT_FALSE(window);
+    EXPECT_EQ(window.get(), nullptr);
+    EXPECT_EQ(fresh.ShownWindowCount(), 0);
+    EXPECT_EQ(fresh.Screen(), start);
+  }
+  EXPECT_EQ(kit.Screen(), before);
+}
+
+// A kept window outlives its holder until the kit closes the top window; a holder
+// whose window was closed that way leaves the window made after it alone.
+TEST_F(KitTest, AKeptWindowStaysForCloseTopWindow) {
+  PaintPattern();
+  const Grid before = kit.Screen();
+  {
+    ShownWindow title = kit.OpenShown(kOuter);
+    ASSERT_TRUE(title);
+    title.Keep();
+  }
+  EXPECT_EQ(kit.ShownWindowCount(), 1);
+  EXPECT_EQ(Char(3, 5), 0xD5);
+  kit.CloseTopWindow();
+  EXPECT_EQ(kit.Screen(), before);
+
+  {
+    ShownWindow first = kit.OpenShown(kOuter);
+    kit.CloseTopWindow();
+    const ShownWindow second = kit.OpenShown(kOuter);  // likely made where the first was
+    first.Close();
+    EXPECT_EQ(kit.ShownWindowCount(), 1) << "the second stands";
+    EXPECT_EQ(Char(3, 5), 0xD5);
+  }
+  EXPECT_EQ(kit.ShownWindowCount(), 0);
+  EXPECT_EQ(kit.Screen(), before);
+  kit.CloseTopWindow();  // none shown: nothing happens
+  EXPECT_EQ(kit.Screen(), before);
+}
+
+// An exception passing leaves the windows as they stood when it came.
+TEST_F(KitTest, AnExceptionLeavesTheWindowsStanding) {
+  Grid at_throw;
+  try {
+    const ShownWindow outer = kit.OpenShown(kOuter);
+    const ShownWindow inner = kit.OpenShown(kInner);
+    at_throw = kit.Screen();
+    throw KeysExhausted();
+  } catch (const KeysExhausted&) {
+  }
+  EXPECT_EQ(kit.ShownWindowCount(), 2);
+  EXPECT_EQ(kit.Screen(), at_throw);
+}
+
+// The kit's shadows and explode are the program's look; a window's description
+// only takes a window out of them.
+TEST_F(KitTest, ShadowAndExplodeNeedTheKitAndTheDescription) {
+  struct Case {
+    bool kit_on, described;
+    bool effect;
+  };
+  const Case kCases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.kit_on) + " " + std::to_string(c.described));
+    PaintPattern();
+    clock.pauses.clear();
+    kit.shadow = c.kit_on;
+    kit.explode = c.kit_on;
+    WindowDescription d = kOuter;
+    d.shadow = c.described;
+    d.explode = c.described;
+    {
+      const ShownWindow window = kit.OpenShown(d);
+      ASSERT_TRUE(window);
+      EXPECT_EQ(window.get()->has_shadow, c.effect);
+      EXPECT_EQ(Attr(13, 42), c.effect ? 0x07 : (13 + 42)) << "the shadow's bottom right cell";
+    }
+    EXPECT_EQ(clock.pauses.empty(), !c.effect) << "pauses of the explode, in and out";
+  }
 }
 
 TEST_F(KitTest, WindowsPartlyOffTheScreenDrawOnlyWhatIsOnIt) {
@@ -233,7 +361,8 @@ TEST_F(KitTest, WithoutMotionAnExplodingWindowOpensAndClosesAtOnce) {
       for (int column = 1; column <= kScreenColumns; ++column)
         moving.FillAt(1, before.At(row, column).ch, row, column, before.At(row, column).attr);
     Window* w = nullptr;
-    ASSERT_TRUE(moving.OpenWindow(w, 10, 5, 30, 12, true, true, true, 0x1F, 0x1E, 0x4F, "t"));
+    ASSERT_TRUE(moving.OpenWindow(w, {.left = 10, .top = 5, .right = 30, .bottom = 12, .window_attr = 0x1F,
+                                      .frame_attr = 0x1E, .header_attr = 0x4F, .header = "t"}));
     ASSERT_TRUE(moving.ShowWindow(w));
     ASSERT_FALSE(other_clock.pauses.empty());
     exploded = moving.Screen();

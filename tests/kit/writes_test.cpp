@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "kit_fixture.h"
 
 namespace vek {
@@ -17,6 +19,33 @@ TEST_F(KitTest, WritesClipAtTheScreenEdgeWhateverTheCoordinates) {
   EXPECT_EQ(Char(23, 80), '1');
   EXPECT_EQ(Char(25, 80), '3');
   EXPECT_EQ(Attr(23, 80), 0x0F);
+}
+
+// Cut at the interior's last column, not the frame's: nothing is left of the text
+// on the screen once the window has gone; a window past the screen's edge cuts
+// at the edge.
+TEST_F(KitTest, WriteInsideStopsAtTheInteriorsLastColumn) {
+  struct Case {
+    const char* what;
+    int left, right, column;
+    Text text, shown;  // the row from the interior's first column to the window's right
+  };
+  const Case kCases[] = {
+      {"fits", 10, 20, 2, "abc", " abc     \xB3"},
+      {"cut at the frame", 10, 20, 3, "abcdefghijk", "  abcdefg\xB3"},
+      {"starts on the frame: nothing", 10, 20, 10, "abc", "         \xB3"},
+      {"starts past the frame: nothing", 10, 20, 15, "abc", "         \xB3"},
+      {"a window over the edge cuts at the screen's", 70, 90, 1, Text(30, 'x'), Text(10, 'x')},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const Grid before = kit.Screen();
+    Open(c.left, 3, c.right, 6);
+    kit.WriteInside(c.text, 1, c.column, 0x2F);
+    EXPECT_EQ(Row(4, c.left + 1, std::min(c.right, kScreenColumns)), c.shown);
+    Close();
+    EXPECT_EQ(kit.Screen(), before);
+  }
 }
 
 TEST_F(KitTest, WriteDownPutsOneCharacterPerRow) {

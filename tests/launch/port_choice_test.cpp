@@ -171,7 +171,6 @@ TEST_F(PortChoiceTest, KeysDecideThePort) {
     EXPECT_TRUE(terminal.keys.empty()) << c.what;
     EXPECT_EQ(kit.ShownWindowCount(), 0) << c.what;
     EXPECT_TRUE(kit.shadow) << c.what;
-    EXPECT_EQ(kit.pick.letter_selection, LetterSelection::kPickAtOnce) << c.what;
     EXPECT_EQ(Changes(), "") << c.what;
   }
 }

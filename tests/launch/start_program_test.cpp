@@ -95,7 +95,8 @@ class StartProgramTest : public ::testing::Test {
     dos.find_results = {{"D:\\GAMES\\*.*", kDosOk}, {"CHESS.BAT", kDosOk}};
     dos.free_space = {{4, 200000}};
     // The actions menu stands beneath; it must still stand afterwards.
-    kit.OpenWindow(backdrop, 20, 3, 60, 8, true, true, true, 0x70, 0x70, 0x70, "MENU");
+    kit.OpenWindow(backdrop, {.left = 20, .top = 3, .right = 60, .bottom = 8, .window_attr = 0x70, .frame_attr = 0x70,
+                              .header_attr = 0x70, .header = "MENU"});
     kit.ShowWindow(backdrop);
     kit.WriteAt("BACKDROP", 2, 2, 0x70);
     before = kit.Screen();

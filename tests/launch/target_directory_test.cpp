@@ -149,15 +149,6 @@ TEST_F(TargetDirectoryTest, AWindowThatCannotBeMadeEndsTheDialogAtOnce) {
   }
 }
 
-TEST_F(TargetDirectoryTest, TheEditorOptionsStaySetAfterwards) {
-  ASSERT_TRUE(Ask(""));
-  EXPECT_TRUE(kit.edit.window_relative);
-  EXPECT_TRUE(kit.edit.upper_case);
-  EXPECT_TRUE(kit.edit.trim);
-  EXPECT_TRUE(kit.edit.cursor_beyond_end);
-  EXPECT_FALSE(kit.edit.first_key_clears);
-}
-
 TEST_F(TargetDirectoryTest, MessagesOfFullLengthStopAtTheFrame) {
   for (int n : {22, 40, 41, 42, 43}) messages.Set(n, Text(80, static_cast<char>('A' + n % 26)));
   const Grid before = kit.Screen();

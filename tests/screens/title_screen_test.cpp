@@ -221,7 +221,9 @@ TEST(SlideInTest, PositionIsInsideTheTopWindow) {
   Kit kit{terminal, clock};
   kit.shadow = false;
   Window* window = nullptr;
-  ASSERT_TRUE(kit.OpenWindow(window, 2, 2, 78, 24, true, true, true, 0x1F, 0x1F, 0x1F, ""));
+  ASSERT_TRUE(kit.OpenWindow(
+      window,
+      {.left = 2, .top = 2, .right = 78, .bottom = 24, .window_attr = 0x1F, .frame_attr = 0x1F, .header_attr = 0x1F}));
   ASSERT_TRUE(kit.ShowWindow(window));
   SlideIn(kit, "xy", 1, 1, 0x2F);
   EXPECT_EQ(kit.Screen().RowText(3, 3, 4), "xy");

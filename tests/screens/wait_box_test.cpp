@@ -21,7 +21,8 @@ TEST_F(MessageWaitBoxTest, OpensTheWaitBoxWithItsTextAndClosesIt) {
 
 TEST_F(MessageWaitBoxTest, CloseWithoutASuccessfulOpenLeavesOtherWindowsAlone) {
   Window* other = nullptr;
-  ASSERT_TRUE(kit.OpenWindow(other, 10, 10, 20, 12, true, true, true, 0x1F, 0x1F, 0x1F, ""));
+  ASSERT_TRUE(kit.OpenWindow(other, {.left = 10, .top = 10, .right = 20, .bottom = 12, .window_attr = 0x1F,
+                                     .frame_attr = 0x1F, .header_attr = 0x1F}));
   ASSERT_TRUE(kit.ShowWindow(other));
   MessageWaitBox box(ui, "text");
   box.Close();

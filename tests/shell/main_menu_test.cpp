@@ -172,6 +172,27 @@ TEST_F(MainMenuTest, F1ChangesNothingOnScreen) {
   EXPECT_TRUE(parts.log.empty());
 }
 
+// The menu answers only the keys it binds; any other the pick list hands back
+// changes nothing, and the bar stays where it was.
+TEST_F(MainMenuTest, KeysTheMenuDoesNotBindChangeNothing) {
+  const Key kUnbound[] = {keys::Extended(keys::kF10), keys::Extended(keys::kF1),  keys::Char(keys::kTab),
+                          keys::Extended(keys::kBackTab), keys::Char('x'), keys::Extended(keys::kIns),
+                          keys::Char(keys::kBackspace)};
+  for (const Key& key : kUnbound) {
+    SCOPED_TRACE(std::to_string(key.code) + "/" + std::to_string(key.scan));
+    PrepareAsAfterStartup();
+    terminal.keys = {keys::Extended(keys::kDown), key};
+    terminal.at_key.clear();
+    RunUntilKeysRunOut([&] { RunMenu(); });
+    ASSERT_EQ(terminal.at_key.size(), 3u) << "the key was read and the menu waits for the next";
+    EXPECT_EQ(Screen(), terminal.at_key[1]);
+    EXPECT_EQ(context.state.MenuChoice, 2);
+    EXPECT_FALSE(context.state.QuitRequested);
+    EXPECT_TRUE(parts.log.empty());
+    while (kit.ShownWindowCount() > 0) kit.CloseTopWindow();
+  }
+}
+
 TEST_F(MainMenuTest, FirstLetterOpensActionsMenuAndEscReturnsWithSameProgram) {
   Press('L');         // Ledger, program 3
   Press(keys::kEsc);  // leave its actions menu

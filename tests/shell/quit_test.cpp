@@ -165,7 +165,8 @@ TEST_F(QuitTest, MissingQuitWindowDoesNotQuit) {
 
 TEST_F(QuitTest, CloseTitleWindowRemovesTheTopWindow) {
   Window* title = nullptr;
-  ASSERT_TRUE(kit.OpenWindow(title, 2, 2, 78, 24, true, true, true, 0x1F, 0x1F, 0x4F, "Title"));
+  ASSERT_TRUE(kit.OpenWindow(title, {.left = 2, .top = 2, .right = 78, .bottom = 24, .window_attr = 0x1F,
+                                     .frame_attr = 0x1F, .header_attr = 0x4F, .header = "Title"}));
   ASSERT_TRUE(kit.ShowWindow(title));
   CloseTitleWindow(kit);
   EXPECT_EQ(kit.ShownWindowCount(), 0);

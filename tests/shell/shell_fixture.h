@@ -97,10 +97,11 @@ class FakeServices : public ShellServices {
     log.push_back("ShowTitleScreen");
     cursor_visible_at_title = ui.kit.Cursor().visible;
     if (title_opens_window) {
-      Window* window = nullptr;
-      ui.kit.OpenWindow(window, 2, 2, 78, 24, true, true, true, ui.colours.TitleText, ui.colours.TitleFrame,
-                        ui.colours.TitleHeader, ui.messages(3));
-      ui.kit.RaiseWindow(window);
+      ui.kit
+          .OpenShown({.left = 2, .top = 2, .right = 78, .bottom = 24, .window_attr = ui.colours.TitleText,
+                      .frame_attr = ui.colours.TitleFrame, .header_attr = ui.colours.TitleHeader,
+                      .header = ui.messages(3)})
+          .Keep();
       title_window_open = true;
     }
     return title_ok;

@@ -53,7 +53,8 @@ class ShellRunner : public vek::ProgramRunner {
 
 vek::Window* OpenDemoWindow(vek::Kit& kit) {
   vek::Window* window = nullptr;
-  kit.OpenWindow(window, 10, 5, 50, 12, true, true, true, 0x1F, 0x1E, 0x4F, "Kit Demo");
+  kit.OpenWindow(window, {.left = 10, .top = 5, .right = 50, .bottom = 12, .window_attr = 0x1F, .frame_attr = 0x1E,
+                          .header_attr = 0x4F, .header = "Kit Demo"});
   kit.ShowWindow(window);
   return window;
 }
