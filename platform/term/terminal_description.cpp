@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/term/tty_input.h"
+#include "platform/term/keys/tty_input.h"
 
 namespace vek::description {
 

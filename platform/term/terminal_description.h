@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/term/colour_map.h"
-#include "platform/term/screen_writer.h"
+#include "platform/term/direct/screen_writer.h"
 
 namespace vek {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/term/curses_terminal.h"
-#include "platform/term/direct_terminal.h"
+#include "platform/term/curses/curses_terminal.h"
+#include "platform/term/direct/direct_terminal.h"
 #include "platform/term/terminal_description.h"
 #include "platform/term/terminal_session.h"
 

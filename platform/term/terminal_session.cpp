@@ -15,7 +15,7 @@
 #include "platform/host/process_signals.h"
 #include "platform/term/terminal_description.h"
 #include "platform/term/terminal_restore.h"
-#include "platform/term/tty_input.h"
+#include "platform/term/keys/tty_input.h"
 #include "platform/text/cp437.h"
 
 namespace vek {

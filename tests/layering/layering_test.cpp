@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "may not include platform/run"},
                     IncludeCase{"tools/vekconv/main.cpp", "platform/term/cp437.h", false,
                                 "may not include platform/term"},
-                    IncludeCase{"platform/term/curses_terminal.cpp", "curses.h", true, ""},
+                    IncludeCase{"platform/term/curses/curses_terminal.cpp", "curses.h", true, ""},
                     IncludeCase{"launch/start_program.cpp", "unistd.h", true, "system header"},
                     IncludeCase{"screens/ui.h", "sys/ioctl.h", true, "system header"},
                     IncludeCase{"shell/shell.cpp", "vector", true, ""},

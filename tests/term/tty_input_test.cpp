@@ -1,4 +1,4 @@
-#include "platform/term/tty_input.h"
+#include "platform/term/keys/tty_input.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/term/key_decoding.h"
+#include "platform/term/keys/key_decoding.h"
 #include "platform/term/terminal_session.h"
 #include "tests/support/deadline.h"
 

@@ -1,4 +1,4 @@
-#include "platform/term/curses_terminal.h"
+#include "platform/term/curses/curses_terminal.h"
 
 #include <curses.h>
 #include <term.h>
@@ -10,10 +10,10 @@
 
 #include "platform/host/idle_memory.h"
 #include "platform/term/colour_map.h"
-#include "platform/term/key_decoding.h"
+#include "platform/term/keys/key_decoding.h"
 #include "platform/term/screen_fit.h"
 #include "platform/term/terminal_description.h"
-#include "platform/term/tty_input.h"
+#include "platform/term/keys/tty_input.h"
 #include "platform/text/cp437.h"
 
 namespace vek {

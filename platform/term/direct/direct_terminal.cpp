@@ -1,4 +1,4 @@
-#include "platform/term/direct_terminal.h"
+#include "platform/term/direct/direct_terminal.h"
 
 #include <curses.h>
 #include <term.h>

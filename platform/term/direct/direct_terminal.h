@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/term/real_terminal.h"
-#include "platform/term/screen_writer.h"
+#include "platform/term/direct/screen_writer.h"
 #include "platform/term/terminal_session.h"
-#include "platform/term/tty_input.h"
+#include "platform/term/keys/tty_input.h"
 
 namespace vek {
 

@@ -1,4 +1,4 @@
-#include "platform/term/key_decoding.h"
+#include "platform/term/keys/key_decoding.h"
 
 #include <curses.h>
 

@@ -1,4 +1,4 @@
-#include "platform/term/tty_input.h"
+#include "platform/term/keys/tty_input.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/term/key_decoding.h"
+#include "platform/term/keys/key_decoding.h"
 #include "platform/term/terminal_restore.h"
 
 namespace vek {
