@@ -1,9 +1,7 @@
 #include "platform/term/terminal_session.h"
 
-#include <curses.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
-#include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,15 +100,14 @@ bool TerminalSession::Open(std::string& error) {
     return false;
   }
   // The description is looked up on its own first: a failed newterm leaks memory.
-  int lookup = 0;
-  if (setupterm(term, 1, &lookup) != OK) {
+  if (!description::SetUp(term_)) {
     error = "the terminal type \"" + term_ + "\" (TERM) is not known";
     return false;
   }
   // Without cursor addressing (TERM=dumb, a printing terminal) no screen can be
   // drawn, only scrolled garbage.
   if (description::RawString("cup").empty()) {
-    del_curterm(cur_term);
+    description::Release();
     error = "the terminal type \"" + term_ + "\" (TERM) cannot place the cursor";
     return false;
   }

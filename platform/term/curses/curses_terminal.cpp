@@ -163,7 +163,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(TerminalSession session, s
   const std::string term = session.Term();
   // The description was set up on its own to choose the back end; curses sets up
   // its own.
-  del_curterm(cur_term);
+  description::Release();
   auto impl = std::make_unique<Impl>(std::move(session));
   impl->session.PrepareSignals();
   impl->screen = newterm(term.c_str(), stdout, stdin);

@@ -1,8 +1,5 @@
 #include "platform/term/direct/direct_terminal.h"
 
-#include <curses.h>
-#include <term.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -159,7 +156,7 @@ void DirectTerminal::Stop(const std::vector<Text>& console_lines) {
   const bool handed_over = session_.HandedOver();
   if (!handed_over) Leave(true);
   StopWatchingResizes();
-  del_curterm(cur_term);
+  description::Release();
   session_.GiveBack(console_lines, !handed_over && !session_.AlternateScreen());
 }
 
