@@ -93,8 +93,6 @@ class TerminalSession {
   void HandOver(const std::vector<Text>& console_lines);
   bool HandedOver() const { return handed_over_; }
   void ConsoleWrite(const Text& text);
-  // One key read straight from the tty while it is handed over.
-  Key ReadKeyWhileHandedOver() const;
   // Back from the program: blocking mode, a fresh line, the keyboard's signals
   // (the back end resets the modes it may have left: description::ModeReset).
   void TakeBack();
@@ -139,6 +137,8 @@ class TerminalSession {
     TerminalSession* session_;
   };
 
+  // One key read straight from the tty while it is handed over.
+  Key ReadKeyWhileHandedOver() const;
   bool TooSmall(const Grid& grid) const;
   void WaitAtTheNotice();
   void CountReadFailure();
