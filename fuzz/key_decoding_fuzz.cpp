@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/term/key_decoding.h"
+#include "platform/term/keys/key_decoding.h"
 
 using namespace vek;
 

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/term/tty_input.h"
+#include "platform/term/keys/described_keys.h"
+#include "platform/term/keys/tty_input.h"
 
 namespace vek::description {
 
@@ -141,20 +142,15 @@ std::string ProgramModesOff() {
 
 std::string CursorTo(int row, int column) { return Parameterised("cup", row - 1, column - 1); }
 
+bool SetUp(const std::string& term) {
+  int lookup = 0;
+  return setupterm(term.c_str(), 1, &lookup) == OK;
+}
+
+void Release() { del_curterm(cur_term); }
+
 void LearnKeyStrings(TtyKeyReader& reader) {
-  struct KeyString {
-    const char* name;
-    int code;
-  };
-  static const KeyString kKeyStrings[] = {
-      {"kcuu1", KEY_UP},   {"kcud1", KEY_DOWN}, {"kcub1", KEY_LEFT},  {"kcuf1", KEY_RIGHT}, {"khome", KEY_HOME},
-      {"kend", KEY_END},   {"kpp", KEY_PPAGE},  {"knp", KEY_NPAGE},   {"kich1", KEY_IC},    {"kdch1", KEY_DC},
-      {"kent", KEY_ENTER}, {"ka1", KEY_A1},     {"ka3", KEY_A3},      {"kc1", KEY_C1},      {"kc3", KEY_C3},
-      {"kf1", KEY_F(1)},   {"kf2", KEY_F(2)},   {"kf3", KEY_F(3)},    {"kf4", KEY_F(4)},    {"kf5", KEY_F(5)},
-      {"kf6", KEY_F(6)},   {"kf7", KEY_F(7)},   {"kf8", KEY_F(8)},    {"kf9", KEY_F(9)},    {"kf10", KEY_F(10)},
-      {"kcbt", KEY_BTAB},
-  };
-  for (const KeyString& k : kKeyStrings) reader.AddKeyString(String(k.name), k.code);
+  for (const DescribedKey& described : kDescribedKeys) reader.AddKeyString(String(described.name), described.key);
 }
 
 }  // namespace vek::description

@@ -7,13 +7,18 @@
 #include <string>
 
 #include "platform/term/colour_map.h"
-#include "platform/term/screen_writer.h"
+#include "platform/term/direct/screen_writer.h"
 
 namespace vek {
 
 class TtyKeyReader;
 
 namespace description {
+
+// The description of term set up on its own (before a back end is chosen); false
+// where none is known. Release frees it again, where curses does not take over.
+bool SetUp(const std::string& term);
+void Release();
 
 std::string String(const char* name);
 // As the description has it, padding included.

@@ -1,13 +1,10 @@
 #include "platform/term/terminal_factory.h"
 
-#include <curses.h>
-#include <term.h>
-
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/term/curses_terminal.h"
-#include "platform/term/direct_terminal.h"
+#include "platform/term/curses/curses_terminal.h"
+#include "platform/term/direct/direct_terminal.h"
 #include "platform/term/terminal_description.h"
 #include "platform/term/terminal_session.h"
 
@@ -32,7 +29,7 @@ std::unique_ptr<RealTerminal> StartTerminal(std::string& error) {
   if (!session.Open(error)) return nullptr;
   const BackEndChoice choice = ChosenBackEnd();
   if (choice == BackEndChoice::kUnknown) {
-    del_curterm(cur_term);
+    description::Release();
     error = "VEKSHELL_TERMINAL must be \"direct\" or \"curses\"";
     return nullptr;
   }
@@ -42,7 +39,7 @@ std::unique_ptr<RealTerminal> StartTerminal(std::string& error) {
     }
   }
   if (choice == BackEndChoice::kDirect) {
-    del_curterm(cur_term);
+    description::Release();
     error = "the terminal type \"" + session.Term() +
             "\" (TERM) cannot be written directly (VEKSHELL_TERMINAL=direct): it needs the common ANSI "
             "sequences and a UTF-8 locale";

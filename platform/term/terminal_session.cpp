@@ -1,9 +1,7 @@
 #include "platform/term/terminal_session.h"
 
-#include <curses.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
-#include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,10 +10,12 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/host/idle_memory.h"
 #include "platform/host/process_signals.h"
+#include "platform/term/screen_fit.h"
 #include "platform/term/terminal_description.h"
 #include "platform/term/terminal_restore.h"
-#include "platform/term/tty_input.h"
+#include "platform/term/keys/tty_input.h"
 #include "platform/text/cp437.h"
 
 namespace vek {
@@ -100,22 +100,27 @@ bool TerminalSession::Open(std::string& error) {
     return false;
   }
   // The description is looked up on its own first: a failed newterm leaks memory.
-  int lookup = 0;
-  if (setupterm(term, 1, &lookup) != OK) {
+  if (!description::SetUp(term_)) {
     error = "the terminal type \"" + term_ + "\" (TERM) is not known";
     return false;
   }
   // Without cursor addressing (TERM=dumb, a printing terminal) no screen can be
   // drawn, only scrolled garbage.
   if (description::RawString("cup").empty()) {
-    del_curterm(cur_term);
+    description::Release();
     error = "the terminal type \"" + term_ + "\" (TERM) cannot place the cursor";
     return false;
   }
   shell_modes_ = ShellModes(found_modes_);
   utf8_ = LocaleIsUtf8();
   escape_delay_ms_ = EscapeDelayFromEnvironment();
+  keys_.emplace(utf8_, escape_delay_ms_);
   return true;
+}
+
+void TerminalSession::Attach(SessionScreen& screen) {
+  screen_ = &screen;
+  pause_time_ = PauseReadingKeys(this);
 }
 
 void TerminalSession::PrepareSignals() { terminal_restore::Prepare(); }
@@ -229,6 +234,114 @@ bool TerminalSession::ReadFailed() {
     return false;
   }
   return ++read_failures_ >= kReadFailuresBeforeGivingUp;
+}
+
+bool TerminalSession::BeginStop() {
+  if (stopped_) return false;
+  stopped_ = true;
+  return true;
+}
+
+void TerminalSession::CountReadFailure() {
+  if (!ReadFailed()) return;
+  // Nobody can answer any more; end as a hang-up would.
+  screen_->GiveUp();
+  std::exit(0);
+}
+
+// On 80 x 24 row 25 holds nothing but lower edges (RowsNeeded says so).
+bool TerminalSession::TooSmall(const Grid& grid) const {
+  return screen_->Columns() < kScreenColumns || screen_->Rows() < RowsNeeded(grid);
+}
+
+void TerminalSession::WaitUntilLargeEnough(const Grid& grid) {
+  if (!TooSmall(grid)) return;
+  while (TooSmall(grid)) {
+    screen_->ShowNotice(SizeNotice(screen_->Columns(), screen_->Rows(), RowsNeeded(grid), size_notice_words_, utf8_));
+    WaitAtTheNotice();
+  }
+  screen_->ClearBeforeNextFrame();
+}
+
+// Other keys typed while the screen cannot be seen are dropped: a "y" at an unseen
+// quit question must not end the shell. Esc, the key that backs out, is kept for
+// the screen beneath, as typed. A resize or a continue after a stop shows the
+// notice again.
+void TerminalSession::WaitAtTheNotice() {
+  screen_->Flush();
+  std::optional<Key> key;
+  switch (keys_->Read(key)) {
+    case TtyRead::kKey:
+      ReadSucceeded();
+      if (*key == keys::Char(keys::kEsc)) deferred_.push_back(*key);
+      if (*key == keys::Extended(keys::kPaste)) keys_->TakePaste();
+      break;
+    case TtyRead::kNoKey:
+      ReadSucceeded();
+      break;
+    case TtyRead::kInterrupted:
+      if (TakeContinued()) screen_->Retake();
+      break;
+    case TtyRead::kFailed:
+      CountReadFailure();
+      break;
+  }
+  if (TakeResize()) screen_->FollowResize();
+}
+
+// The stop gave the terminal back as it was found; take it again as at the start.
+void TerminalSession::TakeBackAfterStop() {
+  if (!TakeContinued()) return;
+  screen_->Retake();
+  screen_->RedrawAll();
+}
+
+Key TerminalSession::ReadKey() {
+  if (stopped_) return keys::Char(keys::kEsc);
+  // The user takes far longer than this; what the last screens freed goes back.
+  ReturnFreeMemory();
+  if (handed_over_) return ReadKeyWhileHandedOver();
+  return ReadKeyAtTheScreens();
+}
+
+Key TerminalSession::ReadKeyAtTheScreens() {
+  for (;;) {
+    // A resize handled below may have shown the notice, and an Esc typed there.
+    if (!deferred_.empty()) {
+      Key key = deferred_.front();
+      deferred_.pop_front();
+      return key;
+    }
+    if (TakeResize()) {
+      screen_->FollowResize();
+      screen_->RedrawAll();
+      continue;
+    }
+    screen_->Flush();
+    std::optional<Key> key;
+    switch (keys_->Read(key)) {
+      case TtyRead::kKey:
+        ReadSucceeded();
+        return *key;
+      case TtyRead::kNoKey:
+        ReadSucceeded();
+        break;
+      case TtyRead::kInterrupted:
+        TakeBackAfterStop();
+        break;
+      case TtyRead::kFailed:
+        CountReadFailure();
+        TakeBackAfterStop();
+        break;
+    }
+  }
+}
+
+void TerminalSession::WaitUntil(std::int64_t deadline_ns) {
+  if (stopped_ || handed_over_ || keys_->WaitUntil(deadline_ns) == TtyRead::kFailed) {
+    SleepUntilMonotonicNs(deadline_ns);  // the terminal is gone; the pause still lasts its time
+  }
+  if (keys_->TakeOverflow()) screen_->Ring();
 }
 
 void TerminalSession::GiveBack(const std::vector<Text>& console_lines, bool lines_shown) {

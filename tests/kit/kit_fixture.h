@@ -3,11 +3,14 @@
 
 #include "platform/kit/kit.h"
 #include "platform/kit/test_devices.h"
+#include "tests/support/screen_dump.h"
 
 namespace vek {
 
 class KitTest : public ::testing::Test {
  protected:
+  void TearDown() override { test_support::ShowScreenIfFailed(kit.Screen()); }
+
   RecordingTerminal terminal;  // keeps the screen and the cursor at each key
   TestClock clock;
   Kit kit{terminal, clock};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/kit/test_devices.h"
+#include "tests/support/screen_dump.h"
 
 namespace vek {
 namespace {
@@ -48,6 +49,8 @@ class PortChoiceTest : public ::testing::Test {
     return out;
   }
   static Text Trimmed(Text text) { return text.erase(text.find_last_not_of(' ') + 1); }
+
+  void TearDown() override { test_support::ShowScreenIfFailed(kit.Screen()); }
 
   RecordingTerminal terminal;
   TestClock clock;

@@ -9,6 +9,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/kit/test_devices.h"
+#include "tests/support/screen_dump.h"
 
 namespace vek {
 namespace {
@@ -161,6 +162,8 @@ class PrintDocumentTest : public ::testing::Test {
     EXPECT_EQ(kit.ShownWindowCount(), 0);
     EXPECT_TRUE(kit.Screen() == before);
   }
+
+  void TearDown() override { test_support::ShowScreenIfFailed(kit.Screen()); }
 
   RecordingTerminal terminal;
   TestClock clock;

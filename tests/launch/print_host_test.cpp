@@ -10,6 +10,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/whole_file.h"
 #include "platform/kit/test_devices.h"
+#include "tests/support/screen_dump.h"
 #include "platform/ports/host_ports.h"
 
 namespace vek {
@@ -38,7 +39,10 @@ class PrintHostTest : public ::testing::Test {
     dir = pattern;
     for (int n = 1; n <= kMessageCount; ++n) messages.Set(n, "M" + std::to_string(n));
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    test_support::ShowScreenIfFailed(kit.Screen());
+    fs::remove_all(dir);
+  }
   static std::string Contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;

@@ -12,6 +12,7 @@
 
 #include "platform/kit/test_devices.h"
 #include "tests/support/distinct_scheme.h"
+#include "tests/support/screen_dump.h"
 
 namespace vek {
 namespace {
@@ -101,9 +102,7 @@ class StartProgramTest : public ::testing::Test {
     kit.WriteAt("BACKDROP", 2, 2, 0x70);
     before = kit.Screen();
   }
-  void TearDown() override {
-    if (HasFailure()) std::cout << kit.Screen().Dump() << "\n";
-  }
+  void TearDown() override { test_support::ShowScreenIfFailed(kit.Screen()); }
 
   bool Start(const Text& directory = "\\GAMES", Byte drive = 4) {
     return StartProgram(ui, launcher, program, directory, drive);

@@ -6,6 +6,7 @@
 
 #include "platform/kit/test_devices.h"
 #include "tests/support/distinct_scheme.h"
+#include "tests/support/screen_dump.h"
 
 namespace vek {
 namespace {
@@ -18,9 +19,7 @@ class TargetDirectoryTest : public ::testing::Test {
     program.Name = "CHESS MASTER";
     program.DefaultPath = "C:\\GAMES";
   }
-  void TearDown() override {
-    if (HasFailure()) std::cout << kit.Screen().Dump() << "\n";
-  }
+  void TearDown() override { test_support::ShowScreenIfFailed(kit.Screen()); }
 
   // Runs the dialog on the keys; the outputs start from values that show any change.
   bool Ask(const Text& typed, Byte final_key = keys::kEnter) {

@@ -57,6 +57,14 @@ bool IsSystemHeader(std::string_view header) {
   return header.find('/') != std::string_view::npos || header.ends_with(".h");
 }
 
+// Curses' headers declare macros by the hundred (OK, ERR, lines, columns): they
+// stay with the back end that draws through curses and the description reader.
+bool MayIncludeCurses(std::string_view file) {
+  return file.starts_with("platform/term/curses/") || file == "platform/term/terminal_description.cpp";
+}
+
+bool IsCursesHeader(std::string_view header) { return header == "curses.h" || header == "term.h"; }
+
 }  // namespace
 
 std::string FolderOf(std::string_view path) {
@@ -73,6 +81,9 @@ std::string IncludeFault(std::string_view file, std::string_view header, bool an
   const FolderRule* rule = RuleFor(from);
   if (rule == nullptr) return from + " has no place in the layering";
   if (angle) {
+    if (IsCursesHeader(header) && !MayIncludeCurses(file)) {
+      return std::string(file) + " includes curses, which only the curses back end and the description reader do";
+    }
     if (rule->above_platform && IsSystemHeader(header)) return from + " is above platform/ and includes a system header";
     return {};
   }

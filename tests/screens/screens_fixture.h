@@ -10,6 +10,7 @@
 #include "screens/colour_scheme.h"
 #include "screens/ui.h"
 #include "tests/support/distinct_scheme.h"
+#include "tests/support/screen_dump.h"
 
 namespace vek {
 
@@ -20,33 +21,7 @@ inline constexpr Byte kBottomRight = 0xBE;
 inline constexpr Byte kHorizontal = 0xCD;
 inline constexpr Byte kVertical = 0xB3;
 
-// The grid as readable text: frame pieces as ASCII, other non-printing bytes as '.',
-// then each row's attributes in hex.
-inline std::string PrintableDump(const Grid& grid) {
-  std::string out;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      Byte ch = grid.At(row, column).ch;
-      char shown = (ch >= 0x20 && ch < 0x7F) ? static_cast<char>(ch) : '.';
-      if (ch == kHorizontal) shown = '=';
-      if (ch == kVertical) shown = '|';
-      if (ch == kTopLeft || ch == kTopRight || ch == kBottomLeft || ch == kBottomRight) shown = '+';
-      out += shown;
-    }
-    out += '\n';
-  }
-  static const char* kHex = "0123456789ABCDEF";
-  for (int row = 1; row <= kScreenRows; ++row) {
-    out += (row < 10 ? " " : "") + std::to_string(row) + ":";
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      Byte attr = grid.At(row, column).attr;
-      out += kHex[attr >> 4];
-      out += kHex[attr & 0x0F];
-    }
-    out += '\n';
-  }
-  return out;
-}
+using test_support::PrintableDump;
 
 class ScreensTest : public ::testing::Test {
  protected:
@@ -55,10 +30,7 @@ class ScreensTest : public ::testing::Test {
     kit.explode = false;
   }
 
-  // The whole grid goes with any failure, so the picture can be compared by eye.
-  void TearDown() override {
-    if (HasFailure()) std::cout << "Screen at the end of the test:\n" << PrintableDump(kit.Screen()) << "\n";
-  }
+  void TearDown() override { test_support::ShowScreenIfFailed(kit.Screen()); }
 
   Text Row(int row, int first = 1, int last = kScreenColumns) const {
     return kit.Screen().RowText(row, first, last);

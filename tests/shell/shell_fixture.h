@@ -11,6 +11,7 @@
 #include "platform/kit/test_devices.h"
 #include "platform/kit/window.h"
 #include "shell/shell.h"
+#include "tests/support/screen_dump.h"
 
 namespace vek::testing {
 
@@ -228,6 +229,7 @@ inline GlobalCatalogue DemoCatalogue(int set_count) {
 class ShellTest : public ::testing::Test {
  protected:
   explicit ShellTest(bool colours = true) : terminal(colours) {}
+  void TearDown() override { test_support::ShowScreenIfFailed(kit.Screen()); }
 
   void PrepareAsAfterStartup(int set_count = 1) {
     context.colours = kColourScheme;

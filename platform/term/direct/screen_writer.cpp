@@ -1,4 +1,4 @@
-#include "platform/term/screen_writer.h"
+#include "platform/term/direct/screen_writer.h"
 
 #include "platform/text/cp437.h"
 

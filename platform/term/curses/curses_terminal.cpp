@@ -1,42 +1,24 @@
-#include "platform/term/curses_terminal.h"
+#include "platform/term/curses/curses_terminal.h"
 
 #include <curses.h>
 #include <term.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
-#include <optional>
 
-#include "platform/host/idle_memory.h"
 #include "platform/term/colour_map.h"
-#include "platform/term/key_decoding.h"
 #include "platform/term/screen_fit.h"
 #include "platform/term/terminal_description.h"
-#include "platform/term/tty_input.h"
 #include "platform/text/cp437.h"
 
 namespace vek {
 
-struct CursesTerminal::Impl {
-  // A pause that reads what is typed meanwhile, with the time it came.
-  class PauseReadingKeys : public TimeSource {
-   public:
-    explicit PauseReadingKeys(Impl& impl) : impl_(impl) {}
-    std::int64_t NowNs() override { return MonotonicNowNs(); }
-    void SleepUntilNs(std::int64_t deadline_ns) override { impl_.WaitUntil(deadline_ns); }
+struct CursesTerminal::Impl : SessionScreen {
+  explicit Impl(TerminalSession opened) : session(std::move(opened)) { session.Attach(*this); }
 
-   private:
-    Impl& impl_;
-  };
-
-  explicit Impl(TerminalSession opened)
-      : session(std::move(opened)), reader(session.Utf8(), session.EscapeDelayMs()) {}
-
+  // Curses draws; the keys are read by the session as the direct back end reads
+  // them, with the same table, so both give the same key for the same bytes.
   TerminalSession session;
-  // Curses draws; the keys are read as the direct back end reads them, with the
-  // same table, so both give the same key for the same bytes.
-  TtyKeyReader reader;
   SCREEN* screen = nullptr;
   ColourCaps caps;
   PairTable pairs{0};
@@ -44,36 +26,26 @@ struct CursesTerminal::Impl {
   bool shown_valid = false;
   CursorState cursor_shown;
   int cursor_visibility = -1;  // as last set with curs_set; -1 unknown
-  bool stopped = false;
-  std::deque<Key> deferred;  // Esc typed at the size notice, for the screen beneath
-  Text size_notice_words;     // the chosen set's, CP437; empty: English
-  PauseReadingKeys pause_time{*this};
 
   bool Utf8() const { return session.Utf8(); }
-  bool TooSmall(const Grid& grid) const { return COLS < kScreenColumns || LINES < RowsNeeded(grid); }
   int RowsShown() const { return std::min(LINES, kScreenRows); }
-  void CountReadFailure();
-  void FollowResize();
-  void WaitUntil(std::int64_t deadline_ns);
-  void WaitUntilLargeEnough(const Grid& grid);
-  void WaitAtTheNotice();
   void DrawCell(int row, int column, Cell cell);
   void PlaceCursor(const CursorState& cursor);
   void SetCursorVisibility(int visibility);
   void Present(const Grid& grid, const CursorState& cursor);
-  void RedrawAll();
-  void TakeBackAfterStop();
-  void Retake();
-  Key ReadKey();
   void Stop(const std::vector<Text>& console_lines);
-};
 
-void CursesTerminal::Impl::CountReadFailure() {
-  if (!session.ReadFailed()) return;
-  // Nobody can answer any more; end as a hang-up would.
-  Stop({});
-  std::exit(0);
-}
+  // What the session asks of the screen.
+  void Retake() override;
+  void RedrawAll() override;
+  void FollowResize() override;
+  int Rows() const override { return LINES; }
+  int Columns() const override { return COLS; }
+  void ShowNotice(const std::string& notice) override;
+  void ClearBeforeNextFrame() override;
+  void Ring() override { beep(); }
+  void GiveUp() override { Stop({}); }
+};
 
 // The resize was signalled to the shell, not to curses: curses is told the size.
 void CursesTerminal::Impl::FollowResize() {
@@ -81,50 +53,16 @@ void CursesTerminal::Impl::FollowResize() {
   if (TerminalSession::AskSize(height, width) && (height != LINES || width != COLS)) resizeterm(height, width);
 }
 
-void CursesTerminal::Impl::WaitUntil(std::int64_t deadline_ns) {
-  if (stopped || session.HandedOver() || reader.WaitUntil(deadline_ns) == TtyRead::kFailed) {
-    SleepUntilMonotonicNs(deadline_ns);  // the terminal is gone; the pause still lasts its time
-  }
-  if (reader.TakeOverflow()) beep();
+void CursesTerminal::Impl::ShowNotice(const std::string& notice) {
+  erase();
+  mvaddstr(0, 0, notice.c_str());
+  SetCursorVisibility(0);
+  refresh();
 }
 
-void CursesTerminal::Impl::WaitUntilLargeEnough(const Grid& grid) {
-  if (TakeResize()) FollowResize();
-  if (!TooSmall(grid)) return;
-  while (TooSmall(grid)) {
-    erase();
-    mvaddstr(0, 0, SizeNotice(COLS, LINES, RowsNeeded(grid), size_notice_words, Utf8()).c_str());
-    SetCursorVisibility(0);
-    refresh();
-    WaitAtTheNotice();
-  }
+void CursesTerminal::Impl::ClearBeforeNextFrame() {
   clear();
   shown_valid = false;
-}
-
-// Other keys typed while the screen cannot be seen are dropped: a "y" at an unseen
-// quit question must not end the shell. Esc, the key that backs out, is kept for
-// the screen beneath, as typed.
-void CursesTerminal::Impl::WaitAtTheNotice() {
-  std::optional<Key> key;
-  switch (reader.Read(key)) {
-    case TtyRead::kKey:
-      session.ReadSucceeded();
-      if (*key == keys::Char(keys::kEsc)) deferred.push_back(*key);
-      if (*key == keys::Extended(keys::kPaste)) reader.TakePaste();
-      break;
-    case TtyRead::kNoKey:
-      session.ReadSucceeded();
-      break;
-    case TtyRead::kInterrupted:
-      // The notice is drawn again either way.
-      if (TerminalSession::TakeContinued()) Retake();
-      break;
-    case TtyRead::kFailed:
-      CountReadFailure();
-      break;
-  }
-  if (TakeResize()) FollowResize();
 }
 
 void CursesTerminal::Impl::DrawCell(int row, int column, Cell cell) {
@@ -164,10 +102,11 @@ void CursesTerminal::Impl::PlaceCursor(const CursorState& cursor) {
 }
 
 void CursesTerminal::Impl::Present(const Grid& grid, const CursorState& cursor) {
-  if (stopped || session.HandedOver()) return;
-  TakeBackAfterStop();
-  WaitUntilLargeEnough(grid);
-  // On 80 x 24 row 25 holds nothing but lower edges (TooSmall says so).
+  if (session.Stopped() || session.HandedOver()) return;
+  session.TakeBackAfterStop();
+  if (TakeResize()) FollowResize();
+  session.WaitUntilLargeEnough(grid);
+  // On 80 x 24 row 25 holds nothing but lower edges (RowsNeeded says so).
   const int rows = RowsShown();
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
@@ -189,14 +128,8 @@ void CursesTerminal::Impl::RedrawAll() {
   Present(grid, cursor_shown);
 }
 
-// The stop gave the terminal back as it was found; take it again as at the start,
+// The stop gave the terminal back as it was found: it is taken again as at the start,
 // with the modes a program may have left reset.
-void CursesTerminal::Impl::TakeBackAfterStop() {
-  if (!TerminalSession::TakeContinued()) return;
-  Retake();
-  RedrawAll();
-}
-
 void CursesTerminal::Impl::Retake() {
   reset_prog_mode();
   FollowResize();
@@ -206,41 +139,8 @@ void CursesTerminal::Impl::Retake() {
   cursor_visibility = -1;
 }
 
-Key CursesTerminal::Impl::ReadKey() {
-  for (;;) {
-    // A resize handled below may have shown the notice, and an Esc typed there.
-    if (!deferred.empty()) {
-      Key key = deferred.front();
-      deferred.pop_front();
-      return key;
-    }
-    if (TakeResize()) {
-      FollowResize();
-      RedrawAll();
-      continue;
-    }
-    std::optional<Key> key;
-    switch (reader.Read(key)) {
-      case TtyRead::kKey:
-        session.ReadSucceeded();
-        return *key;
-      case TtyRead::kNoKey:
-        session.ReadSucceeded();
-        break;
-      case TtyRead::kInterrupted:
-        TakeBackAfterStop();
-        break;
-      case TtyRead::kFailed:
-        CountReadFailure();
-        TakeBackAfterStop();
-        break;
-    }
-  }
-}
-
 void CursesTerminal::Impl::Stop(const std::vector<Text>& console_lines) {
-  if (stopped) return;
-  stopped = true;
+  if (!session.BeginStop()) return;
   const bool handed_over = session.HandedOver();
   if (!handed_over) {
     WriteToTerminal(session.MouseModes(false));
@@ -263,7 +163,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(TerminalSession session, s
   const std::string term = session.Term();
   // The description was set up on its own to choose the back end; curses sets up
   // its own.
-  del_curterm(cur_term);
+  description::Release();
   auto impl = std::make_unique<Impl>(std::move(session));
   impl->session.PrepareSignals();
   impl->screen = newterm(term.c_str(), stdout, stdin);
@@ -282,7 +182,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(TerminalSession session, s
   // themselves are read by the shell, so curses must not look at the input either.
   keypad(stdscr, TRUE);
   typeahead(-1);
-  description::LearnKeyStrings(impl->reader);
+  description::LearnKeyStrings(impl->session.Keys());
   // Curses' own handler is put aside: the key reader wakes on a resize, and curses
   // is told the size.
   WatchResizes();
@@ -310,20 +210,14 @@ CursesTerminal::~CursesTerminal() { Stop({}); }
 
 void CursesTerminal::Present(const Grid& grid, const CursorState& cursor) { impl_->Present(grid, cursor); }
 
-Text CursesTerminal::TakePaste() { return impl_->reader.TakePaste(); }
+Text CursesTerminal::TakePaste() { return impl_->session.TakePaste(); }
 
-Key CursesTerminal::ReadKey() {
-  if (impl_->stopped) return keys::Char(keys::kEsc);
-  // The user takes far longer than this; what the last screens freed goes back.
-  ReturnFreeMemory();
-  if (impl_->session.HandedOver()) return impl_->session.ReadKeyWhileHandedOver();
-  return impl_->ReadKey();
-}
+Key CursesTerminal::ReadKey() { return impl_->session.ReadKey(); }
 
 bool CursesTerminal::HasColours() const { return impl_->caps.colours; }
 
 void CursesTerminal::Suspend(const std::vector<Text>& console_lines) {
-  if (impl_->stopped || impl_->session.HandedOver()) return;
+  if (impl_->session.Stopped() || impl_->session.HandedOver()) return;
   WriteToTerminal(impl_->session.MouseModes(false));
   WriteToTerminal(impl_->session.PasteMode(false));
   def_prog_mode();
@@ -332,14 +226,14 @@ void CursesTerminal::Suspend(const std::vector<Text>& console_lines) {
 }
 
 void CursesTerminal::ConsoleWrite(const Text& text) {
-  if (impl_->stopped || !impl_->session.HandedOver()) return;
+  if (impl_->session.Stopped() || !impl_->session.HandedOver()) return;
   impl_->session.ConsoleWrite(text);
 }
 
-void CursesTerminal::SetSizeNoticeWords(const Text& words) { impl_->size_notice_words = words; }
+void CursesTerminal::SetSizeNoticeWords(const Text& words) { impl_->session.SetSizeNoticeWords(words); }
 
 void CursesTerminal::Resume() {
-  if (impl_->stopped || !impl_->session.HandedOver()) return;
+  if (impl_->session.Stopped() || !impl_->session.HandedOver()) return;
   impl_->session.TakeBack();
   reset_prog_mode();
   WriteToTerminal(description::ModeReset(LINES) + impl_->session.MouseModes(true));
@@ -351,7 +245,7 @@ void CursesTerminal::Resume() {
   impl_->cursor_visibility = -1;
 }
 
-TimeSource& CursesTerminal::PauseTime() { return impl_->pause_time; }
+TimeSource& CursesTerminal::PauseTime() { return impl_->session.PauseTime(); }
 
 void CursesTerminal::Stop(const std::vector<Text>& console_lines) { impl_->Stop(console_lines); }
 

@@ -1,4 +1,4 @@
-#include "platform/term/tty_input.h"
+#include "platform/term/keys/tty_input.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/term/key_decoding.h"
+#include "platform/term/keys/key_decoding.h"
 #include "platform/term/terminal_restore.h"
 
 namespace vek {
@@ -50,10 +50,10 @@ int MillisecondsUntil(std::int64_t deadline_ns) {
 
 }  // namespace
 
-void TtyKeyReader::AddKeyString(std::string text, int code) {
+void TtyKeyReader::AddKeyString(std::string text, Key key) {
   if (text.size() < 2 || text[0] != '\033') return;  // plain characters are decoded as such
   if (IsApplicationKeypadSequence(text)) return;
-  key_strings_.emplace_back(std::move(text), code);
+  key_strings_.emplace_back(std::move(text), key);
 }
 
 // What standard input holds within timeout_ms (-1: however long it takes), queued
@@ -251,8 +251,8 @@ void TtyKeyReader::GatherCharacter(const Arrived& lead, std::string& bytes) {
 }
 
 std::optional<Key> TtyKeyReader::Decode(std::string_view bytes) const {
-  for (const auto& [text, code] : key_strings_) {
-    if (text == bytes) return DecodeCursesKey(true, code);
+  for (const auto& [text, key] : key_strings_) {
+    if (text == bytes) return key;
   }
   return DecodeTtyBytes(bytes, utf8_);
 }

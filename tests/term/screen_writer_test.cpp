@@ -1,6 +1,6 @@
 // The writer's bytes, played on a model of an ANSI terminal, must leave exactly the
 // kit's grid on it, frame after frame, whatever the terminal can do.
-#include "platform/term/screen_writer.h"
+#include "platform/term/direct/screen_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,4 @@
-#include "platform/term/key_decoding.h"
-
-#include <curses.h>
+#include "platform/term/keys/key_decoding.h"
 
 #include <algorithm>
 #include <string>
@@ -21,30 +19,6 @@ std::optional<Key> DecodeCharacter(char32_t c) {
   if (c < 0xA0) return std::nullopt;  // C1 controls
   if (auto ch = UnicodeToCp437(c)) return Char(*ch);
   return std::nullopt;
-}
-
-std::optional<Key> DecodeCursesKey(bool function_key, int value) {
-  if (!function_key) {
-    if (value < 0) return std::nullopt;
-    return DecodeCharacter(static_cast<char32_t>(value));
-  }
-  if (value >= KEY_F(1) && value <= KEY_F(10)) return Extended(static_cast<Byte>(kF1 + (value - KEY_F(1))));
-  switch (value) {
-    case KEY_UP: return Extended(kUp);
-    case KEY_DOWN: return Extended(kDown);
-    case KEY_LEFT: return Extended(kLeft);
-    case KEY_RIGHT: return Extended(kRight);
-    case KEY_HOME: case KEY_A1: return Extended(kHome);
-    case KEY_END: case KEY_C1: return Extended(kEnd);
-    case KEY_PPAGE: case KEY_A3: return Extended(kPgUp);
-    case KEY_NPAGE: case KEY_C3: return Extended(kPgDn);
-    case KEY_IC: return Extended(kIns);
-    case KEY_DC: return Extended(kDel);
-    case KEY_ENTER: return Char(kEnter);
-    case KEY_BACKSPACE: return Char(kBackspace);
-    case KEY_BTAB: return Extended(kBackTab);
-    default: return std::nullopt;
-  }
 }
 
 namespace {

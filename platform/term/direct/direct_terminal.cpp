@@ -1,12 +1,8 @@
-#include "platform/term/direct_terminal.h"
-
-#include <curses.h>
-#include <term.h>
+#include "platform/term/direct/direct_terminal.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/host/idle_memory.h"
 #include "platform/term/screen_fit.h"
 #include "platform/term/terminal_description.h"
 
@@ -16,14 +12,15 @@ DirectTerminal::DirectTerminal(TerminalSession session, const WriterCaps& caps)
     : session_(std::move(session)),
       colours_(caps.colours),
       writer_(caps),
-      reader_(session_.Utf8(), session_.EscapeDelayMs()),
       // The description's size holds where the terminal cannot tell its own.
       rows_(std::max(description::Number("lines"), 1)),
-      columns_(std::max(description::Number("cols"), 1)) {}
+      columns_(std::max(description::Number("cols"), 1)) {
+  session_.Attach(*this);
+}
 
 std::unique_ptr<DirectTerminal> DirectTerminal::Start(TerminalSession session, const WriterCaps& caps) {
   std::unique_ptr<DirectTerminal> terminal(new DirectTerminal(std::move(session), caps));
-  description::LearnKeyStrings(terminal->reader_);
+  description::LearnKeyStrings(terminal->session_.Keys());
   terminal->session_.PrepareSignals();
   WatchResizes();
   terminal->session_.Arm(terminal->colours_);
@@ -34,11 +31,6 @@ std::unique_ptr<DirectTerminal> DirectTerminal::Start(TerminalSession session, c
 DirectTerminal::~DirectTerminal() { Stop({}); }
 
 int DirectTerminal::RowsShown() const { return std::min(rows_, kScreenRows); }
-
-// On 80 x 24 row 25 holds nothing but lower edges (RowsNeeded says so).
-bool DirectTerminal::TooSmall(const Grid& grid) const {
-  return columns_ < kScreenColumns || rows_ < RowsNeeded(grid);
-}
 
 void DirectTerminal::Flush() {
   if (queued_.empty()) return;
@@ -101,10 +93,10 @@ void DirectTerminal::SetCursorVisibility(int visibility) {
 }
 
 void DirectTerminal::Present(const Grid& grid, const CursorState& cursor) {
-  if (stopped_ || session_.HandedOver()) return;
-  TakeBackAfterStop();
+  if (session_.Stopped() || session_.HandedOver()) return;
+  session_.TakeBackAfterStop();
   if (size_read_at_ != ResizeCount()) ReadSizeNow();
-  WaitUntilLargeEnough(grid);
+  session_.WaitUntilLargeEnough(grid);
   if (clear_pending_) {
     Emit(description::String("sgr0") + description::Clear());
     writer_.Forget();
@@ -121,53 +113,11 @@ void DirectTerminal::Present(const Grid& grid, const CursorState& cursor) {
   cursor_shown_ = cursor;
 }
 
-void DirectTerminal::WaitUntilLargeEnough(const Grid& grid) {
-  if (!TooSmall(grid)) return;
-  while (TooSmall(grid)) {
-    ShowNotice(SizeNotice(columns_, rows_, RowsNeeded(grid), size_notice_words_, session_.Utf8()));
-    WaitAtTheNotice();
-  }
-  clear_pending_ = true;
-}
-
 void DirectTerminal::ShowNotice(const std::string& notice) {
   Emit(description::String("sgr0") + description::Clear() + notice);
   writer_.Forget();
   SetCursorVisibility(0);
   Flush();
-}
-
-// Other keys typed while the screen cannot be seen are dropped: a "y" at an unseen
-// quit question must not end the shell. Esc, the key that backs out, is kept for
-// the screen beneath, as typed. A resize or a continue after a stop shows the
-// notice again.
-void DirectTerminal::WaitAtTheNotice() {
-  Flush();
-  std::optional<Key> key;
-  switch (reader_.Read(key)) {
-    case TtyRead::kKey:
-      session_.ReadSucceeded();
-      if (*key == keys::Char(keys::kEsc)) deferred_.push_back(*key);
-      if (*key == keys::Extended(keys::kPaste)) reader_.TakePaste();
-      break;
-    case TtyRead::kNoKey:
-      session_.ReadSucceeded();
-      break;
-    case TtyRead::kInterrupted:
-      if (TerminalSession::TakeContinued()) Enter();
-      break;
-    case TtyRead::kFailed:
-      CountReadFailure();
-      break;
-  }
-  if (TakeResize()) ReadSizeNow();
-}
-
-void DirectTerminal::CountReadFailure() {
-  if (!session_.ReadFailed()) return;
-  // Nobody can answer any more; end as a hang-up would.
-  Stop({});
-  std::exit(0);
 }
 
 void DirectTerminal::RedrawAll() {
@@ -176,84 +126,37 @@ void DirectTerminal::RedrawAll() {
   Present(grid, cursor_shown_);
 }
 
-// The stop gave the terminal back as it was found; take it again as at the start.
-void DirectTerminal::TakeBackAfterStop() {
-  if (!TerminalSession::TakeContinued()) return;
-  Enter();
-  RedrawAll();
-}
+Key DirectTerminal::ReadKey() { return session_.ReadKey(); }
 
-Key DirectTerminal::ReadKey() {
-  if (stopped_) return keys::Char(keys::kEsc);
-  // The user takes far longer than this; what the last screens freed goes back.
-  ReturnFreeMemory();
-  if (session_.HandedOver()) return session_.ReadKeyWhileHandedOver();
-  for (;;) {
-    if (!deferred_.empty()) {
-      Key key = deferred_.front();
-      deferred_.pop_front();
-      return key;
-    }
-    if (TakeResize()) {
-      RedrawAll();
-      continue;
-    }
-    Flush();
-    std::optional<Key> key;
-    switch (reader_.Read(key)) {
-      case TtyRead::kKey:
-        session_.ReadSucceeded();
-        return *key;
-      case TtyRead::kNoKey:
-        session_.ReadSucceeded();
-        break;
-      case TtyRead::kInterrupted:
-        TakeBackAfterStop();
-        break;
-      case TtyRead::kFailed:
-        CountReadFailure();
-        TakeBackAfterStop();
-        break;
-    }
-  }
-}
+void DirectTerminal::Ring() { WriteToTerminal(description::String("bel")); }
 
-void DirectTerminal::PauseReadingKeys::SleepUntilNs(std::int64_t deadline_ns) {
-  if (terminal_.stopped_ || terminal_.session_.HandedOver() ||
-      terminal_.reader_.WaitUntil(deadline_ns) == TtyRead::kFailed) {
-    SleepUntilMonotonicNs(deadline_ns);
-  }
-  if (terminal_.reader_.TakeOverflow()) WriteToTerminal(description::String("bel"));
-}
-
-Text DirectTerminal::TakePaste() { return reader_.TakePaste(); }
+Text DirectTerminal::TakePaste() { return session_.TakePaste(); }
 
 void DirectTerminal::Suspend(const std::vector<Text>& console_lines) {
-  if (stopped_ || session_.HandedOver()) return;
+  if (session_.Stopped() || session_.HandedOver()) return;
   Leave(false);
   session_.HandOver(console_lines);
 }
 
 void DirectTerminal::ConsoleWrite(const Text& text) {
-  if (stopped_ || !session_.HandedOver()) return;
+  if (session_.Stopped() || !session_.HandedOver()) return;
   session_.ConsoleWrite(text);
 }
 
-void DirectTerminal::SetSizeNoticeWords(const Text& words) { size_notice_words_ = words; }
+void DirectTerminal::SetSizeNoticeWords(const Text& words) { session_.SetSizeNoticeWords(words); }
 
 void DirectTerminal::Resume() {
-  if (stopped_ || !session_.HandedOver()) return;
+  if (session_.Stopped() || !session_.HandedOver()) return;
   session_.TakeBack();
   Enter();
 }
 
 void DirectTerminal::Stop(const std::vector<Text>& console_lines) {
-  if (stopped_) return;
-  stopped_ = true;
+  if (!session_.BeginStop()) return;
   const bool handed_over = session_.HandedOver();
   if (!handed_over) Leave(true);
   StopWatchingResizes();
-  del_curterm(cur_term);
+  description::Release();
   session_.GiveBack(console_lines, !handed_over && !session_.AlternateScreen());
 }
 

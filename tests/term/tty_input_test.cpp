@@ -1,6 +1,5 @@
-#include "platform/term/tty_input.h"
+#include "platform/term/keys/tty_input.h"
 
-#include <curses.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
@@ -12,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/term/key_decoding.h"
+#include "platform/term/keys/key_decoding.h"
 #include "platform/term/terminal_session.h"
 #include "tests/support/deadline.h"
 
@@ -130,16 +129,16 @@ TEST_F(TtyInputTest, BytesBecomeTheKeysTheyStandFor) {
 // forms do not know.
 TEST_F(TtyInputTest, KeyStringsOfTheDescriptionComeFirst) {
   TtyKeyReader reader(true, kEscapeDelayMs);
-  reader.AddKeyString("\033[25~", KEY_F(5));
-  reader.AddKeyString("\033OA", KEY_DOWN);
-  reader.AddKeyString("x", KEY_F(2));  // not a sequence: x stays x
+  reader.AddKeyString("\033[25~", Extended(kF1 + 4));
+  reader.AddKeyString("\033OA", Extended(kDown));
+  reader.AddKeyString("x", Extended(kF1 + 1));  // not a sequence: x stays x
   EXPECT_EQ(reader.Decode("\033[25~"), Extended(kF1 + 4));
   EXPECT_EQ(reader.Decode("\033OA"), Extended(kDown));
   EXPECT_EQ(reader.Decode("x"), Char('x'));
   EXPECT_EQ(reader.Decode("\033[A"), Extended(kUp));
   // The application keypad stays the keypad, whatever the description calls its keys.
-  reader.AddKeyString("\033Oq", KEY_C1);
-  reader.AddKeyString("\033OM", KEY_ENTER);
+  reader.AddKeyString("\033Oq", Extended(kEnd));
+  reader.AddKeyString("\033OM", Char(kEnter));
   EXPECT_EQ(reader.Decode("\033Oq"), Char('1'));
   EXPECT_EQ(reader.Decode("\033OM"), Char(kEnter));
 }

@@ -24,9 +24,9 @@ class TtyKeyReader {
  public:
   TtyKeyReader(bool utf8, int escape_delay_ms) : utf8_(utf8), escape_delay_ms_(escape_delay_ms) {}
 
-  // A key string of the terminal description (ESC O P) and the curses key code it
-  // stands for (KEY_F(1)); such strings are matched before the common forms.
-  void AddKeyString(std::string text, int code);
+  // A key string of the terminal description (ESC O P) and the key it stands for
+  // (F1); such strings are matched before the common forms.
+  void AddKeyString(std::string text, Key key);
 
   // Waits for the next key. kKey: key is set. kNoKey: bytes came that are no key
   // (an unknown sequence, a release of the mouse). kInterrupted: a signal came
@@ -78,7 +78,7 @@ class TtyKeyReader {
   std::int64_t last_ns_ = 0;  // when the byte last taken came, at the latest
   Text paste_;
   bool overflowed_ = false;
-  std::vector<std::pair<std::string, int>> key_strings_;
+  std::vector<std::pair<std::string, Key>> key_strings_;
 };
 
 // The terminal changed its size since the last call (SIGWINCH). Watching starts

@@ -1,32 +1,38 @@
-#include "platform/term/key_decoding.h"
+#include "platform/term/keys/key_decoding.h"
 
-#include <curses.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <string>
+
+#include "platform/term/keys/described_keys.h"
 
 namespace vek {
 namespace {
 
 using namespace keys;
 
-TEST(KeyDecoding, CursesFunctionKeys) {
-  const std::pair<int, Key> kCases[] = {
-      {KEY_UP, Extended(0x48)},    {KEY_DOWN, Extended(0x50)},  {KEY_LEFT, Extended(0x4B)},
-      {KEY_RIGHT, Extended(0x4D)}, {KEY_HOME, Extended(0x47)},  {KEY_END, Extended(0x4F)},
-      {KEY_PPAGE, Extended(0x49)}, {KEY_NPAGE, Extended(0x51)}, {KEY_IC, Extended(0x52)},
-      {KEY_DC, Extended(0x53)},    {KEY_F(1), Extended(0x3B)},  {KEY_F(5), Extended(0x3F)},
-      {KEY_F(10), Extended(0x44)}, {KEY_A1, Extended(0x47)},    {KEY_C3, Extended(0x51)},
-      {KEY_ENTER, Char(0x0D)},     {KEY_BACKSPACE, Char(0x08)},
+// The description's key names give the PC's scan codes; each name stands once, so
+// no row is hidden behind another of the same name.
+TEST(KeyDecoding, DescribedKeys) {
+  const std::pair<std::string, Key> kCases[] = {
+      {"kcuu1", Extended(0x48)}, {"kcud1", Extended(0x50)}, {"kcub1", Extended(0x4B)}, {"kcuf1", Extended(0x4D)},
+      {"khome", Extended(0x47)}, {"kend", Extended(0x4F)},  {"kpp", Extended(0x49)},   {"knp", Extended(0x51)},
+      {"kich1", Extended(0x52)}, {"kdch1", Extended(0x53)}, {"kf1", Extended(0x3B)},   {"kf5", Extended(0x3F)},
+      {"kf10", Extended(0x44)},  {"ka1", Extended(0x47)},   {"kc3", Extended(0x51)},   {"kent", Char(0x0D)},
+      {"kcbt", Extended(0x0F)},
   };
-  for (auto [code, key] : kCases) {
-    auto decoded = DecodeCursesKey(true, code);
-    ASSERT_TRUE(decoded.has_value()) << code;
-    EXPECT_EQ(*decoded, key) << code;
-  }
-  EXPECT_FALSE(DecodeCursesKey(true, KEY_F(11)).has_value());
-  EXPECT_FALSE(DecodeCursesKey(true, KEY_MOUSE).has_value());
-  EXPECT_FALSE(DecodeCursesKey(true, KEY_RESIZE).has_value());
+  auto key_named = [](const std::string& name) -> std::optional<Key> {
+    for (const DescribedKey& described : kDescribedKeys) {
+      if (name == described.name) return described.key;
+    }
+    return std::nullopt;
+  };
+  for (const auto& [name, key] : kCases) EXPECT_EQ(key_named(name), key) << name;
+  EXPECT_FALSE(key_named("kf11").has_value());
+  std::set<std::string> names;
+  for (const DescribedKey& described : kDescribedKeys) EXPECT_TRUE(names.insert(described.name).second) << described.name;
 }
 
 TEST(KeyDecoding, TypedCharacters) {
@@ -36,7 +42,7 @@ TEST(KeyDecoding, TypedCharacters) {
       {U'ä', Char(0x84)},  {U'Ü', Char(0x9A)},  {U'ß', Char(0xE1)}, {U'é', Char(0x82)},
   };
   for (auto [c, key] : kCases) {
-    auto decoded = DecodeCursesKey(false, static_cast<int>(c));
+    auto decoded = DecodeCharacter(c);
     ASSERT_TRUE(decoded.has_value()) << static_cast<int>(c);
     EXPECT_EQ(*decoded, key) << static_cast<int>(c);
   }

@@ -16,10 +16,6 @@ namespace vek {
 // non-ASCII characters go through the CP437 table; the rest give no key.
 std::optional<Key> DecodeCharacter(char32_t character);
 
-// A key code as ncurses reports it for get_wch: a function key (KEY_UP, KEY_F(1) ...)
-// when function_key is true, else a character.
-std::optional<Key> DecodeCursesKey(bool function_key, int value);
-
 // An escape sequence the terminal description did not name, without its leading
 // ESC: "[1~" is Home, "OA" is Up. Modifiers ("[1;5A") are ignored.
 std::optional<Key> DecodeEscapeSequence(std::string_view sequence);

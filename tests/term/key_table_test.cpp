@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/term/key_decoding.h"
+#include "platform/term/keys/key_decoding.h"
 #include "platform/term/terminal_factory.h"
 #include "tests/support/deadline.h"
 
