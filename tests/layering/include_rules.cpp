@@ -18,15 +18,13 @@ struct FolderRule {
 // tools reach no terminal back end.
 const std::array<FolderRule, 17>& Rules() {
   static const std::array<FolderRule, 17> rules = {{
-      {"app", true, {"shell", "screens", "launch", "catalogue", "platform/kit", "platform/term", "platform/dos",
-                     "platform/dosbox", "platform/run", "platform/ports", "platform/host", "platform/text", "platform/base",
-                     "version.h"}},
-      {"shell", true, {"screens", "launch", "catalogue", "platform/kit", "platform/dos", "platform/run",
-                       "platform/ports", "platform/text", "platform/base"}},
-      {"launch", true, {"screens", "catalogue", "platform/kit", "platform/dos", "platform/ports", "platform/text",
-                        "platform/base"}},
-      {"screens", true, {"catalogue", "platform/kit", "platform/text", "platform/base"}},
-      {"catalogue", true, {"platform/kit", "platform/dos", "platform/text", "platform/base"}},
+      {"app", true, {"shell", "platform/kit", "platform/term", "platform/dos", "platform/dosbox", "platform/run",
+                     "platform/ports", "platform/host", "platform/text", "platform/base", "version.h"}},
+      {"shell", true, {"screens", "launch", "catalogue", "platform/dos", "platform/ports", "platform/text",
+                       "platform/base"}},
+      {"launch", true, {"screens", "catalogue", "platform/dos", "platform/ports", "platform/base"}},
+      {"screens", true, {"catalogue", "platform/kit", "platform/base"}},
+      {"catalogue", true, {"platform/dos", "platform/text", "platform/base"}},
       {"tools/vekcheck", true, {"shell", "screens", "launch", "catalogue", "platform/kit",
                                 "platform/dos", "platform/dosbox", "platform/ports", "platform/text",
                                 "platform/base", "version.h"}},
@@ -94,6 +92,16 @@ std::string IncludeFault(std::string_view file, std::string_view header, bool an
     return from + " may not include " + to;
   }
   return {};
+}
+
+std::vector<std::string> AllowancesUnmade(const std::set<std::pair<std::string, std::string>>& made) {
+  std::vector<std::string> unmade;
+  for (const FolderRule& rule : Rules()) {
+    for (std::string_view to : rule.may_include) {
+      if (!made.contains({rule.folder, std::string(to)})) unmade.push_back(std::string(rule.folder) + " -> " + std::string(to));
+    }
+  }
+  return unmade;
 }
 
 }  // namespace vek

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "include_rules.h"
@@ -58,10 +60,19 @@ INSTANTIATE_TEST_SUITE_P(
                     IncludeCase{"app/main.cpp", "version.h", false, ""},
                     IncludeCase{"newfolder/thing.cpp", "platform/base/types.h", false, "no place in the layering"}));
 
-// Every source file of the shell, its tools and its platform, include by include.
-std::vector<std::string> FaultsInTree(const fs::path& top) {
+// Every include of the shell, its tools and its platform, as the file, its line
+// number, the line, and the folder it comes from and goes to.
+struct TreeInclude {
+  std::string file;
+  int number;
+  std::string line;
+  std::string header;
+  bool angle;
+};
+
+std::vector<TreeInclude> IncludesOfTree(const fs::path& top) {
   static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
-  std::vector<std::string> faults;
+  std::vector<TreeInclude> includes;
   for (const char* root : {"app", "shell", "screens", "launch", "catalogue", "platform", "tools"}) {
     if (!fs::exists(top / root)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(top / root)) {
@@ -73,19 +84,35 @@ std::vector<std::string> FaultsInTree(const fs::path& top) {
       for (int number = 1; std::getline(in, line); ++number) {
         std::smatch match;
         if (!std::regex_search(line, match, kInclude)) continue;
-        const std::string fault = IncludeFault(file, match[2].str(), match[1].str() == "<");
-        if (!fault.empty()) faults.push_back(file + ":" + std::to_string(number) + ": " + line + ": " + fault);
+        includes.push_back({file, number, line, match[2].str(), match[1].str() == "<"});
       }
     }
   }
-  return faults;
+  return includes;
+}
+
+std::string Listed(const std::vector<std::string>& lines) {
+  std::ostringstream listed;
+  for (const std::string& line : lines) listed << line << "\n";
+  return listed.str();
 }
 
 TEST(Layering, EveryIncludeOfTheTreeKeepsToIt) {
-  const std::vector<std::string> faults = FaultsInTree(VEKSHELL_SOURCE_DIR);
-  std::ostringstream listed;
-  for (const std::string& fault : faults) listed << fault << "\n";
-  EXPECT_TRUE(faults.empty()) << listed.str();
+  std::vector<std::string> faults;
+  for (const TreeInclude& include : IncludesOfTree(VEKSHELL_SOURCE_DIR)) {
+    const std::string fault = IncludeFault(include.file, include.header, include.angle);
+    if (!fault.empty()) faults.push_back(include.file + ":" + std::to_string(include.number) + ": " + include.line + ": " + fault);
+  }
+  EXPECT_TRUE(faults.empty()) << Listed(faults);
+}
+
+TEST(Layering, AllowsNoIncludeTheTreeDoesNotMake) {
+  std::set<std::pair<std::string, std::string>> made;
+  for (const TreeInclude& include : IncludesOfTree(VEKSHELL_SOURCE_DIR)) {
+    if (!include.angle) made.insert({FolderOf(include.file), FolderOf(include.header)});
+  }
+  const std::vector<std::string> unmade = AllowancesUnmade(made);
+  EXPECT_TRUE(unmade.empty()) << "allowed, but made by no include:\n" << Listed(unmade);
 }
 
 std::vector<std::string> Split(const std::string& list) {
