@@ -172,7 +172,7 @@ int main() {
   // Curses' figure for it, measured with ncurses 6.4, which sends no REP here either:
   // one byte a character at least, where the 0.92 of a writer that repeated was below one.
   line("every cell changed (two colours)", whole_change, whole_cells, 1.12);
-  line("one-cell change", one_cell, one_cell_cells, 16.0);
+  line("one-cell change", one_cell, one_cell_cells, 22.0);
   line("flush with nothing changed", unchanged, 0, 0.0);
   // Where the back end sends its set-up together with the first frame, nothing
   // comes before it and the full redraw above holds it.
