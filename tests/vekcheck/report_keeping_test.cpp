@@ -11,6 +11,7 @@
 
 #include "catalogue_folder.h"
 #include "tests/support/program_run.h"
+#include "tests/support/sanitizers.h"
 #include "tools/vekcheck/report.h"
 
 namespace vek {
@@ -66,14 +67,6 @@ TEST(ReportKeeping, SpooledGivesTheLinesKeptInMemoryGive) {
   EXPECT_TRUE(spooled.HasError("A.SEC"));
   EXPECT_FALSE(spooled.HasError("B.MSG"));
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VEK_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VEK_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 // A section file of 48 MiB with a line too long on each of its lines: every finding
 // is printed, in order, by a vekcheck allowed 24 MiB of address space. (The

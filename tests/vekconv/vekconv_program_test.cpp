@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/program_run.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temporary_root.h"
 
 namespace vek {
@@ -491,14 +492,6 @@ TEST_F(VekconvProgramTest, AFileOfTheLongestNameIsConvertedInPlace) {
     fs::remove(folder_ / name);
   }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VEK_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VEK_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 // A file is converted in memory of the order of a block, not of the file: under an
 // address-space limit well below the file's size, both the check and the conversion
