@@ -20,7 +20,7 @@
 #include "bench/startup/pty_session.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
-#include "platform/kit/test_devices.h"
+#include "platform/kit/scripted_devices.h"
 #include "platform/ports/ports.h"
 #include "shell/host_services.h"
 #include "shell/shell.h"
@@ -156,8 +156,8 @@ long long PausesBeforeSetChoice() {
   std::vector<std::string> warnings;
   auto dos = vek::MakeHostDos(nullptr, VEKSHELL_DEMO_DIR, warnings);
   auto ports = vek::MakeHostPorts(nullptr, warnings);
-  vek::TestTerminal terminal;
-  vek::TestClock clock;
+  vek::ScriptedTerminal terminal;
+  vek::RecordingClock clock;
   vek::Kit kit(terminal, clock);
   vek::HostShellServices parts(*dos, *ports, runner);
   vek::Shell shell(kit, parts);

@@ -55,7 +55,7 @@ class TextPagesTest : public ScreensTest {
   const Text kLastHint = "Keys: PgUp back, Enter/Esc end";
 
   MarkingTerminal marking;
-  TestClock viewer_clock;
+  RecordingClock viewer_clock;
   Kit viewer_kit{marking, viewer_clock};
   Ui viewer_ui{viewer_kit, kDistinctScheme, messages, ""};
   SectionText text;

@@ -151,8 +151,8 @@ TEST_F(MainMenuTest, MoreThanTenProgramsListsTen) {
 TEST_F(MainMenuTest, F1ChangesNothingOnScreen) {
   RunUntilKeysRunOut([&] { RunMenu(); });
   Grid before = Screen();
-  TestTerminal terminal2;
-  TestClock clock2;
+  ScriptedTerminal terminal2;
+  RecordingClock clock2;
   Kit kit2{terminal2, clock2};
   Shell shell2{kit2, parts};
   ShellContext& context2 = shell2.Context();
@@ -286,7 +286,7 @@ TEST_F(MainMenuTest, FailedMenuWindowsShowTheFatalScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RecordingTerminal terminal2;
-    TestClock clock2;
+    RecordingClock clock2;
     Kit kit2{terminal2, clock2};
     Shell shell2{kit2, parts};
     ShellContext& context2 = shell2.Context();

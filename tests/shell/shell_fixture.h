@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/kit/kit.h"
-#include "platform/kit/test_devices.h"
+#include "platform/kit/scripted_devices.h"
 #include "platform/kit/window.h"
 #include "shell/shell.h"
 #include "tests/support/screen_dump.h"
@@ -274,7 +274,7 @@ class ShellTest : public ::testing::Test {
   }
 
   RecordingTerminal terminal;  // keeps the screen and the cursor at each key
-  TestClock clock;
+  RecordingClock clock;
   Kit kit{terminal, clock};
   FakeServices parts;
   Shell shell{kit, parts};

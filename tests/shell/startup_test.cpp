@@ -43,8 +43,8 @@ TEST_F(StartupTest, FatalStartTextNamesTheFileThatFailed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestTerminal terminal2;
-    TestClock clock2;
+    ScriptedTerminal terminal2;
+    RecordingClock clock2;
     Kit kit2{terminal2, clock2};
     FakeServices parts2;
     // A rejected GLOBAL.VEK keeps its valid lines: a set count of 2 must not
@@ -115,8 +115,8 @@ TEST_F(StartupTest, FatalStartKeepsTheCausesOfTheFileThatFailed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestTerminal terminal2;
-    TestClock clock2;
+    ScriptedTerminal terminal2;
+    RecordingClock clock2;
     Kit kit2{terminal2, clock2};
     FakeServices parts2;
     parts2.catalogue = DemoCatalogue(1);
@@ -169,8 +169,8 @@ TEST_F(StartupTest, AFileSavedAsAnEditorSavesItIsNamedAsTheCause) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestTerminal terminal2;
-    TestClock clock2;
+    ScriptedTerminal terminal2;
+    RecordingClock clock2;
     Kit kit2{terminal2, clock2};
     FakeServices parts2;
     parts2.catalogue = DemoCatalogue(1);
@@ -267,8 +267,8 @@ TEST_F(StartupTest, EscAtSetChoiceOrTitleEndsWithoutAWord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestTerminal terminal2;
-    TestClock clock2;
+    ScriptedTerminal terminal2;
+    RecordingClock clock2;
     Kit kit2{terminal2, clock2};
     FakeServices parts2;
     parts2.catalogue = DemoCatalogue(c.set_count);
@@ -294,8 +294,8 @@ TEST_F(StartupTest, EscAtSetChoiceOrTitleEndsWithoutAWord) {
 TEST_F(StartupTest, IntroductionShownOrMessageBoxThenMenu) {
   for (bool intro : {true, false}) {
     SCOPED_TRACE(intro ? "with [INTRO]" : "without [INTRO]");
-    TestTerminal terminal2;
-    TestClock clock2;
+    ScriptedTerminal terminal2;
+    RecordingClock clock2;
     Kit kit2{terminal2, clock2};
     FakeServices parts2;
     parts2.catalogue = DemoCatalogue(1);
@@ -341,8 +341,8 @@ TEST_F(StartupTest, CursorHiddenWhileTheShellRuns) {
 TEST(ColourSchemeChoiceTest, ByDisplayKind) {
   for (bool colours : {true, false}) {
     SCOPED_TRACE(colours ? "VGA" : "monochrome");
-    TestTerminal terminal(colours);
-    TestClock clock;
+    ScriptedTerminal terminal(colours);
+    RecordingClock clock;
     Kit kit{terminal, clock};
     FakeServices parts;
     parts.catalogue_ok = false;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/kit/kit.h"
-#include "platform/kit/test_devices.h"
+#include "platform/kit/scripted_devices.h"
 #include "shell/shell.h"
 
 namespace vek {
@@ -175,9 +175,9 @@ class StageServices : public ShellServices {
 StageStop RunShellOnStage(FileSource& catalogue_folder, const std::vector<Key>& keys,
                           const StageAnswers& answers, StageTables* tables) {
   StageStop stop;
-  TestTerminal terminal(true);
+  ScriptedTerminal terminal(true);
   terminal.keys.assign(keys.begin(), keys.end());
-  TestClock clock;
+  RecordingClock clock;
   Kit kit(terminal, clock);
   StageRunner runner(answers);
   StageDos dos(catalogue_folder, answers);
