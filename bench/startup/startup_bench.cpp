@@ -159,8 +159,8 @@ long long PausesBeforeSetChoice() {
   vek::ScriptedTerminal terminal;
   vek::RecordingClock clock;
   vek::Kit kit(terminal, clock);
-  vek::HostShellServices parts(*dos, *ports, runner);
-  vek::Shell shell(kit, parts);
+  vek::HostShellServices services(*dos, *ports, runner);
+  vek::Shell shell(kit, services);
   try {
     shell.Run();
   } catch (const vek::KeysExhausted&) {

@@ -276,8 +276,8 @@ class ShellTest : public ::testing::Test {
   RecordingTerminal terminal;  // keeps the screen and the cursor at each key
   RecordingClock clock;
   Kit kit{terminal, clock};
-  FakeServices parts;
-  Shell shell{kit, parts};
+  FakeServices services;
+  Shell shell{kit, services};
   ShellContext& context = shell.Context();
 };
 

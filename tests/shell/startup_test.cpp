@@ -19,9 +19,9 @@ std::vector<std::string> Said(const std::vector<EndCause>& causes) {
 class StartupTest : public ShellTest {
  protected:
   void SetUp() override {
-    parts.catalogue = DemoCatalogue(1);
-    parts.messages = DemoMessages();
-    parts.programs = DemoPrograms();
+    services.catalogue = DemoCatalogue(1);
+    services.messages = DemoMessages();
+    services.programs = DemoPrograms();
   }
   int Run() { return shell.Run(); }
 };
@@ -225,25 +225,25 @@ TEST_F(StartupTest, ACauseWithShorterFormsFitsTheTerminalsWidth) {
 }
 
 TEST_F(StartupTest, OneSetGoesStraightToItsFiles) {
-  parts.title_ok = false;  // stop after the title
+  services.title_ok = false;  // stop after the title
   EXPECT_EQ(Run(), 0);
   std::vector<std::string> expected = {"LoadGlobalCatalogue", "LoadMessages SET1.MSG", "LoadProgramList SET1.PRG",
                                        "ShowTitleScreen"};
-  EXPECT_EQ(parts.log, expected);
+  EXPECT_EQ(services.log, expected);
   EXPECT_EQ(context.catalogue.ChosenSet, 1);
   EXPECT_EQ(terminal.presents > 0, true);
 }
 
 TEST_F(StartupTest, SetChoiceChoosesTheSetWhoseFilesAreLoaded) {
-  parts.catalogue = DemoCatalogue(3);
-  parts.title_ok = false;
+  services.catalogue = DemoCatalogue(3);
+  services.title_ok = false;
   Extended(keys::kDown);
   Extended(keys::kDown);
   Press(keys::kEnter);
   EXPECT_EQ(Run(), 0);
   std::vector<std::string> expected = {"LoadGlobalCatalogue", "LoadMessages SET3.MSG", "LoadProgramList SET3.PRG",
                                        "ShowTitleScreen"};
-  EXPECT_EQ(parts.log, expected);
+  EXPECT_EQ(services.log, expected);
 }
 
 // Without a word on the screen; when the catalogue offers no set, the cause for
@@ -318,7 +318,7 @@ TEST_F(StartupTest, IntroductionShownOrMessageBoxThenMenu) {
 }
 
 TEST_F(StartupTest, ScreenSetUpAndWindowSettings) {
-  parts.catalogue_ok = false;
+  services.catalogue_ok = false;
   Run();
   EXPECT_TRUE(kit.shadow);
   EXPECT_TRUE(kit.explode);
@@ -332,9 +332,9 @@ TEST_F(StartupTest, ScreenSetUpAndWindowSettings) {
 }
 
 TEST_F(StartupTest, CursorHiddenWhileTheShellRuns) {
-  parts.title_ok = false;
+  services.title_ok = false;
   Run();
-  EXPECT_FALSE(parts.cursor_visible_at_title);
+  EXPECT_FALSE(services.cursor_visible_at_title);
   EXPECT_TRUE(kit.Cursor().visible);
 }
 
@@ -344,9 +344,9 @@ TEST(ColourSchemeChoiceTest, ByDisplayKind) {
     ScriptedTerminal terminal(colours);
     RecordingClock clock;
     Kit kit{terminal, clock};
-    FakeServices parts;
-    parts.catalogue_ok = false;
-    Shell shell{kit, parts};
+    FakeServices services;
+    services.catalogue_ok = false;
+    Shell shell{kit, services};
     shell.Run();
     const ColourScheme& expected = colours ? kColourScheme : kMonochromeScheme;
     EXPECT_EQ(shell.Context().colours.DialogText, expected.DialogText);
@@ -374,7 +374,7 @@ TEST(KeyHintTest, BuiltFromMessages12To14) {
 }
 
 TEST_F(StartupTest, HintLinesBecomeMenuAndDialogHeaders) {
-  parts.title_ok = false;
+  services.title_ok = false;
   Run();
   EXPECT_EQ(context.state.MenuHint, "Select <\x18>, <\x19>, Open <ENTER>, Quit <ESC>");
   EXPECT_EQ(context.ui.dialog_hint, context.state.MenuHint);
@@ -383,9 +383,9 @@ TEST_F(StartupTest, HintLinesBecomeMenuAndDialogHeaders) {
 // Once the set's messages are loaded, its words for the shell's own lines are the
 // kit's: what it gives, and the English for what it leaves out.
 TEST_F(StartupTest, TheSetsMessagesGiveTheShellsOwnLines) {
-  parts.messages.Set(kNoDisplayLine, "Ohne Anzeige kein DOSBox");
-  parts.messages.Set(129, "not one of the shell's lines");
-  parts.title_ok = false;
+  services.messages.Set(kNoDisplayLine, "Ohne Anzeige kein DOSBox");
+  services.messages.Set(129, "not one of the shell's lines");
+  services.title_ok = false;
   Run();
   EXPECT_EQ(kit.Words().Line(kNoDisplayLine), "Ohne Anzeige kein DOSBox");
   EXPECT_EQ(kit.Words().Line(kSizeNoticeLine), OwnLineEnglish(kSizeNoticeLine));

@@ -183,8 +183,8 @@ StageStop RunShellOnStage(FileSource& catalogue_folder, const std::vector<Key>& 
   StageDos dos(catalogue_folder, answers);
   StagePorts ports(answers);
   HostShellServices host(dos, ports, runner);
-  StageServices parts(host, dos, answers, stop, tables);
-  Shell shell(kit, parts);
+  StageServices services(host, dos, answers, stop, tables);
+  Shell shell(kit, services);
   try {
     shell.Run();
   } catch (const KeysExhausted&) {
