@@ -141,7 +141,7 @@ void ShowFatalScreen(Ui& ui) {
   WaitForKey(kit);
 }
 
-int RunStartup(ShellContext& context) {
+int RunShell(ShellContext& context) {
   ShellState& state = context.state;
   state.StartupOk = true;
   SetUpScreen(context);
