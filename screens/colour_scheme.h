@@ -14,7 +14,7 @@ struct ColourScheme {
   Byte PickNormal, PickFrame, PickHeader, PickSelected;
 
   // The pick colour set every pick list of the shell receives.
-  PickColours Pick() const { return PickColours{PickNormal, PickFrame, PickHeader, PickSelected, 0, 0}; }
+  PickColours Pick() const { return PickColours{PickNormal, PickFrame, PickHeader, PickSelected}; }
 
   // A framed window of each kind where the caller puts it, in the kind's colours.
   WindowDescription TitleWindow(int left, int top, int right, int bottom, const Text& header) const {

@@ -25,7 +25,6 @@ void SetUpScreen(ShellContext& context) {
   kit.shadow = true;
   kit.explode = true;
   kit.explode_delay_ms = 7;
-  kit.explode_sound = false;
   kit.HiddenCursor();
 }
 

@@ -323,7 +323,6 @@ TEST_F(StartupTest, ScreenSetUpAndWindowSettings) {
   EXPECT_TRUE(kit.shadow);
   EXPECT_TRUE(kit.explode);
   EXPECT_EQ(kit.explode_delay_ms, 7);
-  EXPECT_FALSE(kit.explode_sound);
   EXPECT_EQ(kit.TextAttribute(), 0x0F);
   EXPECT_EQ(context.state.MenuLeft, 6);
   EXPECT_EQ(context.state.MenuTop, 12);
