@@ -23,7 +23,8 @@ namespace vek {
 class Window;  // owned by the kit; callers hold a pointer as a handle
 class ShownWindow;
 
-// Display kinds: 0 monochrome, 1 CGA, 2 MCGA, 3 EGA, 4 VGA, 5 PGA.
+// Display kinds: 0 monochrome, 1 CGA, 2 MCGA, 3 EGA, 4 VGA, 5 PGA. A terminal is
+// one of two, by whether it has colours.
 inline constexpr int kDisplayMonochrome = 0;
 inline constexpr int kDisplayVga = 4;
 

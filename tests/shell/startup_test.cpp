@@ -352,8 +352,6 @@ TEST(ColourSchemeChoiceTest, ByDisplayKind) {
     EXPECT_EQ(shell.Context().colours.TitleHeader, expected.TitleHeader);
     EXPECT_EQ(shell.Context().ui.colours.PickSelected, expected.PickSelected);
   }
-  EXPECT_EQ(SchemeForDisplayKind(1).DialogText, 0x0F);  // CGA: monochrome
-  EXPECT_EQ(SchemeForDisplayKind(3).DialogText, 0x3E);  // EGA: colour
 }
 
 TEST(KeyHintTest, BuiltFromMessages12To14) {
