@@ -90,7 +90,7 @@ class FakeServices : public ShellServices {
     section = SectionText{};
     auto found = sections.find(section_name);
     if (found == sections.end()) return false;
-    for (std::size_t i = 0; i < found->second.size(); ++i) section.lines[i] = found->second[i];
+    for (std::size_t i = 0; i < found->second.size(); ++i) section.SectionLines[i] = found->second[i];
     section.SectionLineCount = static_cast<std::int16_t>(found->second.size());
     return section.SectionLineCount > 0;
   }
