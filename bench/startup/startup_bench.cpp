@@ -147,7 +147,7 @@ Outcome MeasureOnce(const Subject& subject, Sample& sample, std::string& why) {
 }
 
 // The pauses the shell itself asks for before it waits at the set choice (the
-// explode effect of its windows), from a run on the test back end.
+// explode effect of its windows), from a run on the scripted back end.
 long long PausesBeforeSetChoice() {
   // Nothing is started before the set choice.
   struct NoRunner : vek::ProgramRunner {

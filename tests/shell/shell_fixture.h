@@ -1,5 +1,5 @@
 #pragma once
-// A shell on the test terminal with recording fakes for the other subsystems.
+// A shell on the scripted terminal with recording fakes for the other subsystems.
 
 #include <gtest/gtest.h>
 
