@@ -70,8 +70,8 @@ void RunOnTerminal(vek::RealTerminal& terminal, vek::Dos& dos, vek::PortServices
   const std::unique_ptr<vek::DisplayProbe> display = vek::MakeHostDisplayProbe();
   const std::unique_ptr<vek::ProgramRunner> runner = vek::MakeProgramRunner(dos, *display);
   kit.motion = motion;
-  vek::HostShellServices parts(dos, ports, *runner);
-  vek::Shell shell(kit, parts);
+  vek::HostShellServices services(dos, ports, *runner);
+  vek::Shell shell(kit, services);
   shell.Run();
   // The last frame is sent: without an alternate screen it is what stays on the
   // terminal. The console lines (the fatal start text) stay after the end.

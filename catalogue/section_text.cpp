@@ -35,7 +35,7 @@ bool LoadSection(FileSource& files, const Text& file_name, const Text& section_n
                                            if (follower.Take(line.text()) &&
                                                section.SectionLineCount < kSectionLines) {
                                              ++section.SectionLineCount;
-                                             section.lines[section.SectionLineCount - 1] =
+                                             section.SectionLines[section.SectionLineCount - 1] =
                                                  line.text().substr(0, kSectionLineWidth);
                                            }
                                          },

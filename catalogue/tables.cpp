@@ -29,7 +29,7 @@ const ProgramEntry& ProgramList::Program(int n) const {
 }
 
 const Text& SectionText::Line(int n) const {
-  return (n >= 1 && n <= kSectionLines) ? lines[n - 1] : kEmptyText;
+  return (n >= 1 && n <= kSectionLines) ? SectionLines[n - 1] : kEmptyText;
 }
 
 }  // namespace vek

@@ -76,7 +76,7 @@ struct ProgramList {
 };
 
 struct SectionText {
-  std::array<Text, kSectionLines> lines{};  // index 0 is line 1
+  std::array<Text, kSectionLines> SectionLines{};  // index 0 is line 1
   std::int16_t SectionLineCount = 0;
   // Line n (1-based); empty outside 1..200.
   const Text& Line(int n) const;

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (section.SectionLineCount < 0 || section.SectionLineCount > 200 || found != (section.SectionLineCount > 0)) {
     __builtin_trap();
   }
-  for (const Text& line : section.lines) {
+  for (const Text& line : section.SectionLines) {
     if (line.size() > 80) __builtin_trap();
   }
 #endif

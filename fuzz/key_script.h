@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/kit/test_devices.h"
+#include "platform/kit/scripted_devices.h"
 
 namespace vek {
 
-inline void ScriptKeys(TestTerminal& terminal, const std::uint8_t* data, std::size_t size) {
+inline void ScriptKeys(ScriptedTerminal& terminal, const std::uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
     if (data[i] == 0 && i + 1 < size && data[i + 1] == keys::kPaste) {
       std::size_t end = i + 2;

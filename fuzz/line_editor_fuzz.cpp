@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   data += 4;
   size -= 4;
 
-  TestTerminal terminal;
-  TestClock clock;
+  ScriptedTerminal terminal;
+  RecordingClock clock;
   Kit kit(terminal, clock);
   const EditOptions options{.window_relative = (flags & 1) != 0,
                             .upper_case = (flags & 2) != 0,

@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<Text> items;
   for (int i = 0; i < count; ++i) items.push_back(Text(static_cast<std::size_t>(i * 7 % 100), static_cast<char>('a' + i)));
 
-  TestTerminal terminal;
-  TestClock clock;
+  ScriptedTerminal terminal;
+  RecordingClock clock;
   Kit kit(terminal, clock);
   kit.shadow = true;
   kit.explode = explode;

@@ -83,7 +83,7 @@ SectionText SectionOfEveryLine(FileSource& files, const Text& section_name) {
     if (text == kSectionEndLine) {
       collecting = false;
     } else if (collecting && section.SectionLineCount < kSectionLines) {
-      section.lines[section.SectionLineCount++] = text.substr(0, kSectionLineWidth);
+      section.SectionLines[section.SectionLineCount++] = text.substr(0, kSectionLineWidth);
     }
     if (text == name) collecting = true;
   });
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool found = LoadSection(files, kFileName, name, searched, nullptr);
   const SectionText expected = SectionOfEveryLine(files, name);
   if (found != (expected.SectionLineCount > 0) || searched.SectionLineCount != expected.SectionLineCount ||
-      searched.lines != expected.lines) {
+      searched.SectionLines != expected.SectionLines) {
     __builtin_trap();
   }
   return 0;

@@ -14,7 +14,7 @@ struct ColourScheme {
   Byte PickNormal, PickFrame, PickHeader, PickSelected;
 
   // The pick colour set every pick list of the shell receives.
-  PickColours Pick() const { return PickColours{PickNormal, PickFrame, PickHeader, PickSelected, 0, 0}; }
+  PickColours Pick() const { return PickColours{PickNormal, PickFrame, PickHeader, PickSelected}; }
 
   // A framed window of each kind where the caller puts it, in the kind's colours.
   WindowDescription TitleWindow(int left, int top, int right, int bottom, const Text& header) const {
@@ -45,9 +45,10 @@ inline constexpr ColourScheme kMonochromeScheme{0x0F, 0x0F, 0x0F, 0x70, 0x70, 0x
 inline constexpr ColourScheme kColourScheme{0x1F, 0x1F, 0x4F, 0x5F, 0x2F, 0x3E, 0x3E, 0x5F, 0x1E,
                                             0x40, 0x40, 0x40, 0x40, 0x0F, 0x3E, 0x3E, 0x5F, 0x1E};
 
-// Display kinds 0 (monochrome) and 1 (CGA) get the monochrome scheme.
+// A terminal is monochrome or VGA to the kit: the monochrome one gets the
+// monochrome scheme.
 inline constexpr const ColourScheme& SchemeForDisplayKind(int display_kind) {
-  return (display_kind == 0 || display_kind == 1) ? kMonochromeScheme : kColourScheme;
+  return display_kind == kDisplayMonochrome ? kMonochromeScheme : kColourScheme;
 }
 
 }  // namespace vek

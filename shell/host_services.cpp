@@ -9,9 +9,9 @@
 #include "launch/start_program.h"
 #include "launch/target_directory.h"
 #include "screens/message_box.h"
+#include "screens/message_wait_box.h"
 #include "screens/text_pages.h"
 #include "screens/title_screen.h"
-#include "screens/wait_box.h"
 
 #include <memory>
 #include <vector>

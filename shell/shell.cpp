@@ -8,6 +8,6 @@ Shell::Shell(Kit& kit, ShellServices& services)
     : ui_{kit, colours_, messages_, Text()},
       context_{ui_, colours_, catalogue_, messages_, programs_, section_, state_, services} {}
 
-int Shell::Run() { return RunStartup(context_); }
+int Shell::Run() { return RunShell(context_); }
 
 }  // namespace vek

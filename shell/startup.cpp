@@ -25,7 +25,6 @@ void SetUpScreen(ShellContext& context) {
   kit.shadow = true;
   kit.explode = true;
   kit.explode_delay_ms = 7;
-  kit.explode_sound = false;
   kit.HiddenCursor();
 }
 
@@ -141,7 +140,7 @@ void ShowFatalScreen(Ui& ui) {
   WaitForKey(kit);
 }
 
-int RunStartup(ShellContext& context) {
+int RunShell(ShellContext& context) {
   ShellState& state = context.state;
   state.StartupOk = true;
   SetUpScreen(context);

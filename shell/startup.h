@@ -21,6 +21,6 @@ void WriteFatalStartText(Kit& kit, const Text& file_name);
 void ShowFatalScreen(Ui& ui);
 
 // Runs the whole shell once, from set-up to shutdown. The exit code, always 0.
-int RunStartup(ShellContext& context);
+int RunShell(ShellContext& context);
 
 }  // namespace vek

@@ -25,7 +25,7 @@
 #include "bench/startup/pty_session.h"
 #include "launch/print_document.h"
 #include "platform/dos/dos.h"
-#include "platform/kit/test_devices.h"
+#include "platform/kit/scripted_devices.h"
 #include "platform/ports/ports.h"
 
 namespace {
@@ -43,8 +43,8 @@ int PrintChild(const char* folder, const char* out) {
   std::vector<std::string> warnings;
   auto dos = vek::MakeHostDos(nullptr, folder, warnings);
   auto ports = vek::MakeHostPorts(env.c_str(), warnings);
-  vek::TestTerminal terminal;
-  vek::TestClock clock;
+  vek::ScriptedTerminal terminal;
+  vek::RecordingClock clock;
   vek::Kit kit(terminal, clock);
   vek::MessageTable messages;
   vek::Ui ui{kit, vek::kColourScheme, messages, ""};

@@ -90,8 +90,8 @@ struct StepResult {
     vek::Kit kit(metered, clock);
     const auto display = vek::MakeHostDisplayProbe();
     const auto runner = vek::MakeProgramRunner(*dos, *display);
-    vek::HostShellServices parts(*dos, *ports, *runner);
-    vek::Shell shell(kit, parts);
+    vek::HostShellServices services(*dos, *ports, *runner);
+    vek::Shell shell(kit, services);
     shell.Run();
     terminal->Stop(kit.ConsoleLines());
   } catch (const std::exception& failure) {

@@ -20,7 +20,7 @@
 #include "bench/startup/pty_session.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
-#include "platform/kit/test_devices.h"
+#include "platform/kit/scripted_devices.h"
 #include "platform/ports/ports.h"
 #include "shell/host_services.h"
 #include "shell/shell.h"
@@ -147,7 +147,7 @@ Outcome MeasureOnce(const Subject& subject, Sample& sample, std::string& why) {
 }
 
 // The pauses the shell itself asks for before it waits at the set choice (the
-// explode effect of its windows), from a run on the test back end.
+// explode effect of its windows), from a run on the scripted back end.
 long long PausesBeforeSetChoice() {
   // Nothing is started before the set choice.
   struct NoRunner : vek::ProgramRunner {
@@ -156,11 +156,11 @@ long long PausesBeforeSetChoice() {
   std::vector<std::string> warnings;
   auto dos = vek::MakeHostDos(nullptr, VEKSHELL_DEMO_DIR, warnings);
   auto ports = vek::MakeHostPorts(nullptr, warnings);
-  vek::TestTerminal terminal;
-  vek::TestClock clock;
+  vek::ScriptedTerminal terminal;
+  vek::RecordingClock clock;
   vek::Kit kit(terminal, clock);
-  vek::HostShellServices parts(*dos, *ports, runner);
-  vek::Shell shell(kit, parts);
+  vek::HostShellServices services(*dos, *ports, runner);
+  vek::Shell shell(kit, services);
   try {
     shell.Run();
   } catch (const vek::KeysExhausted&) {

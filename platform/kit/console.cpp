@@ -10,11 +10,6 @@ void Kit::SetTextBackground(int colour) {
   text_attr_ = static_cast<Byte>((text_attr_ & 0x8F) | ((colour & 0x07) << 4));
 }
 
-void Kit::GotoXY(int column, int row) {
-  cursor_.column = current_.left + column - 1;
-  cursor_.row = current_.top + row - 1;
-}
-
 void Kit::ClearWindow() {
   for (int row = current_.top; row <= current_.bottom; ++row) {
     for (int column = current_.left; column <= current_.right; ++column) Put(row, column, ' ', text_attr_);

@@ -1,6 +1,6 @@
 #pragma once
 // What the kit needs of the world around it. The terminal back end (platform/term)
-// and the test back end implement these; the kit itself knows no terminal.
+// and the scripted back end implement these; the kit itself knows no terminal.
 
 #include <string>
 #include <vector>

@@ -23,7 +23,8 @@ namespace vek {
 class Window;  // owned by the kit; callers hold a pointer as a handle
 class ShownWindow;
 
-// Display kinds: 0 monochrome, 1 CGA, 2 MCGA, 3 EGA, 4 VGA, 5 PGA.
+// Display kinds: 0 monochrome, 1 CGA, 2 MCGA, 3 EGA, 4 VGA, 5 PGA. A terminal is
+// one of two, by whether it has colours.
 inline constexpr int kDisplayMonochrome = 0;
 inline constexpr int kDisplayVga = 4;
 
@@ -39,14 +40,12 @@ struct PickEnd {
   Key key;  // the key that ended the pick (none when no key was read)
 };
 
-// Colours of a pick list: normal item, frame, header, highlight bar, two alternates.
+// Colours of a pick list: normal item, frame, header, highlight bar.
 struct PickColours {
   Byte normal = 0x07;
   Byte frame = 0x07;
   Byte header = 0x07;
   Byte bar = 0x70;
-  Byte alternate = 0;
-  Byte alternate_bar = 0;
 };
 
 enum class LetterSelection {
@@ -60,7 +59,6 @@ enum class OtherKeys {
 };
 
 struct PickSettings {
-  int item_columns = 1;
   bool more_items_marker = false;
   LetterSelection letter_selection = LetterSelection::kOff;
   OtherKeys other_keys = OtherKeys::kIgnore;
@@ -112,7 +110,6 @@ class Kit {
   Byte TextAttribute() const { return text_attr_; }
   void ConsoleWrite(const Text& text);      // at the cursor; CR and LF move it
   void ConsoleWriteLine(const Text& text);  // text, then a line end
-  void GotoXY(int column, int row);         // inside the current window
 
   // --- cursor --------------------------------------------------------------------
   void NormalCursor();
@@ -150,7 +147,6 @@ class Kit {
   bool shadow = true;
   bool explode = false;
   int explode_delay_ms = 15;
-  bool explode_sound = true;  // there is no sound on a terminal; kept as a setting
   // Off, every animation (an explode, the steps between BeginSteps and EndSteps)
   // shows its last frame at once: the pauses that pace it are skipped. For a
   // screen reader, which speaks each frame, and for a slow line.

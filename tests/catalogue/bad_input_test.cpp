@@ -71,7 +71,7 @@ struct AllReaders {
     EXPECT_LE(programs.NameColumnWidth, 63);
     EXPECT_GE(section.SectionLineCount, 0);
     EXPECT_LE(section.SectionLineCount, 200);
-    for (const Text& line : section.lines) EXPECT_LE(line.size(), 80u);
+    for (const Text& line : section.SectionLines) EXPECT_LE(line.size(), 80u);
   }
 };
 

@@ -15,7 +15,7 @@ using fakes::FakeFileSource;
 using fakes::MadeUpBytes;
 
 std::vector<Text> Collected(const SectionText& section) {
-  return {section.lines.begin(), section.lines.begin() + section.SectionLineCount};
+  return {section.SectionLines.begin(), section.SectionLines.begin() + section.SectionLineCount};
 }
 
 class FakeWaitBox : public WaitBox {
@@ -152,7 +152,7 @@ TEST(LoadSection, MissingFileStillClosesTheWaitBox) {
   FakeWaitBox box(true);
   SectionText section;
   section.SectionLineCount = 3;
-  section.lines[0] = "old";
+  section.SectionLines[0] = "old";
   EXPECT_FALSE(LoadSection(files, "NONE.SEC", "[INTRO]", section, &box));
   EXPECT_EQ(box.closed, 1);
   EXPECT_EQ(section.SectionLineCount, 0);
@@ -165,8 +165,8 @@ TEST(LoadSection, WaitBoxThatCannotOpenLeavesEverythingAsItWas) {
   FakeWaitBox box(false);
   SectionText section;
   section.SectionLineCount = 2;
-  section.lines[0] = "kept 1";
-  section.lines[1] = "kept 2";
+  section.SectionLines[0] = "kept 1";
+  section.SectionLines[1] = "kept 2";
   EXPECT_FALSE(LoadSection(files, "ENG.SEC", "[INTRO]", section, &box));
   EXPECT_EQ(box.closed, 0);
   EXPECT_TRUE(files.requested().empty());

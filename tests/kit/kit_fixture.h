@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kit/kit.h"
-#include "platform/kit/test_devices.h"
+#include "platform/kit/scripted_devices.h"
 #include "tests/support/screen_dump.h"
 
 namespace vek {
@@ -12,7 +12,7 @@ class KitTest : public ::testing::Test {
   void TearDown() override { test_support::ShowScreenIfFailed(kit.Screen()); }
 
   RecordingTerminal terminal;  // keeps the screen and the cursor at each key
-  TestClock clock;
+  RecordingClock clock;
   Kit kit{terminal, clock};
 
   Text Row(int row, int first, int last) const { return kit.Screen().RowText(row, first, last); }

@@ -9,7 +9,7 @@
 namespace vek {
 namespace {
 
-const PickColours kColours{0x3E, 0x3E, 0x5F, 0x1E, 0, 0};
+const PickColours kColours{0x3E, 0x3E, 0x5F, 0x1E};
 
 class MouseTest : public KitTest {
  protected:

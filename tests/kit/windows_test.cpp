@@ -353,8 +353,8 @@ TEST_F(KitTest, WithoutMotionAnExplodingWindowOpensAndClosesAtOnce) {
   const Grid before = kit.Screen();
   Grid exploded;
   {
-    TestTerminal other_terminal;
-    TestClock other_clock;
+    ScriptedTerminal other_terminal;
+    RecordingClock other_clock;
     Kit moving{other_terminal, other_clock};
     moving.explode = true;
     for (int row = 1; row <= kScreenRows; ++row)

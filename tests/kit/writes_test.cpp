@@ -108,7 +108,7 @@ TEST_F(KitTest, WaitForKeyReturnsTheSecondCodeOfExtendedKeys) {
 
 TEST_F(KitTest, DisplayKindFollowsTheTerminalsColours) {
   EXPECT_EQ(kit.DisplayKind(), kDisplayVga);
-  TestTerminal mono(false);
+  ScriptedTerminal mono(false);
   Kit mono_kit(mono, clock);
   EXPECT_EQ(mono_kit.DisplayKind(), kDisplayMonochrome);
 }
@@ -159,7 +159,7 @@ TEST_F(KitTest, TheRunnersLinesStandOnTheRunScreenInTheSetsWords) {
 
 // The words for the size notice go to the terminal, which shows the notice.
 TEST_F(KitTest, TheSizeNoticesWordsGoToTheTerminal) {
-  struct WordsTerminal : TestTerminal {
+  struct WordsTerminal : ScriptedTerminal {
     void SetSizeNoticeWords(const Text& words) override { notice_words.push_back(words); }
     std::vector<Text> notice_words;
   } words_terminal;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/test_devices.h"
+#include "platform/kit/scripted_devices.h"
 #include "tests/support/screen_dump.h"
 
 namespace vek {
@@ -53,7 +53,7 @@ class PortChoiceTest : public ::testing::Test {
   void TearDown() override { test_support::ShowScreenIfFailed(kit.Screen()); }
 
   RecordingTerminal terminal;
-  TestClock clock;
+  RecordingClock clock;
   Kit kit{terminal, clock};
   MessageTable messages;
   const ColourScheme& colours = kColourScheme;

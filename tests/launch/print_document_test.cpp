@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "platform/kit/test_devices.h"
+#include "platform/kit/scripted_devices.h"
 #include "tests/support/screen_dump.h"
 
 namespace vek {
@@ -76,7 +76,7 @@ class PlainSource : public FileSource {
 // The BIOS services with settable status; records every call and every byte taken.
 class FakePorts : public PortServices {
  public:
-  explicit FakePorts(const TestTerminal& terminal) : terminal_(terminal) {}
+  explicit FakePorts(const ScriptedTerminal& terminal) : terminal_(terminal) {}
 
   Registers Interrupt17h(Registers in) override {
     calls.push_back({0x17, in});
@@ -127,7 +127,7 @@ class FakePorts : public PortServices {
     sent += static_cast<char>(in.al);
     return true;
   }
-  const TestTerminal& terminal_;
+  const ScriptedTerminal& terminal_;
 };
 
 std::string Pattern(std::size_t size) {
@@ -166,7 +166,7 @@ class PrintDocumentTest : public ::testing::Test {
   void TearDown() override { test_support::ShowScreenIfFailed(kit.Screen()); }
 
   RecordingTerminal terminal;
-  TestClock clock;
+  RecordingClock clock;
   Kit kit{terminal, clock};
   MessageTable messages;
   Ui ui{kit, kColourScheme, messages, "hint"};

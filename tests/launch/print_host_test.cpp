@@ -9,7 +9,7 @@
 #include "launch/print_document.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/whole_file.h"
-#include "platform/kit/test_devices.h"
+#include "platform/kit/scripted_devices.h"
 #include "tests/support/screen_dump.h"
 #include "platform/ports/host_ports.h"
 
@@ -55,8 +55,8 @@ class PrintHostTest : public ::testing::Test {
   }
 
   fs::path dir;
-  TestTerminal terminal;
-  TestClock clock;
+  ScriptedTerminal terminal;
+  RecordingClock clock;
   Kit kit{terminal, clock};
   MessageTable messages;
   Ui ui{kit, kColourScheme, messages, "hint"};

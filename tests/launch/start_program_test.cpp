@@ -10,7 +10,7 @@
 #include <map>
 #include <set>
 
-#include "platform/kit/test_devices.h"
+#include "platform/kit/scripted_devices.h"
 #include "tests/support/distinct_scheme.h"
 #include "tests/support/screen_dump.h"
 
@@ -116,7 +116,7 @@ class StartProgramTest : public ::testing::Test {
   }
 
   RecordingTerminal terminal;
-  TestClock clock;
+  RecordingClock clock;
   Kit kit{terminal, clock};
   MessageTable messages;
   Ui ui{kit, kDistinctScheme, messages, "hint"};

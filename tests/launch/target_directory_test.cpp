@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "platform/kit/test_devices.h"
+#include "platform/kit/scripted_devices.h"
 #include "tests/support/distinct_scheme.h"
 #include "tests/support/screen_dump.h"
 
@@ -30,7 +30,7 @@ class TargetDirectoryTest : public ::testing::Test {
   }
 
   RecordingTerminal terminal;
-  TestClock clock;
+  RecordingClock clock;
   Kit kit{terminal, clock};
   MessageTable messages;
   Ui ui{kit, kDistinctScheme, messages, "hint"};

@@ -6,7 +6,7 @@
 
 #include "catalogue/tables.h"
 #include "platform/kit/kit.h"
-#include "platform/kit/test_devices.h"
+#include "platform/kit/scripted_devices.h"
 #include "screens/colour_scheme.h"
 #include "screens/ui.h"
 #include "tests/support/distinct_scheme.h"
@@ -49,8 +49,8 @@ class ScreensTest : public ::testing::Test {
                     static_cast<Byte>((row + column) % 256));
   }
 
-  TestTerminal terminal;
-  TestClock clock;
+  ScriptedTerminal terminal;
+  RecordingClock clock;
   Kit kit{terminal, clock};
   MessageTable messages;
   Ui ui{kit, kDistinctScheme, messages, ""};

@@ -36,7 +36,7 @@ class TextPagesTest : public ScreensTest {
   }
   void Fill(int count) {
     text.SectionLineCount = static_cast<std::int16_t>(count);
-    for (int k = 1; k <= count; ++k) text.lines[static_cast<std::size_t>(k - 1)] = "Line " + std::to_string(k);
+    for (int k = 1; k <= count; ++k) text.SectionLines[static_cast<std::size_t>(k - 1)] = "Line " + std::to_string(k);
   }
   bool Show(int left, int top, int right, int bottom) {
     return ShowTextPages(viewer_ui, text, "Title", left, top, right, bottom);
@@ -55,7 +55,7 @@ class TextPagesTest : public ScreensTest {
   const Text kLastHint = "Keys: PgUp back, Enter/Esc end";
 
   MarkingTerminal marking;
-  TestClock viewer_clock;
+  RecordingClock viewer_clock;
   Kit viewer_kit{marking, viewer_clock};
   Ui viewer_ui{viewer_kit, kDistinctScheme, messages, ""};
   SectionText text;
@@ -150,8 +150,8 @@ TEST_F(TextPagesTest, KeysThatDoNothingDrawNothing) {
 
 TEST_F(TextPagesTest, LinesAreCutToTheTextWidthAndControlBytesStayBytes) {
   text.SectionLineCount = 2;
-  text.lines[0] = Text(80, 'a');
-  text.lines[1] = Text("\t\x1B\x01\x07\x7F" "end", 8);
+  text.SectionLines[0] = Text(80, 'a');
+  text.SectionLines[1] = Text("\t\x1B\x01\x07\x7F" "end", 8);
   marking.Press(13);
   EXPECT_TRUE(ShowIntroWindow());
   const Grid& g = marking.at_key.at(0);
@@ -162,8 +162,8 @@ TEST_F(TextPagesTest, LinesAreCutToTheTextWidthAndControlBytesStayBytes) {
 
 TEST_F(TextPagesTest, RedrawBlanksWhatThePageBeforeLeft) {
   text.SectionLineCount = 16;
-  for (auto& line : text.lines) line = Text(76, 'z');
-  text.lines[15] = "short";
+  for (auto& line : text.SectionLines) line = Text(76, 'z');
+  text.SectionLines[15] = "short";
   messages.Set(91, "b");
   messages.Set(92, Text(80, 'n'));  // the first page's hint runs to the frame
   messages.Set(93, "");

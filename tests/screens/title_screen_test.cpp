@@ -180,7 +180,7 @@ class RowRecordingClock : public Clock {
 };
 
 TEST(SlideInTest, TextEmergesLastCharacterFirstAndMovesRightOneColumnPerStep) {
-  TestTerminal terminal;
+  ScriptedTerminal terminal;
   RowRecordingClock clock;
   Kit kit{terminal, clock};
   clock.kit = &kit;
@@ -197,8 +197,8 @@ TEST(SlideInTest, TextEmergesLastCharacterFirstAndMovesRightOneColumnPerStep) {
 }
 
 TEST(SlideInTest, ItsStepsArePacedAsOneAnimation) {
-  TestTerminal terminal;
-  TestClock clock;
+  ScriptedTerminal terminal;
+  RecordingClock clock;
   Kit kit{terminal, clock};
   SlideIn(kit, "ABC", 3, 10, 0x4E);
   EXPECT_EQ(clock.paced, std::vector<bool>(3, true));
@@ -207,8 +207,8 @@ TEST(SlideInTest, ItsStepsArePacedAsOneAnimation) {
 }
 
 TEST(SlideInTest, EmptyTextWritesNothingAndTakesNoTime) {
-  TestTerminal terminal;
-  TestClock clock;
+  ScriptedTerminal terminal;
+  RecordingClock clock;
   Kit kit{terminal, clock};
   SlideIn(kit, "", 3, 10, 0x4E);
   EXPECT_TRUE(clock.pauses.empty());
@@ -216,8 +216,8 @@ TEST(SlideInTest, EmptyTextWritesNothingAndTakesNoTime) {
 }
 
 TEST(SlideInTest, PositionIsInsideTheTopWindow) {
-  TestTerminal terminal;
-  TestClock clock;
+  ScriptedTerminal terminal;
+  RecordingClock clock;
   Kit kit{terminal, clock};
   kit.shadow = false;
   Window* window = nullptr;
@@ -243,8 +243,8 @@ TEST_F(TitleScreenTest, WithoutMotionTheTitleStandsCompleteAtOnce) {
   const Grid animated = terminal.shown;
   ASSERT_FALSE(clock.pauses.empty());
 
-  TestTerminal still_terminal;
-  TestClock still_clock;
+  ScriptedTerminal still_terminal;
+  RecordingClock still_clock;
   Kit still{still_terminal, still_clock};
   still.shadow = true;
   still.explode = true;

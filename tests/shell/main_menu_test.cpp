@@ -151,10 +151,10 @@ TEST_F(MainMenuTest, MoreThanTenProgramsListsTen) {
 TEST_F(MainMenuTest, F1ChangesNothingOnScreen) {
   RunUntilKeysRunOut([&] { RunMenu(); });
   Grid before = Screen();
-  TestTerminal terminal2;
-  TestClock clock2;
+  ScriptedTerminal terminal2;
+  RecordingClock clock2;
   Kit kit2{terminal2, clock2};
-  Shell shell2{kit2, parts};
+  Shell shell2{kit2, services};
   ShellContext& context2 = shell2.Context();
   context2.colours = context.colours;
   context2.catalogue = context.catalogue;
@@ -169,7 +169,7 @@ TEST_F(MainMenuTest, F1ChangesNothingOnScreen) {
   } catch (const KeysExhausted&) {
   }
   EXPECT_EQ(kit2.Screen(), before) << kit2.Screen().Dump();
-  EXPECT_TRUE(parts.log.empty());
+  EXPECT_TRUE(services.log.empty());
 }
 
 // The menu answers only the keys it binds; any other the pick list hands back
@@ -188,7 +188,7 @@ TEST_F(MainMenuTest, KeysTheMenuDoesNotBindChangeNothing) {
     EXPECT_EQ(Screen(), terminal.at_key[1]);
     EXPECT_EQ(context.state.MenuChoice, 2);
     EXPECT_FALSE(context.state.QuitRequested);
-    EXPECT_TRUE(parts.log.empty());
+    EXPECT_TRUE(services.log.empty());
     while (kit.ShownWindowCount() > 0) kit.CloseTopWindow();
   }
 }
@@ -213,7 +213,7 @@ TEST_F(MainMenuTest, ActionsMenuComesBackAfterEachAction) {
   std::vector<std::string> expected = {
       "LoadSection SET1.SEC [CHESS]", "ShowMessageBox No notes / for this program.",
       "LoadSection SET1.SEC [UPGRADE]", "ShowMessageBox No upgrade / page."};
-  EXPECT_EQ(parts.log, expected);
+  EXPECT_EQ(services.log, expected);
 }
 
 TEST_F(MainMenuTest, QuitWithFirstLetterOfMessage10ClosesMenuWindows) {
@@ -273,7 +273,7 @@ TEST_F(MainMenuTest, EmptyMenuStillReachesTheQuitQuestion) {
   Press('Y');
   RunMenu();
   EXPECT_TRUE(context.state.QuitRequested);
-  EXPECT_TRUE(parts.log.empty());
+  EXPECT_TRUE(services.log.empty());
 }
 
 TEST_F(MainMenuTest, FailedMenuWindowsShowTheFatalScreen) {
@@ -286,9 +286,9 @@ TEST_F(MainMenuTest, FailedMenuWindowsShowTheFatalScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RecordingTerminal terminal2;
-    TestClock clock2;
+    RecordingClock clock2;
     Kit kit2{terminal2, clock2};
-    Shell shell2{kit2, parts};
+    Shell shell2{kit2, services};
     ShellContext& context2 = shell2.Context();
     context2.messages = context.messages;
     context2.programs = context.programs;
@@ -351,15 +351,15 @@ TEST_F(CarryOutActionTest, EachActionCallsWhatItShould) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    parts.log.clear();
-    parts.sections.clear();
-    for (const auto& [name, lines] : c.sections) parts.sections[name] = lines;
-    parts.port_ok = c.port_ok;
-    parts.target_ok = c.target_ok;
+    services.log.clear();
+    services.sections.clear();
+    for (const auto& [name, lines] : c.sections) services.sections[name] = lines;
+    services.port_ok = c.port_ok;
+    services.target_ok = c.target_ok;
     context.catalogue.SetCount = static_cast<std::int16_t>(c.set_count);
     context.state.PortChoice = 1;
     CarryOutAction(context, c.program, c.action);
-    EXPECT_EQ(parts.log, c.expected);
+    EXPECT_EQ(services.log, c.expected);
   }
 }
 
@@ -369,9 +369,9 @@ TEST_F(CarryOutActionTest, TargetAndPortKeepTheirValuesBetweenActions) {
   EXPECT_EQ(context.state.TargetDirectory, "C:\\CHESS");
   EXPECT_EQ(context.state.TargetDrive, 3);
   EXPECT_EQ(context.state.PortChoice, 2);
-  parts.log.clear();
+  services.log.clear();
   CarryOutAction(context, 1, 2);
-  EXPECT_EQ(parts.log.front(), "ChoosePort 2");
+  EXPECT_EQ(services.log.front(), "ChoosePort 2");
 }
 
 }  // namespace

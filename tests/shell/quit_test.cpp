@@ -72,8 +72,8 @@ TEST_F(QuitTest, WidthFollowsTheHint) {
   const Case cases[] = {{42, 12, 59}, {42, 44, 58}, {42, 43, 59}, {10, 30, 44}, {100, 10, 80}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "hint " << c.hint << " question " << c.question);
-    TestTerminal terminal2;
-    TestClock clock2;
+    ScriptedTerminal terminal2;
+    RecordingClock clock2;
     Kit kit2{terminal2, clock2};
     Ui ui{kit2, kColourScheme, context.messages, HintOfLength(c.hint)};
     try {
@@ -115,7 +115,7 @@ TEST_F(QuitTest, Answers) {
 
 TEST(QuitSlideTest, MovesUntilTheShadowMeetsTheBottomThenOnlyPauses) {
   FilmingClock clock;
-  TestTerminal terminal;
+  ScriptedTerminal terminal;
   Kit kit{terminal, clock};
   MessageTable messages = DemoMessages();
   Ui ui{kit, kColourScheme, messages, "Select <\x18>, <\x19>, Open <ENTER>, Quit <ESC>"};
@@ -194,7 +194,7 @@ TEST_F(QuitTest, TheHiddenCursorStandsOnTheHighlightedAnswer) {
 // closes from where the slide would have left it.
 TEST(QuitSlideTest, WithoutMotionTheWindowStandsAtTheBottomAtOnce) {
   FilmingClock clock;
-  TestTerminal terminal;
+  ScriptedTerminal terminal;
   Kit kit{terminal, clock};
   kit.motion = false;
   kit.explode = true;

@@ -46,8 +46,8 @@ TEST_F(SetChoiceTest, ThreeSetsLayout) {
 TEST_F(SetChoiceTest, TenSetsAllVisibleAndMoreAreLimitedToTen) {
   for (int count : {10, 12}) {
     SCOPED_TRACE(count);
-    TestTerminal terminal2;
-    TestClock clock2;
+    ScriptedTerminal terminal2;
+    RecordingClock clock2;
     Kit kit2{terminal2, clock2};
     GlobalCatalogue catalogue = DemoCatalogue(count);
     Ui ui{kit2, kColourScheme, context.messages, Text()};

@@ -1,5 +1,5 @@
 #pragma once
-// A shell on the test terminal with recording fakes for the other subsystems.
+// A shell on the scripted terminal with recording fakes for the other subsystems.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/kit/kit.h"
-#include "platform/kit/test_devices.h"
+#include "platform/kit/scripted_devices.h"
 #include "platform/kit/window.h"
 #include "shell/shell.h"
 #include "tests/support/screen_dump.h"
@@ -90,7 +90,7 @@ class FakeServices : public ShellServices {
     section = SectionText{};
     auto found = sections.find(section_name);
     if (found == sections.end()) return false;
-    for (std::size_t i = 0; i < found->second.size(); ++i) section.lines[i] = found->second[i];
+    for (std::size_t i = 0; i < found->second.size(); ++i) section.SectionLines[i] = found->second[i];
     section.SectionLineCount = static_cast<std::int16_t>(found->second.size());
     return section.SectionLineCount > 0;
   }
@@ -274,10 +274,10 @@ class ShellTest : public ::testing::Test {
   }
 
   RecordingTerminal terminal;  // keeps the screen and the cursor at each key
-  TestClock clock;
+  RecordingClock clock;
   Kit kit{terminal, clock};
-  FakeServices parts;
-  Shell shell{kit, parts};
+  FakeServices services;
+  Shell shell{kit, services};
   ShellContext& context = shell.Context();
 };
 

@@ -19,9 +19,9 @@ std::vector<std::string> Said(const std::vector<EndCause>& causes) {
 class StartupTest : public ShellTest {
  protected:
   void SetUp() override {
-    parts.catalogue = DemoCatalogue(1);
-    parts.messages = DemoMessages();
-    parts.programs = DemoPrograms();
+    services.catalogue = DemoCatalogue(1);
+    services.messages = DemoMessages();
+    services.programs = DemoPrograms();
   }
   int Run() { return shell.Run(); }
 };
@@ -43,8 +43,8 @@ TEST_F(StartupTest, FatalStartTextNamesTheFileThatFailed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestTerminal terminal2;
-    TestClock clock2;
+    ScriptedTerminal terminal2;
+    RecordingClock clock2;
     Kit kit2{terminal2, clock2};
     FakeServices parts2;
     // A rejected GLOBAL.VEK keeps its valid lines: a set count of 2 must not
@@ -115,8 +115,8 @@ TEST_F(StartupTest, FatalStartKeepsTheCausesOfTheFileThatFailed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestTerminal terminal2;
-    TestClock clock2;
+    ScriptedTerminal terminal2;
+    RecordingClock clock2;
     Kit kit2{terminal2, clock2};
     FakeServices parts2;
     parts2.catalogue = DemoCatalogue(1);
@@ -169,8 +169,8 @@ TEST_F(StartupTest, AFileSavedAsAnEditorSavesItIsNamedAsTheCause) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestTerminal terminal2;
-    TestClock clock2;
+    ScriptedTerminal terminal2;
+    RecordingClock clock2;
     Kit kit2{terminal2, clock2};
     FakeServices parts2;
     parts2.catalogue = DemoCatalogue(1);
@@ -225,25 +225,25 @@ TEST_F(StartupTest, ACauseWithShorterFormsFitsTheTerminalsWidth) {
 }
 
 TEST_F(StartupTest, OneSetGoesStraightToItsFiles) {
-  parts.title_ok = false;  // stop after the title
+  services.title_ok = false;  // stop after the title
   EXPECT_EQ(Run(), 0);
   std::vector<std::string> expected = {"LoadGlobalCatalogue", "LoadMessages SET1.MSG", "LoadProgramList SET1.PRG",
                                        "ShowTitleScreen"};
-  EXPECT_EQ(parts.log, expected);
+  EXPECT_EQ(services.log, expected);
   EXPECT_EQ(context.catalogue.ChosenSet, 1);
   EXPECT_EQ(terminal.presents > 0, true);
 }
 
 TEST_F(StartupTest, SetChoiceChoosesTheSetWhoseFilesAreLoaded) {
-  parts.catalogue = DemoCatalogue(3);
-  parts.title_ok = false;
+  services.catalogue = DemoCatalogue(3);
+  services.title_ok = false;
   Extended(keys::kDown);
   Extended(keys::kDown);
   Press(keys::kEnter);
   EXPECT_EQ(Run(), 0);
   std::vector<std::string> expected = {"LoadGlobalCatalogue", "LoadMessages SET3.MSG", "LoadProgramList SET3.PRG",
                                        "ShowTitleScreen"};
-  EXPECT_EQ(parts.log, expected);
+  EXPECT_EQ(services.log, expected);
 }
 
 // Without a word on the screen; when the catalogue offers no set, the cause for
@@ -267,8 +267,8 @@ TEST_F(StartupTest, EscAtSetChoiceOrTitleEndsWithoutAWord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestTerminal terminal2;
-    TestClock clock2;
+    ScriptedTerminal terminal2;
+    RecordingClock clock2;
     Kit kit2{terminal2, clock2};
     FakeServices parts2;
     parts2.catalogue = DemoCatalogue(c.set_count);
@@ -294,8 +294,8 @@ TEST_F(StartupTest, EscAtSetChoiceOrTitleEndsWithoutAWord) {
 TEST_F(StartupTest, IntroductionShownOrMessageBoxThenMenu) {
   for (bool intro : {true, false}) {
     SCOPED_TRACE(intro ? "with [INTRO]" : "without [INTRO]");
-    TestTerminal terminal2;
-    TestClock clock2;
+    ScriptedTerminal terminal2;
+    RecordingClock clock2;
     Kit kit2{terminal2, clock2};
     FakeServices parts2;
     parts2.catalogue = DemoCatalogue(1);
@@ -318,12 +318,11 @@ TEST_F(StartupTest, IntroductionShownOrMessageBoxThenMenu) {
 }
 
 TEST_F(StartupTest, ScreenSetUpAndWindowSettings) {
-  parts.catalogue_ok = false;
+  services.catalogue_ok = false;
   Run();
   EXPECT_TRUE(kit.shadow);
   EXPECT_TRUE(kit.explode);
   EXPECT_EQ(kit.explode_delay_ms, 7);
-  EXPECT_FALSE(kit.explode_sound);
   EXPECT_EQ(kit.TextAttribute(), 0x0F);
   EXPECT_EQ(context.state.MenuLeft, 6);
   EXPECT_EQ(context.state.MenuTop, 12);
@@ -332,29 +331,27 @@ TEST_F(StartupTest, ScreenSetUpAndWindowSettings) {
 }
 
 TEST_F(StartupTest, CursorHiddenWhileTheShellRuns) {
-  parts.title_ok = false;
+  services.title_ok = false;
   Run();
-  EXPECT_FALSE(parts.cursor_visible_at_title);
+  EXPECT_FALSE(services.cursor_visible_at_title);
   EXPECT_TRUE(kit.Cursor().visible);
 }
 
 TEST(ColourSchemeChoiceTest, ByDisplayKind) {
   for (bool colours : {true, false}) {
     SCOPED_TRACE(colours ? "VGA" : "monochrome");
-    TestTerminal terminal(colours);
-    TestClock clock;
+    ScriptedTerminal terminal(colours);
+    RecordingClock clock;
     Kit kit{terminal, clock};
-    FakeServices parts;
-    parts.catalogue_ok = false;
-    Shell shell{kit, parts};
+    FakeServices services;
+    services.catalogue_ok = false;
+    Shell shell{kit, services};
     shell.Run();
     const ColourScheme& expected = colours ? kColourScheme : kMonochromeScheme;
     EXPECT_EQ(shell.Context().colours.DialogText, expected.DialogText);
     EXPECT_EQ(shell.Context().colours.TitleHeader, expected.TitleHeader);
     EXPECT_EQ(shell.Context().ui.colours.PickSelected, expected.PickSelected);
   }
-  EXPECT_EQ(SchemeForDisplayKind(1).DialogText, 0x0F);  // CGA: monochrome
-  EXPECT_EQ(SchemeForDisplayKind(3).DialogText, 0x3E);  // EGA: colour
 }
 
 TEST(KeyHintTest, BuiltFromMessages12To14) {
@@ -374,7 +371,7 @@ TEST(KeyHintTest, BuiltFromMessages12To14) {
 }
 
 TEST_F(StartupTest, HintLinesBecomeMenuAndDialogHeaders) {
-  parts.title_ok = false;
+  services.title_ok = false;
   Run();
   EXPECT_EQ(context.state.MenuHint, "Select <\x18>, <\x19>, Open <ENTER>, Quit <ESC>");
   EXPECT_EQ(context.ui.dialog_hint, context.state.MenuHint);
@@ -383,9 +380,9 @@ TEST_F(StartupTest, HintLinesBecomeMenuAndDialogHeaders) {
 // Once the set's messages are loaded, its words for the shell's own lines are the
 // kit's: what it gives, and the English for what it leaves out.
 TEST_F(StartupTest, TheSetsMessagesGiveTheShellsOwnLines) {
-  parts.messages.Set(kNoDisplayLine, "Ohne Anzeige kein DOSBox");
-  parts.messages.Set(129, "not one of the shell's lines");
-  parts.title_ok = false;
+  services.messages.Set(kNoDisplayLine, "Ohne Anzeige kein DOSBox");
+  services.messages.Set(129, "not one of the shell's lines");
+  services.title_ok = false;
   Run();
   EXPECT_EQ(kit.Words().Line(kNoDisplayLine), "Ohne Anzeige kein DOSBox");
   EXPECT_EQ(kit.Words().Line(kSizeNoticeLine), OwnLineEnglish(kSizeNoticeLine));

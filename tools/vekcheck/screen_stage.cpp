@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/kit/kit.h"
-#include "platform/kit/test_devices.h"
+#include "platform/kit/scripted_devices.h"
 #include "shell/shell.h"
 
 namespace vek {
@@ -175,16 +175,16 @@ class StageServices : public ShellServices {
 StageStop RunShellOnStage(FileSource& catalogue_folder, const std::vector<Key>& keys,
                           const StageAnswers& answers, StageTables* tables) {
   StageStop stop;
-  TestTerminal terminal(true);
+  ScriptedTerminal terminal(true);
   terminal.keys.assign(keys.begin(), keys.end());
-  TestClock clock;
+  RecordingClock clock;
   Kit kit(terminal, clock);
   StageRunner runner(answers);
   StageDos dos(catalogue_folder, answers);
   StagePorts ports(answers);
   HostShellServices host(dos, ports, runner);
-  StageServices parts(host, dos, answers, stop, tables);
-  Shell shell(kit, parts);
+  StageServices services(host, dos, answers, stop, tables);
+  Shell shell(kit, services);
   try {
     shell.Run();
   } catch (const KeysExhausted&) {

@@ -1,4 +1,4 @@
-#include "screens/wait_box.h"
+#include "screens/message_wait_box.h"
 
 #include "screens_fixture.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// The test back ends of devices.h: keys from a script, a clock that records pauses
-// instead of sleeping, and the grid as last presented.
+// Back ends of devices.h that run the shell without a real terminal: keys from a
+// script, a clock that records pauses instead of sleeping, and the grid as last
+// presented. The tests use them, and vekcheck stages the shell on them.
 
 #include <deque>
 #include <stdexcept>
@@ -10,15 +11,16 @@
 
 namespace vek {
 
-// Thrown when a test's key script runs dry, so a loop that waits for more keys
-// than the test gave ends the test instead of hanging it.
+// Thrown when the key script runs dry, so a loop that waits for more keys than
+// the script gave ends the run instead of hanging it (vekcheck reads it as the
+// shell waiting for a key).
 struct KeysExhausted : std::runtime_error {
-  KeysExhausted() : std::runtime_error("test key script exhausted") {}
+  KeysExhausted() : std::runtime_error("key script exhausted") {}
 };
 
-class TestTerminal : public Terminal {
+class ScriptedTerminal : public Terminal {
  public:
-  explicit TestTerminal(bool colours = true) : colours_(colours) {}
+  explicit ScriptedTerminal(bool colours = true) : colours_(colours) {}
 
   void Present(const Grid& grid, const CursorState& cursor) override {
     shown = grid;
@@ -77,19 +79,19 @@ class TestTerminal : public Terminal {
 
 // Keeps the screen as it stood at every key read, so a test can look at a screen
 // while it waits for its key.
-class RecordingTerminal : public TestTerminal {
+class RecordingTerminal : public ScriptedTerminal {
  public:
-  using TestTerminal::TestTerminal;
+  using ScriptedTerminal::ScriptedTerminal;
   Key ReadKey() override {
     at_key.push_back(shown);
     cursor_at_key.push_back(cursor_shown);
-    return TestTerminal::ReadKey();
+    return ScriptedTerminal::ReadKey();
   }
   std::vector<Grid> at_key;
   std::vector<CursorState> cursor_at_key;
 };
 
-class TestClock : public Clock {
+class RecordingClock : public Clock {
  public:
   void Pause(int milliseconds) override {
     pauses.push_back(milliseconds);
