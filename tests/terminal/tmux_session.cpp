@@ -52,10 +52,7 @@ std::string WrapperScript(const std::filesystem::path& work, const std::filesyst
                           const SessionOptions& options) {
   std::string w = ShellQuote(work.string());
   // STY of a GNU screen the tests run in would take the shell's mouse away.
-  std::string command = "env -u STY LC_ALL=C.UTF-8";
-  for (const auto& [name, value] : options.environment) command += " " + ShellQuote(name + "=" + value);
-  command += " " + ShellQuote(options.program);
-  for (const std::string& argument : options.arguments) command += " " + ShellQuote(argument);
+  const std::string command = "env -u STY LC_ALL=C.UTF-8 " + EnvironmentAndCommand(options);
   std::ostringstream script;
   script << "# Keyboard signals are the program's; a caught signal is default again after exec.\n"
          << "trap 'true' INT QUIT\n"
@@ -173,6 +170,14 @@ std::size_t Utf8Length(unsigned char lead) {
 }
 
 }  // namespace
+
+std::string EnvironmentAndCommand(const SessionOptions& options) {
+  std::string words;
+  for (const auto& [name, value] : options.environment) words += ShellQuote(name + "=" + value) + " ";
+  words += ShellQuote(options.program);
+  for (const std::string& argument : options.arguments) words += " " + ShellQuote(argument);
+  return words;
+}
 
 std::string ShellQuote(const std::string& text) {
   std::string quoted = "'";

@@ -56,6 +56,10 @@ struct SessionOptions {
   std::filesystem::path servers = VEKSHELL_TMUX_SERVERS;
 };
 
+// The options' environment, program and arguments as words of a /bin/sh command
+// line for env: NAME=VALUE ... PROGRAM ARGUMENT ...
+std::string EnvironmentAndCommand(const SessionOptions& options);
+
 struct PaneSize {
   int columns = 0;
   int rows = 0;

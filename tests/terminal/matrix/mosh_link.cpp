@@ -37,10 +37,7 @@ bool MoshLink::Available() {
 std::optional<SessionOptions> MoshLink::Start(const SessionOptions& program, const fs::path& work) {
   work_ = work;
   const std::string w = ShellQuote(work.string());
-  std::string command = "env";
-  for (const auto& [name, value] : program.environment) command += " " + ShellQuote(name + "=" + value);
-  command += " " + ShellQuote(program.program);
-  for (const std::string& argument : program.arguments) command += " " + ShellQuote(argument);
+  const std::string command = "env " + EnvironmentAndCommand(program);
   std::ofstream(work / "run.sh") << "stty -g > " << w << "/stty-before 2>/dev/null\n"
                                  << "cd " << ShellQuote(program.folder.string()) << " || exit 126\n"
                                  << command << "\n"

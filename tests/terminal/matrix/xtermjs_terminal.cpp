@@ -81,10 +81,8 @@ XtermJsTerminal::XtermJsTerminal(const SessionOptions& program, const fs::path& 
   // An engine that has died must fail the test, not end the test program.
   signal(SIGPIPE, SIG_IGN);
   // The program starts in its folder with its environment, as in a tmux pane.
-  std::string command = "cd " + ShellQuote(program.folder.string()) + " && exec env LC_ALL=C.UTF-8";
-  for (const auto& [name, value] : program.environment) command += " " + ShellQuote(name + "=" + value);
-  command += " " + ShellQuote(program.program);
-  for (const std::string& argument : program.arguments) command += " " + ShellQuote(argument);
+  const std::string command =
+      "cd " + ShellQuote(program.folder.string()) + " && exec env LC_ALL=C.UTF-8 " + EnvironmentAndCommand(program);
   const std::vector<std::string> argv = {"node", XTERMJS_HOST_SCRIPT, kModules.string(), std::to_string(program.columns),
                                          std::to_string(program.rows), PTY_HOST_BINARY, status_file_.string(),
                                          "sh", "-c", command};
