@@ -167,8 +167,6 @@ bool TerminalSession::AskSize(int& height, int& width) {
   return true;
 }
 
-bool TerminalSession::TakeContinued() { return terminal_restore::TakeContinued(); }
-
 void TerminalSession::HandOver(const std::vector<Text>& console_lines) {
   handed_over_ = true;
   terminal_restore::SetSuspended(true);
@@ -280,7 +278,7 @@ void TerminalSession::WaitAtTheNotice() {
       ReadSucceeded();
       break;
     case TtyRead::kInterrupted:
-      if (TakeContinued()) screen_->Retake();
+      if (terminal_restore::TakeContinued()) screen_->Retake();
       break;
     case TtyRead::kFailed:
       CountReadFailure();
@@ -291,7 +289,7 @@ void TerminalSession::WaitAtTheNotice() {
 
 // The stop gave the terminal back as it was found; take it again as at the start.
 void TerminalSession::TakeBackAfterStop() {
-  if (!TakeContinued()) return;
+  if (!terminal_restore::TakeContinued()) return;
   screen_->Retake();
   screen_->RedrawAll();
 }

@@ -84,10 +84,6 @@ class TerminalSession {
   // The terminal's size, asked of the terminal itself; false when it cannot tell.
   static bool AskSize(int& height, int& width);
 
-  // True once after a stop at the shell's own screens: the terminal was given back
-  // and must be taken and redrawn.
-  static bool TakeContinued();
-
   // The terminal for a program: the run screen cleared in its colours and the
   // console lines on it; the keyboard's signals are the program's.
   void HandOver(const std::vector<Text>& console_lines);
@@ -96,10 +92,6 @@ class TerminalSession {
   // Back from the program: blocking mode, a fresh line, the keyboard's signals
   // (the back end resets the modes it may have left: description::ModeReset).
   void TakeBack();
-
-  // A failed read of the tty; true when the terminal is gone for good.
-  bool ReadFailed();
-  void ReadSucceeded() { read_failures_ = 0; }
 
   // True once: the caller ends the terminal. From then on keys are Esc and
   // nothing is drawn.
@@ -141,6 +133,9 @@ class TerminalSession {
   Key ReadKeyWhileHandedOver() const;
   bool TooSmall(const Grid& grid) const;
   void WaitAtTheNotice();
+  // A failed read of the tty; true when the terminal is gone for good.
+  bool ReadFailed();
+  void ReadSucceeded() { read_failures_ = 0; }
   void CountReadFailure();
   Key ReadKeyAtTheScreens();
   void WaitUntil(std::int64_t deadline_ns);
