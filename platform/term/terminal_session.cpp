@@ -141,19 +141,18 @@ void TerminalSession::Arm(const ColourCaps& colours) {
   program_modes_off_ = description::ProgramModesOff();
   // Whoever holds the terminal then, the shell or a program: the alternate screen
   // left first, so what follows holds for the user's screen.
-  give_back_ = description::String("rmcup") + MouseModes(false) + PasteMode(false) + program_modes_off_ +
+  give_back_ = description::String("rmcup") + InputModes(false) + program_modes_off_ +
                description::String("sgr0") + description::String("cnorm") + description::String("rmkx");
   terminal_restore::Arm(found_modes_, give_back_);
   terminal_restore::MakeBlocking();
   run_screen_clear_ = description::RunScreenClear(colours);
 }
 
-std::string TerminalSession::MouseModes(bool on) const {
-  if (!mouse_) return {};
-  return on ? kMouseOn : kMouseOff;
+std::string TerminalSession::InputModes(bool on) const {
+  std::string modes;
+  if (mouse_) modes = on ? kMouseOn : kMouseOff;
+  return modes + (on ? paste_on_ : paste_off_);
 }
-
-std::string TerminalSession::PasteMode(bool on) const { return on ? paste_on_ : paste_off_; }
 
 void TerminalSession::UseShellModes() const { tcsetattr(0, TCSADRAIN, &shell_modes_); }
 

@@ -70,11 +70,11 @@ class TerminalSession {
   // From now on every kind of end gives the terminal back as it was found.
   void Arm(const ColourCaps& colours);
   bool AlternateScreen() const { return alternate_screen_; }
-  // The mouse reports switched on or off; empty where the shell asks for none.
-  std::string MouseModes(bool on) const;
-  // Bracketed paste switched on or off, where the description names the switch (BE
-  // and BD); else empty, and a paste comes as typed keys.
-  std::string PasteMode(bool on) const;
+  // The mouse reports and bracketed paste switched on or off, each where the shell
+  // uses it: the mouse where it asks for reports, the paste where the description
+  // names its switches (BE and BD; else a paste comes as typed keys). Empty where
+  // neither is used.
+  std::string InputModes(bool on) const;
 
   // The tty modes the shell reads keys in (cbreak, no echo, CR for Enter) and the
   // modes as found.
