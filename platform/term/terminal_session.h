@@ -61,7 +61,6 @@ class TerminalSession {
   TtyKeyReader& Keys() { return *keys_; }
   const std::string& Term() const { return term_; }
   bool Utf8() const { return utf8_; }
-  int EscapeDelayMs() const { return escape_delay_ms_; }
   // The Esc delay ESCDELAY gives, in milliseconds.
   static int EscapeDelayFromEnvironment();
 

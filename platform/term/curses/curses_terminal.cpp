@@ -170,8 +170,6 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(TerminalSession session, s
     return nullptr;
   }
   set_term(impl->screen);
-  // ESCDELAY as the shell reads it: curses would make an empty one a second.
-  set_escdelay(impl->session.EscapeDelayMs());
   cbreak();
   noecho();
   nonl();
