@@ -4,7 +4,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -223,24 +222,16 @@ void TerminalSession::TakeBack() {
   handed_over_ = false;
 }
 
-bool TerminalSession::ReadFailed() {
-  if (errno == EINTR) return false;
-  if (errno == EAGAIN || errno == EWOULDBLOCK) {
-    // Left non-blocking by a program: the terminal is there, only its mode is wrong.
-    terminal_restore::MakeBlocking();
-    return false;
-  }
-  return ++read_failures_ >= kReadFailuresBeforeGivingUp;
-}
-
 bool TerminalSession::BeginStop() {
   if (stopped_) return false;
   stopped_ = true;
   return true;
 }
 
+// The key reader has sorted out signals and a tty left non-blocking already: what
+// fails is the terminal itself.
 void TerminalSession::CountReadFailure() {
-  if (!ReadFailed()) return;
+  if (++read_failures_ < kReadFailuresBeforeGivingUp) return;
   // Nobody can answer any more; end as a hang-up would.
   screen_->GiveUp();
   std::exit(0);

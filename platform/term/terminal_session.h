@@ -132,9 +132,8 @@ class TerminalSession {
   Key ReadKeyWhileHandedOver() const;
   bool TooSmall(const Grid& grid) const;
   void WaitAtTheNotice();
-  // A failed read of the tty; true when the terminal is gone for good.
-  bool ReadFailed();
   void ReadSucceeded() { read_failures_ = 0; }
+  // A failed read of the tty; the shell ends once the terminal is gone for good.
   void CountReadFailure();
   Key ReadKeyAtTheScreens();
   void WaitUntil(std::int64_t deadline_ns);
