@@ -71,10 +71,10 @@ std::optional<WriterCaps> DirectWriterCaps(const ColourCaps& colours, bool utf8)
       return std::nullopt;
     }
   }
+  const std::string reset = RawString("sgr0");
+  if (reset.empty() || reset.find("$<") != std::string::npos) return std::nullopt;
   WriterCaps caps;
   caps.colours = colours;
-  caps.reset = RawString("sgr0");
-  if (caps.reset.empty() || caps.reset.find("$<") != std::string::npos) return std::nullopt;
   // ECH, not EL: it erases only the cells it names, never a wider terminal's right edge.
   caps.erase_fills_background = Flag("bce") && RawParameterised("ech", 5) == "\033[5X";
   caps.move_right = RawParameterised("cuf", 3) == "\033[3C";

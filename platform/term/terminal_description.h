@@ -51,7 +51,8 @@ std::string ProgramModesOff();
 // The cursor to row and column (from 1).
 std::string CursorTo(int row, int column);
 
-// The function keys as the description names them, for the reader without curses.
+// The function keys as the description names them, for the key reader both back
+// ends use.
 void LearnKeyStrings(TtyKeyReader& reader);
 
 }  // namespace description

@@ -4,7 +4,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -141,19 +140,18 @@ void TerminalSession::Arm(const ColourCaps& colours) {
   program_modes_off_ = description::ProgramModesOff();
   // Whoever holds the terminal then, the shell or a program: the alternate screen
   // left first, so what follows holds for the user's screen.
-  give_back_ = description::String("rmcup") + MouseModes(false) + PasteMode(false) + program_modes_off_ +
+  give_back_ = description::String("rmcup") + InputModes(false) + program_modes_off_ +
                description::String("sgr0") + description::String("cnorm") + description::String("rmkx");
   terminal_restore::Arm(found_modes_, give_back_);
   terminal_restore::MakeBlocking();
   run_screen_clear_ = description::RunScreenClear(colours);
 }
 
-std::string TerminalSession::MouseModes(bool on) const {
-  if (!mouse_) return {};
-  return on ? kMouseOn : kMouseOff;
+std::string TerminalSession::InputModes(bool on) const {
+  std::string modes;
+  if (mouse_) modes = on ? kMouseOn : kMouseOff;
+  return modes + (on ? paste_on_ : paste_off_);
 }
-
-std::string TerminalSession::PasteMode(bool on) const { return on ? paste_on_ : paste_off_; }
 
 void TerminalSession::UseShellModes() const { tcsetattr(0, TCSADRAIN, &shell_modes_); }
 
@@ -166,8 +164,6 @@ bool TerminalSession::AskSize(int& height, int& width) {
   width = size.ws_col;
   return true;
 }
-
-bool TerminalSession::TakeContinued() { return terminal_restore::TakeContinued(); }
 
 void TerminalSession::HandOver(const std::vector<Text>& console_lines) {
   handed_over_ = true;
@@ -226,24 +222,16 @@ void TerminalSession::TakeBack() {
   handed_over_ = false;
 }
 
-bool TerminalSession::ReadFailed() {
-  if (errno == EINTR) return false;
-  if (errno == EAGAIN || errno == EWOULDBLOCK) {
-    // Left non-blocking by a program: the terminal is there, only its mode is wrong.
-    terminal_restore::MakeBlocking();
-    return false;
-  }
-  return ++read_failures_ >= kReadFailuresBeforeGivingUp;
-}
-
 bool TerminalSession::BeginStop() {
   if (stopped_) return false;
   stopped_ = true;
   return true;
 }
 
+// The key reader has sorted out signals and a tty left non-blocking already: what
+// fails is the terminal itself.
 void TerminalSession::CountReadFailure() {
-  if (!ReadFailed()) return;
+  if (++read_failures_ < kReadFailuresBeforeGivingUp) return;
   // Nobody can answer any more; end as a hang-up would.
   screen_->GiveUp();
   std::exit(0);
@@ -280,7 +268,7 @@ void TerminalSession::WaitAtTheNotice() {
       ReadSucceeded();
       break;
     case TtyRead::kInterrupted:
-      if (TakeContinued()) screen_->Retake();
+      if (terminal_restore::TakeContinued()) screen_->Retake();
       break;
     case TtyRead::kFailed:
       CountReadFailure();
@@ -291,7 +279,7 @@ void TerminalSession::WaitAtTheNotice() {
 
 // The stop gave the terminal back as it was found; take it again as at the start.
 void TerminalSession::TakeBackAfterStop() {
-  if (!TakeContinued()) return;
+  if (!terminal_restore::TakeContinued()) return;
   screen_->Retake();
   screen_->RedrawAll();
 }

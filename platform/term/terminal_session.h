@@ -61,7 +61,6 @@ class TerminalSession {
   TtyKeyReader& Keys() { return *keys_; }
   const std::string& Term() const { return term_; }
   bool Utf8() const { return utf8_; }
-  int EscapeDelayMs() const { return escape_delay_ms_; }
   // The Esc delay ESCDELAY gives, in milliseconds.
   static int EscapeDelayFromEnvironment();
 
@@ -70,11 +69,11 @@ class TerminalSession {
   // From now on every kind of end gives the terminal back as it was found.
   void Arm(const ColourCaps& colours);
   bool AlternateScreen() const { return alternate_screen_; }
-  // The mouse reports switched on or off; empty where the shell asks for none.
-  std::string MouseModes(bool on) const;
-  // Bracketed paste switched on or off, where the description names the switch (BE
-  // and BD); else empty, and a paste comes as typed keys.
-  std::string PasteMode(bool on) const;
+  // The mouse reports and bracketed paste switched on or off, each where the shell
+  // uses it: the mouse where it asks for reports, the paste where the description
+  // names its switches (BE and BD; else a paste comes as typed keys). Empty where
+  // neither is used.
+  std::string InputModes(bool on) const;
 
   // The tty modes the shell reads keys in (cbreak, no echo, CR for Enter) and the
   // modes as found.
@@ -84,10 +83,6 @@ class TerminalSession {
   // The terminal's size, asked of the terminal itself; false when it cannot tell.
   static bool AskSize(int& height, int& width);
 
-  // True once after a stop at the shell's own screens: the terminal was given back
-  // and must be taken and redrawn.
-  static bool TakeContinued();
-
   // The terminal for a program: the run screen cleared in its colours and the
   // console lines on it; the keyboard's signals are the program's.
   void HandOver(const std::vector<Text>& console_lines);
@@ -96,10 +91,6 @@ class TerminalSession {
   // Back from the program: blocking mode, a fresh line, the keyboard's signals
   // (the back end resets the modes it may have left: description::ModeReset).
   void TakeBack();
-
-  // A failed read of the tty; true when the terminal is gone for good.
-  bool ReadFailed();
-  void ReadSucceeded() { read_failures_ = 0; }
 
   // True once: the caller ends the terminal. From then on keys are Esc and
   // nothing is drawn.
@@ -141,6 +132,8 @@ class TerminalSession {
   Key ReadKeyWhileHandedOver() const;
   bool TooSmall(const Grid& grid) const;
   void WaitAtTheNotice();
+  void ReadSucceeded() { read_failures_ = 0; }
+  // A failed read of the tty; the shell ends once the terminal is gone for good.
   void CountReadFailure();
   Key ReadKeyAtTheScreens();
   void WaitUntil(std::int64_t deadline_ns);

@@ -191,7 +191,6 @@ struct CapsCase {
 std::vector<CapsCase> Terminals() {
   WriterCaps xterm;
   xterm.erase_fills_background = true;
-  xterm.reset = "\033(B\033[m";
   WriterCaps screen;
   WriterCaps sixteen = xterm;
   sixteen.colours.colour_count = 16;

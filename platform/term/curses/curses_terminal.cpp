@@ -134,8 +134,7 @@ void CursesTerminal::Impl::Retake() {
   reset_prog_mode();
   FollowResize();
   WriteToTerminal(description::String("smcup") + description::ModeReset(LINES) + description::String("smkx") +
-                  session.MouseModes(true));
-  WriteToTerminal(session.PasteMode(true));
+                  session.InputModes(true));
   cursor_visibility = -1;
 }
 
@@ -143,8 +142,7 @@ void CursesTerminal::Impl::Stop(const std::vector<Text>& console_lines) {
   if (!session.BeginStop()) return;
   const bool handed_over = session.HandedOver();
   if (!handed_over) {
-    WriteToTerminal(session.MouseModes(false));
-    WriteToTerminal(session.PasteMode(false));
+    WriteToTerminal(session.InputModes(false));
     endwin();
     // Without an alternate screen the last frame stays, and curses leaves the
     // cursor on its last row: it goes back where the shell had it.
@@ -172,8 +170,6 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(TerminalSession session, s
     return nullptr;
   }
   set_term(impl->screen);
-  // ESCDELAY as the shell reads it: curses would make an empty one a second.
-  set_escdelay(impl->session.EscapeDelayMs());
   cbreak();
   noecho();
   nonl();
@@ -198,8 +194,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(TerminalSession session, s
     impl->pairs = PairTable(COLOR_PAIRS);
   }
   impl->session.Arm(impl->caps);
-  WriteToTerminal(impl->session.MouseModes(true));
-  WriteToTerminal(impl->session.PasteMode(true));
+  WriteToTerminal(impl->session.InputModes(true));
   clear();
   return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(impl)));
 }
@@ -218,8 +213,7 @@ bool CursesTerminal::HasColours() const { return impl_->caps.colours; }
 
 void CursesTerminal::Suspend(const std::vector<Text>& console_lines) {
   if (impl_->session.Stopped() || impl_->session.HandedOver()) return;
-  WriteToTerminal(impl_->session.MouseModes(false));
-  WriteToTerminal(impl_->session.PasteMode(false));
+  WriteToTerminal(impl_->session.InputModes(false));
   def_prog_mode();
   endwin();
   impl_->session.HandOver(console_lines);
@@ -236,8 +230,7 @@ void CursesTerminal::Resume() {
   if (impl_->session.Stopped() || !impl_->session.HandedOver()) return;
   impl_->session.TakeBack();
   reset_prog_mode();
-  WriteToTerminal(description::ModeReset(LINES) + impl_->session.MouseModes(true));
-  WriteToTerminal(impl_->session.PasteMode(true));
+  WriteToTerminal(description::ModeReset(LINES) + impl_->session.InputModes(true));
   // Resizes while the program ran went to its process group.
   impl_->FollowResize();
   clearok(curscr, TRUE);

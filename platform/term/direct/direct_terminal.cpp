@@ -47,8 +47,7 @@ void DirectTerminal::Enter() {
   ReadSizeNow();
   session_.UseShellModes();
   Emit(description::String("smcup") + description::ModeReset(rows_) + description::String("smkx"));
-  Emit(session_.MouseModes(true));
-  Emit(session_.PasteMode(true));
+  Emit(session_.InputModes(true));
   cursor_visibility_ = -1;
   clear_pending_ = true;
 }
@@ -58,8 +57,7 @@ void DirectTerminal::Enter() {
 // at the end the cursor stays where the shell had it (below the fatal start text,
 // or at the top of the cleared screen); for a run it goes to the last row.
 void DirectTerminal::Leave(bool end) {
-  Emit(session_.MouseModes(false));
-  Emit(session_.PasteMode(false));
+  Emit(session_.InputModes(false));
   std::string bytes = description::String("sgr0") + description::String("cnorm") + description::String("rmkx");
   if (session_.AlternateScreen()) {
     bytes += description::String("rmcup");

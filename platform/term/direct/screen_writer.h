@@ -22,7 +22,6 @@ struct WriterCaps {
   ColourCaps colours;
   bool erase_fills_background = false;  // ESC [ n X (ECH) paints the current background (bce)
   bool move_right = true;               // ESC [ n C
-  std::string reset = "\033[m";         // the terminal's own attribute reset (sgr0)
 };
 
 class ScreenWriter {

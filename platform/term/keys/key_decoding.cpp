@@ -96,6 +96,18 @@ std::optional<KeyParameters> ParseKeyParameters(std::string_view params) {
 // Meta (8), as some terminals send Alt, counts as Alt.
 bool AltHeld(int modifiers) { return modifiers >= 2 && ((modifiers - 1) & (2 | 8)) != 0; }
 
+// A mouse report's button, in either form: only a press of the left button (with or
+// without modifier keys) and the wheel mean something.
+std::optional<Key> MouseButtonKey(int button, int row, int column) {
+  constexpr int kModifiers = 4 | 8 | 16;  // Shift, Meta, Ctrl
+  switch (button & ~kModifiers) {
+    case 0: return Click(row, column);
+    case 64: return Extended(kWheelUp);
+    case 65: return Extended(kWheelDown);
+    default: return std::nullopt;  // other buttons, the old form's release (3), motion
+  }
+}
+
 // The old mouse report: "[M" and three bytes, each a value plus 32: the button (as
 // in the SGR form), the column and the row.
 std::optional<Key> DecodeOldMouseReport(std::string_view seq) {
@@ -103,13 +115,7 @@ std::optional<Key> DecodeOldMouseReport(std::string_view seq) {
   const int column = static_cast<unsigned char>(seq[3]) - 32;
   const int row = static_cast<unsigned char>(seq[4]) - 32;
   if (button < 0 || column < 1 || row < 1) return std::nullopt;
-  constexpr int kModifiers = 4 | 8 | 16;
-  switch (button & ~kModifiers) {
-    case 0: return Click(row, column);
-    case 64: return Extended(kWheelUp);
-    case 65: return Extended(kWheelDown);
-    default: return std::nullopt;  // other buttons, the release (3), motion
-  }
+  return MouseButtonKey(button, row, column);
 }
 
 // The longest SS3 key with parameters, without its ESC: O 1 ; 1 6 P.
@@ -166,9 +172,8 @@ bool EscapeSequenceComplete(std::string_view seq) {
   return false;
 }
 
-// SGR mouse report: [ < button ; column ; row, then M for a press, m for a release.
-// Only a press of the left button (with or without modifier keys) and the wheel
-// mean something; the rest, releases and motion included, give no key.
+// SGR mouse report: [ < button ; column ; row, then M for a press, m for a release,
+// which gives no key.
 std::optional<Key> DecodeMouseSequence(std::string_view seq) {
   if (seq.size() < 7 || seq.substr(0, 2) != "[<") return std::nullopt;
   const char final_byte = seq.back();
@@ -190,13 +195,7 @@ std::optional<Key> DecodeMouseSequence(std::string_view seq) {
   }
   if (index != 2 || !digits || values[1] < 1 || values[2] < 1) return std::nullopt;
   if (final_byte == 'm') return std::nullopt;
-  constexpr int kModifiers = 4 | 8 | 16;  // Shift, Meta, Ctrl
-  switch (values[0] & ~kModifiers) {
-    case 0: return Click(values[2], values[1]);
-    case 64: return Extended(kWheelUp);
-    case 65: return Extended(kWheelDown);
-    default: return std::nullopt;
-  }
+  return MouseButtonKey(values[0], values[2], values[1]);
 }
 
 std::optional<Key> DecodeEscapeSequence(std::string_view seq) {
