@@ -48,13 +48,14 @@ bool HoldsNoCatalogueFile(vek::Dos& dos) {
 // that is no catalogue gets the way to one instead of vekcheck, which would only
 // say the same.
 void SayEndCauses(const std::vector<vek::EndCause>& causes, vek::Dos& dos, const std::string& folder) {
+  if (causes.empty()) return;  // the usual end: no folder to search
   const std::string vekcheck_hint = "; run vekcheck in " + folder + " for the whole list";
   const std::string catalogue_hint =
       std::string("; start vekshell in a catalogue folder, or give one with -C DIR (the demo: ") + kInstalledDemo + ")";
   const bool no_catalogue = HoldsNoCatalogueFile(dos);
   const int width = vek::TerminalWidth();
   for (const vek::EndCause& cause : causes) {
-    const bool global = !cause.forms.empty() && cause.forms.front().rfind("GLOBAL.VEK:", 0) == 0;
+    const bool global = vek::IsGlobalCatalogueCause(cause);
     Say(vek::FitEndCause(cause, no_catalogue && global ? catalogue_hint : vekcheck_hint, width));
   }
 }

@@ -12,7 +12,7 @@ void WritePortTexts(Ui& ui, Byte PortChoice) {
   const ColourScheme& c = ui.colours;
   Kit& kit = ui.kit;
   kit.WriteInside(m(kCurrentPortLabel), 2, kPortTextColumn, c.DialogText);
-  kit.WriteInside(m(kFirstPortName - 1 + PortChoice), 2, PortNameColumn(m), c.DialogHighlight);
+  kit.WriteInside(PortItemText(m, PortChoice), 2, PortNameColumn(m), c.DialogHighlight);
   kit.WriteInside(m(kFirstInstruction), 4, kPortTextColumn, c.DialogText);
   kit.WriteInside(m(kSecondInstruction), 5, kPortTextColumn, c.DialogText);
   for (int line = 0; line < kPortHelpLines; ++line)

@@ -70,6 +70,11 @@ std::string FitEndCause(const EndCause& cause, const std::string& hint, int widt
   return cause.forms.back();
 }
 
+bool IsGlobalCatalogueCause(const EndCause& cause) {
+  const std::string place = std::string(kGlobalCatalogueFile) + ":";
+  return !cause.forms.empty() && cause.forms.front().rfind(place, 0) == 0;
+}
+
 Text NoSetCause(const GlobalCatalogue& catalogue) {
   const Text file = kGlobalCatalogueFile;
   if (catalogue.SetCountLine == 0) return file + ": no set count (key 002)";

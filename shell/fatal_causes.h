@@ -41,6 +41,9 @@ void NameShapeCause(std::vector<EndCause>& causes, const Text& dos_name, const T
 // and the shortest where none does.
 std::string FitEndCause(const EndCause& cause, const std::string& hint, int width);
 
+// The cause names GLOBAL.VEK as the file at fault.
+bool IsGlobalCatalogueCause(const EndCause& cause);
+
 // GLOBAL.VEK offers no set to choose.
 Text NoSetCause(const GlobalCatalogue& catalogue);
 

@@ -143,10 +143,6 @@ class HostDisplayProbe : public DisplayProbe {
 
 }  // namespace
 
-const char* const kNoDisplayForDosbox = OwnLineEnglish(kNoDisplayLine);
-const char* const kDisplayDoesNotAnswer = OwnLineEnglish(kDisplayNotAnsweringLine);
-const char* const kDosboxCanBeEnded = OwnLineEnglish(kDosboxEndsWithCtrlCLine);
-
 std::vector<DisplaySocket> XDisplaySockets(const std::string& display) {
   const std::size_t colon = display.rfind(':');
   if (colon == std::string::npos) return {};

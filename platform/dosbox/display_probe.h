@@ -52,13 +52,6 @@ class DisplayProbe {
 // (kDisplayNotAnsweringLine).
 int WhyDosboxCannotBeSeen(const DisplayProbe& probe);
 
-// The lines of the run screen for DOSBox, in English (own_lines.h holds them with
-// their message numbers): it cannot be seen, for either reason, and the line every
-// DOS run starts with, as DOSBox might open no window after all.
-extern const char* const kNoDisplayForDosbox;
-extern const char* const kDisplayDoesNotAnswer;
-extern const char* const kDosboxCanBeEnded;
-
 // The host's environment and devices, read at each call.
 std::unique_ptr<DisplayProbe> MakeHostDisplayProbe();
 

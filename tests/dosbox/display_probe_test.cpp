@@ -186,7 +186,8 @@ TEST(DisplayProbe, TheHostsProbeConnectsOverTcpToAnAddressOrLocalhost) {
 }
 
 TEST(DisplayProbe, TheRunScreensLinesFitOneRow) {
-  for (const char* line : {kNoDisplayForDosbox, kDisplayDoesNotAnswer, kDosboxCanBeEnded}) {
+  for (const int number : {kNoDisplayLine, kDisplayNotAnsweringLine, kDosboxEndsWithCtrlCLine}) {
+    const char* line = OwnLineEnglish(number);
     EXPECT_LT(std::string(line).size(), 80u) << line;
   }
 }

@@ -19,15 +19,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A shell leading a group of its own, with the given traps, that then waits. Its
-// output goes nowhere: a member left by a fault must not hold CTest's pipe open.
+// In a child: a group of its own, its output nowhere, so a member left by a fault
+// does not hold CTest's pipe open.
+void LeadQuietGroup() {
+  setpgid(0, 0);
+  const int nowhere = open("/dev/null", O_WRONLY);
+  dup2(nowhere, 1);
+  dup2(nowhere, 2);
+}
+
+// A shell leading a group of its own, with the given traps, that then waits.
 pid_t StartGroup(const char* traps) {
   const pid_t pid = fork();
   if (pid == 0) {
-    setpgid(0, 0);
-    const int nowhere = open("/dev/null", O_WRONLY);
-    dup2(nowhere, 1);
-    dup2(nowhere, 2);
+    LeadQuietGroup();
     const std::string script = std::string(traps) + "sleep 300 & while :; do sleep 1; done";
     execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -108,10 +113,7 @@ Left RunProgramLeaving(const char* traps) {
   if (pipe(report) != 0) return {};
   const pid_t program = fork();
   if (program == 0) {
-    setpgid(0, 0);
-    const int nowhere = open("/dev/null", O_WRONLY);
-    dup2(nowhere, 1);
-    dup2(nowhere, 2);
+    LeadQuietGroup();
     Left left;
     left.job = fork();
     if (left.job == 0) {
@@ -206,10 +208,7 @@ TEST(EndGroup, OrphanedMembersAreReaped) {
   started_processes::BecomeSubreaper();
   const pid_t leader = fork();
   if (leader == 0) {
-    setpgid(0, 0);
-    const int nowhere = open("/dev/null", O_WRONLY);
-    dup2(nowhere, 1);
-    dup2(nowhere, 2);
+    LeadQuietGroup();
     execl("/bin/sh", "sh", "-c", "sleep 300 & exit 0", static_cast<char*>(nullptr));
     _exit(127);
   }

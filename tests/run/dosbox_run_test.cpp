@@ -149,7 +149,7 @@ TEST_F(DosboxRunTest, DosboxGetsOnlyItsConfigurationWithADriveLinkPerDriveAndRun
   EnterTarget("WORK");
   CapturedOutput output(base_ / "output");
   EXPECT_EQ(Run("C:\\start.com"), 0);
-  EXPECT_EQ(output.Stop(), std::string(kDosboxCanBeEnded) + "\n")
+  EXPECT_EQ(output.Stop(), std::string(OwnLineEnglish(kDosboxEndsWithCtrlCLine)) + "\n")
       << "DOSBox's console log reached the terminal, or the way to end it was not shown";
 
   const std::string record = Read(Record());
@@ -177,7 +177,8 @@ TEST_F(DosboxRunTest, WhereNoOneCouldSeeDosboxNothingStartsAndTheLineSaysWhy) {
   EnterTarget("WORK");
   CapturedOutput output(base_ / "output");
   EXPECT_NE(Run("C:\\START.COM"), 0);
-  EXPECT_EQ(output.Stop(), std::string(kNoDisplayForDosbox) + "\n") << "one line, and no file read for a run not made";
+  EXPECT_EQ(output.Stop(), std::string(OwnLineEnglish(kNoDisplayLine)) + "\n")
+      << "one line, and no file read for a run not made";
   EXPECT_FALSE(fs::exists(Record()));
   EXPECT_TRUE(IsEmptyFolder(base_ / "tmp"));
 }
@@ -203,7 +204,7 @@ TEST_F(DosboxRunTest, WhereTheDisplayNamedDoesNotAnswerNothingStartsAndTheLineSa
   EnterTarget("WORK");
   CapturedOutput output(base_ / "output");
   EXPECT_NE(Run("C:\\START.COM"), 0);
-  EXPECT_EQ(output.Stop(), std::string(kDisplayDoesNotAnswer) + "\n");
+  EXPECT_EQ(output.Stop(), std::string(OwnLineEnglish(kDisplayNotAnsweringLine)) + "\n");
   EXPECT_FALSE(fs::exists(Record()));
   EXPECT_TRUE(IsEmptyFolder(base_ / "tmp"));
 }
@@ -227,7 +228,7 @@ TEST_F(DosboxRunTest, TheCataloguesSettingsReachDosboxAndABrokenFileIsLeftOutWit
   CapturedOutput output(base_ / "output");
   ASSERT_EQ(Run("C:\\OTHER.COM"), 0);
   EXPECT_EQ(output.Stop(), "vekshell: C:\\OTHER.DBX line 2 is no section, setting or comment: not used\n" +
-                               std::string(kDosboxCanBeEnded) + "\n");
+                               std::string(OwnLineEnglish(kDosboxEndsWithCtrlCLine)) + "\n");
   EXPECT_NE(Read(base_ / "record.conf").find("[cpu]\ncycles=max\n[autoexec]\n"), std::string::npos)
       << "the collection's settings stay";
   EXPECT_TRUE(IsEmptyFolder(base_ / "tmp"));

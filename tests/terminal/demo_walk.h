@@ -151,6 +151,20 @@ inline void ProgramRun(TmuxSession& s) {
   StartFromActionsMenu(s);
 }
 
+// Star Chart's start file in place of the sleeping one: a script of /bin/sh.
+inline void WriteStartFile(const DemoCopy& folder, const std::string& body) {
+  std::ofstream(folder.Base() / "demo" / "STARS.SH", std::ios::trunc) << "#!/bin/sh\n" << body;
+}
+
+// From an actions menu back through the main menu to the end, answering yes.
+inline void QuitFromActionsMenu(TmuxSession& s) {
+  s.SendKey("Escape");
+  Await(s, "Chess Tutor, coming soon");
+  s.SendKey("Escape");
+  Await(s, "Do you really want to quit the shell?");
+  s.Type("y");
+}
+
 // Both languages walked through every kind of screen, each step a few keys and the
 // text that says its screen has arrived.
 // Where the cursor, shown or hidden, stands: on the focus (rows and columns from 1).

@@ -2,7 +2,6 @@
 // which on a slow line or under a screen reader is the bulk of what the shell
 // writes, and the shell still ends as it should.
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -12,17 +11,6 @@
 
 namespace vek::testing {
 namespace {
-
-// What the shell has written so far, to its terminal or anywhere else.
-std::uint64_t BytesWritten(TmuxSession& session) {
-  std::ifstream io("/proc/" + std::to_string(session.ProgramPid()) + "/io");
-  std::string name;
-  std::uint64_t value = 0;
-  while (io >> name >> value) {
-    if (name == "wchar:") return value;
-  }
-  return 0;
-}
 
 struct Walked {
   std::uint64_t to_title = 0;  // from the start to the title's prompt
@@ -38,7 +26,7 @@ Walked WalkTitleAndQuit(std::vector<std::pair<std::string, std::string>> environ
   Walked walked;
   demo::Title(session);
   if (::testing::Test::HasFatalFailure()) return walked;
-  walked.to_title = BytesWritten(session);
+  walked.to_title = session.ProgramBytesWritten();
   walked.title = session.Lines();
   session.SendKeys({"Enter"});
   demo::Await(session, "Welcome to the Vekshell");

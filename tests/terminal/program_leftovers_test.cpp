@@ -29,22 +29,12 @@ namespace {
 namespace fs = std::filesystem;
 using demo::Await;
 using demo::kPatience;
-
-void WriteStartFile(const demo::DemoCopy& folder, const std::string& body) {
-  std::ofstream(folder.Base() / "demo" / "STARS.SH", std::ios::trunc) << "#!/bin/sh\n" << body;
-}
+using demo::QuitFromActionsMenu;
+using demo::WriteStartFile;
 
 std::string Contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void QuitFromActionsMenu(TmuxSession& session) {
-  session.SendKey("Escape");
-  Await(session, "Chess Tutor, coming soon");
-  session.SendKey("Escape");
-  Await(session, "Do you really want to quit the shell?");
-  session.Type("y");
 }
 
 // The private modes a program may switch on, as DECSET numbers: reverse video,

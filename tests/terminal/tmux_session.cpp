@@ -470,15 +470,19 @@ int TmuxSession::ProgramPid(std::chrono::milliseconds timeout) {
   return std::atoi(ReadFile("pid").c_str());
 }
 
-std::uint64_t TmuxSession::ProgramBytesRead() {
+std::uint64_t TmuxSession::ProgramIoCount(const std::string& field) {
   std::ifstream io("/proc/" + std::to_string(ProgramPid()) + "/io");
   std::string name;
   std::uint64_t value = 0;
   while (io >> name >> value) {
-    if (name == "rchar:") return value;
+    if (name == field) return value;
   }
   return 0;
 }
+
+std::uint64_t TmuxSession::ProgramBytesRead() { return ProgramIoCount("rchar:"); }
+
+std::uint64_t TmuxSession::ProgramBytesWritten() { return ProgramIoCount("wchar:"); }
 
 bool TmuxSession::WaitForBytesRead(std::uint64_t since, std::uint64_t count, std::chrono::milliseconds timeout) {
   return WaitFor([&] { return ProgramBytesRead() >= since + count; }, timeout);

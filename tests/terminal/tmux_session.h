@@ -120,6 +120,8 @@ class TmuxSession {
   // Bytes the program has read so far, from its terminal or any file. A key that
   // changes nothing on the screen has been seen once this has grown past it.
   std::uint64_t ProgramBytesRead();
+  // Bytes the program has written so far, to its terminal or any file.
+  std::uint64_t ProgramBytesWritten();
   bool WaitForBytesRead(std::uint64_t since, std::uint64_t count, std::chrono::milliseconds timeout = 15s);
   // `stty -g` of the pane's tty before the program started and after it ended.
   std::string SttyBefore();
@@ -134,6 +136,8 @@ class TmuxSession {
 
  private:
   std::string ReadFile(const std::string& name) const;
+  // A count of the program's /proc io file ("rchar:", "wchar:").
+  std::uint64_t ProgramIoCount(const std::string& field);
   std::string Capture(bool with_colours);
 
   std::string socket_;
