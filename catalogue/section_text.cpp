@@ -16,9 +16,11 @@ constexpr std::size_t kFileNameLength = 12;
 // The three tests in this order keep the header and end lines out of the text and
 // keep a repeated header inside it.
 bool SectionFollower::Take(const Text& line) {
+  const bool was_collecting = collecting_;
   if (line == kSectionEndLine) collecting_ = false;
   const bool taken = collecting_;
   if (line == name_) collecting_ = true;
+  began_ = !was_collecting && collecting_;
   return taken;
 }
 

@@ -20,11 +20,14 @@ class SectionFollower {
   // True when the line is one of the section's lines.
   bool Take(const Text& line);
   bool collecting() const { return collecting_; }
+  // The line last given began a run of the section's lines: its header, outside it.
+  bool began() const { return began_; }
   const Text& name() const { return name_; }
 
  private:
   Text name_;
   bool collecting_ = false;
+  bool began_ = false;
 };
 
 // Collects every occurrence of the section whose header line is exactly

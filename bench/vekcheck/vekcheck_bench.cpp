@@ -12,19 +12,17 @@
 // And, plain only, the section file with a line too long on each of its lines: a
 // finding on every line, spooled (the page would show them all, so --screens keeps
 // them in memory).
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "bench/scaling/growth.h"
+#include "bench/scaling/process_measure.h"
 
 namespace {
 
@@ -33,42 +31,15 @@ namespace fs = std::filesystem;
 constexpr double kMemoryCeilingMib = 64.0;
 // Flat: the largest file takes at most this much more than the smallest.
 constexpr double kMemoryGrowthMib = 2.0;
-constexpr double kExponentTarget = 1.1;
 constexpr int kRuns = 3;
 const std::uintmax_t kSizes[] = {1000000, 10000000, 100000000};
 
-struct Measure {
-  double seconds = -1;
-  double max_rss_mib = 0;
-  int status = -1;
-};
-
-Measure RunOnce(const std::vector<std::string>& args) {
-  Measure measure;
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    const int fd = open("/dev/null", O_WRONLY);
-    dup2(fd, STDOUT_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int raw = 0;
-  rusage usage{};
-  if (child < 0 || wait4(child, &raw, 0, &usage) != child) return measure;
-  measure.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  measure.max_rss_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  measure.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return measure;
-}
+using vek::bench::Measure;
 
 // Median time, largest memory.
 Measure Run(const std::vector<std::string>& args) {
   std::vector<Measure> runs;
-  for (int i = 0; i < kRuns; ++i) runs.push_back(RunOnce(args));
+  for (int i = 0; i < kRuns; ++i) runs.push_back(vek::bench::MeasureRun(args));
   std::sort(runs.begin(), runs.end(), [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
   Measure median = runs[kRuns / 2];
   for (const Measure& m : runs) {
@@ -164,8 +135,9 @@ struct Row {
   std::vector<Measure> by_size;
 };
 
+// Sizes ten times apart.
 double Exponent(const Measure& small, const Measure& large) {
-  return std::log10(large.seconds / small.seconds);
+  return vek::bench::GrowthExponent(small.seconds, large.seconds, 10);
 }
 
 }  // namespace
@@ -224,12 +196,12 @@ int main(int argc, char** argv) {
       low = std::min(low, m.max_rss_mib);
       high = std::max(high, m.max_rss_mib);
     }
-    const bool time_met = first <= kExponentTarget && second <= kExponentTarget;
+    const bool time_met = first <= vek::bench::kGrowthTarget && second <= vek::bench::kGrowthTarget;
     const bool memory_met = high <= kMemoryCeilingMib && high - low <= kMemoryGrowthMib;
     met = met && time_met && memory_met;
     std::printf("  computed: %-26s exponent per decade %.2f, %.2f (target at most %.1f)%s; "
                 "memory %.1f to %.1f MiB (target: flat, within %.0f MiB, under %.0f MiB)%s\n",
-                row.what, first, second, kExponentTarget, time_met ? "" : "  MISSED", low, high,
+                row.what, first, second, vek::bench::kGrowthTarget, time_met ? "" : "  MISSED", low, high,
                 kMemoryGrowthMib, kMemoryCeilingMib, memory_met ? "" : "  MISSED");
   }
   if (!ran) {

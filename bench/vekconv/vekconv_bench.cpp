@@ -4,22 +4,19 @@
 // memory must stay of the order of a block whatever the file's size, and the time
 // must grow no faster than the file. `bench_vekconv --mib N` measures one size of N
 // MiB instead (the figures of 1 GiB in bench/README.md were made so).
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/scaling/growth.h"
+#include "bench/scaling/process_measure.h"
 
 namespace {
 
@@ -32,33 +29,7 @@ constexpr char kLine[] = "042 Gr\u00fc\u00dfe aus M\u00fcnchen: Gr\u00f6\u00dfe 
 constexpr std::size_t kLineBytes = sizeof kLine - 1;
 constexpr std::size_t kShrinkPerLine = 7 - 1;  // seven characters one byte shorter, one CR more
 
-struct Measure {
-  double seconds = -1;
-  double max_rss_mib = 0;
-  int status = -1;
-};
-
-Measure Run(const std::vector<std::string>& args, const fs::path& out) {
-  Measure measure;
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    const int fd = open(out.empty() ? "/dev/null" : out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, STDOUT_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int raw = 0;
-  rusage usage {};
-  if (child < 0 || wait4(child, &raw, 0, &usage) != child) return measure;
-  measure.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  measure.max_rss_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  measure.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return measure;
-}
+using vek::bench::Measure;
 
 std::uintmax_t WriteCatalogue(const fs::path& path, std::uintmax_t bytes) {
   std::string block;
@@ -113,13 +84,13 @@ SizeMeasures MeasureSize(const fs::path& dir, std::uintmax_t wanted, int runs, s
   const std::uintmax_t lines = size.bytes / kLineBytes;
   std::vector<Measure> to_dos, to_utf8, iconv_to, iconv_back;
   for (int run = 0; run < runs && failure.empty(); ++run) {
-    iconv_to.push_back(Run({"iconv", "-f", "UTF-8", "-t", "CP437", file.string()}, dir / "iconv.out"));
-    iconv_back.push_back(Run({"iconv", "-f", "CP437", "-t", "UTF-8", (dir / "iconv.out").string()}, dir / "back.out"));
+    iconv_to.push_back(vek::bench::MeasureRun({"iconv", "-f", "UTF-8", "-t", "CP437", file.string()}, dir / "iconv.out"));
+    iconv_back.push_back(vek::bench::MeasureRun({"iconv", "-f", "CP437", "-t", "UTF-8", (dir / "iconv.out").string()}, dir / "back.out"));
     fs::remove(dir / "iconv.out");
     fs::remove(dir / "back.out");
-    to_dos.push_back(Run({VEKCONV_BINARY, "--to-dos", file.string()}, {}));
+    to_dos.push_back(vek::bench::MeasureRun({VEKCONV_BINARY, "--to-dos", file.string()}, {}));
     const bool dos_size = fs::file_size(file) == size.bytes - lines * kShrinkPerLine;
-    to_utf8.push_back(Run({VEKCONV_BINARY, "--to-utf8", file.string()}, {}));
+    to_utf8.push_back(vek::bench::MeasureRun({VEKCONV_BINARY, "--to-utf8", file.string()}, {}));
     if (to_dos.back().status != 0 || to_utf8.back().status != 0) {
       failure = "vekconv did not convert the file";
     } else if (iconv_to.back().status != 0 || iconv_back.back().status != 0) {

@@ -20,18 +20,6 @@ std::size_t WholeSequencesLength(std::string_view bytes) {
   return size;
 }
 
-std::size_t AsciiLength(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i + 8 <= bytes.size()) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    if ((word & 0x8080808080808080ULL) != 0) break;
-    i += 8;
-  }
-  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
-  return i;
-}
-
 void TextShapeScanner::Add(std::string_view block) {
   if (body_ended_) return;
   const std::size_t end = block.find(kCtrlZ);

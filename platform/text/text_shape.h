@@ -44,10 +44,6 @@ TextShape ExamineText(std::string_view bytes);
 // what can be decoded now, the rest waiting for the next block.
 std::size_t WholeSequencesLength(std::string_view bytes);
 
-// Where the first byte above 7Fh stands; the size when there is none. What comes
-// before it is ASCII, valid UTF-8 that needs no decoding.
-std::size_t AsciiLength(std::string_view bytes);
-
 // ExamineText of a file given block by block, holding no more than a few bytes of
 // it: Finish gives what ExamineText gives for the blocks put together.
 class TextShapeScanner {

@@ -41,6 +41,20 @@ inline Utf8Step MultibyteStepAt(std::string_view bytes, std::size_t at) {
   return {};
 }
 
+// Where the first byte above 7Fh stands; the size when there is none. What comes
+// before it is ASCII, valid UTF-8 that needs no decoding. Eight bytes at a time.
+inline std::size_t AsciiLength(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i + 8 <= bytes.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+    i += 8;
+  }
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  return i;
+}
+
 // Where the first byte stands that starts no valid sequence; the size when all
 // of `bytes` is valid UTF-8.
 inline std::size_t ValidUtf8Length(std::string_view bytes) {
@@ -48,18 +62,8 @@ inline std::size_t ValidUtf8Length(std::string_view bytes) {
   const std::size_t size = bytes.size();
   std::size_t i = 0;
   while (i < size) {
-    // ASCII, eight bytes at a time.
-    while (i + 8 <= size) {
-      std::uint64_t word;
-      std::memcpy(&word, p + i, 8);
-      if ((word & 0x8080808080808080ULL) != 0) break;
-      i += 8;
-    }
+    i += AsciiLength(bytes.substr(i));
     if (i == size) break;
-    if (p[i] < 0x80) {
-      ++i;
-      continue;
-    }
     // The two-byte form, most of what a European text holds beyond ASCII, at once.
     if (p[i] >= 0xC2 && p[i] < 0xE0 && i + 1 < size && (p[i + 1] & 0xC0) == 0x80) {
       i += 2;

@@ -11,16 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "catalogue_folder.h"
+#include "shell_quoted.h"
 
 namespace vek {
 namespace {
-
-std::string InQuotes(const std::string& text) {
-  std::string quoted = "'";
-  quoted += text;
-  quoted += '\'';
-  return quoted;
-}
 
 struct Outcome {
   int status = -1;

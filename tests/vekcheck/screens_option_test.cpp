@@ -15,19 +15,11 @@
 #include <gtest/gtest.h>
 
 #include "catalogue_folder.h"
+#include "shell_quoted.h"
 #include "tests/support/program_run.h"
 
 namespace vek {
 namespace {
-
-// Built by appending: GCC 12 at -O3 takes "literal" + std::string&& for an
-// overlapping copy (-Wrestrict).
-std::string InQuotes(const std::string& text) {
-  std::string quoted = "'";
-  quoted += text;
-  quoted += '\'';
-  return quoted;
-}
 
 int RunVekcheck(const std::filesystem::path& working_directory, const std::string& arguments) {
   std::string command = "cd ";

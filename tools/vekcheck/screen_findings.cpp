@@ -40,12 +40,11 @@ class SectionPositions {
       const std::int64_t number = reader.LineNumber();
       const bool wanted = std::binary_search(lines.begin(), lines.end(), number);
       for (Followed& f : followed) {
-        const bool was_collecting = f.follower.collecting();
         const bool taken = f.follower.Take(reader.Line());
         if (taken) ++f.count;
         if (!wanted) continue;
         if (taken) positions_[{f.follower.name(), number}] = f.count;
-        else if (!was_collecting && f.follower.collecting()) positions_[{f.follower.name(), number}] = 0;
+        else if (f.follower.began()) positions_[{f.follower.name(), number}] = 0;
       }
     }
   }

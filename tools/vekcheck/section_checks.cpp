@@ -78,9 +78,8 @@ class SectionChecker {
   void TakeLine(const std::vector<PageRequest>& requests, const CatalogueLine& line) {
     SectionSeen* named = Seen(line.text());
     for (SectionSeen& seen : seen_) {
-      const bool was_collecting = seen.follower.collecting();
       if (!seen.follower.Take(line.text())) {
-        if (!was_collecting && seen.follower.collecting()) {
+        if (seen.follower.began()) {
           seen.run_header = line.number();
           seen.run_warned = false;
         }

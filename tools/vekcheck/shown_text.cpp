@@ -5,10 +5,22 @@
 
 namespace vek {
 
+namespace {
+
+constexpr bool NoGlyphIsAControl() {
+  for (const char32_t glyph : kCp437ToUnicode) {
+    if (glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 // Control codes come out as their PC glyphs, so a stray byte in a catalogue file can
-// never act on the terminal that shows the report; the escaping keeps it so should a
-// glyph ever be a control.
-std::string Shown(const Text& text) { return EscapeControls(Cp437ToUtf8(text)); }
+// never act on the terminal that shows the report; the table is checked for it here,
+// once, rather than each text escaped again.
+static_assert(NoGlyphIsAControl());
+std::string Shown(const Text& text) { return Cp437ToUtf8(text); }
 
 std::string ShownHostName(std::string_view name) { return EscapeControls(name); }
 

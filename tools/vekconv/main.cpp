@@ -1,15 +1,14 @@
 // vekconv: converts catalogue files between UTF-8 for editing and CP437 with CR LF
 // for the shell.
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/checked_output.h"
 #include "platform/base/diagnostic.h"
 #include "platform/dos/file_blocks.h"
 #include "platform/dos/file_replacement.h"
@@ -32,32 +31,8 @@ constexpr std::string_view kStandardOutput = "-";
 // terminal the message lands on.
 std::string Shown(std::string_view outside) { return vek::EscapeControls(outside); }
 
-// Standard output, every write checked: a report or a conversion that does not
-// arrive is an error, not a silent success. The first failure is kept.
-class StandardOutput {
- public:
-  bool Write(std::string_view bytes) {
-    if (failed_) return false;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) Fail();
-    return !failed_;
-  }
-  // The buffered rest is written too: it may fail where the writes did not.
-  bool Finish() {
-    if (!failed_ && std::fflush(stdout) != 0) Fail();
-    return !failed_;
-  }
-  const std::string& reason() const { return reason_; }
-
- private:
-  void Fail() {
-    failed_ = true;
-    reason_ = errno != 0 ? std::strerror(errno) : "write failed";
-  }
-  bool failed_ = false;
-  std::string reason_;
-};
-
-StandardOutput g_out;
+// Standard output, every write checked; the first failure is kept.
+vek::CheckedOutput g_out(stdout);
 
 const char kHelp[] =
     "Usage: vekconv --to-dos [--translit] [--check] [--force] [-o OUT] FILE...\n"
@@ -184,14 +159,14 @@ bool CannotWrite(const std::string& target, const std::string& reason) {
 }
 
 void SayOutputLost() {
-  std::cerr << "vekconv: standard output cannot be written: " << g_out.reason() << "\n";
+  std::cerr << "vekconv: standard output cannot be written: " << g_out.Failure() << "\n";
 }
 
 // The conversion written to standard output, its reports said already.
 class QuietOutputSink : public vek::ConversionSink {
  public:
   void Write(std::string_view bytes) override {
-    if (error_.empty() && !g_out.Write(bytes)) error_ = g_out.reason();
+    if (error_.empty() && !g_out.Write(bytes)) error_ = g_out.Failure();
   }
   const std::string& error() const { return error_; }
 
