@@ -1,5 +1,4 @@
 #include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -202,13 +201,11 @@ std::optional<std::string> AskUnprivileged(const std::function<std::string()>& a
   if (geteuid() != 0) return ask();
   int answer_pipe[2];
   if (pipe(answer_pipe) != 0) return std::nullopt;
+  const test_support::OtherUser nobody = test_support::Nobody();
   const pid_t child = fork();
   if (child == 0) {
     close(answer_pipe[0]);
-    const passwd* nobody = getpwnam("nobody");
-    const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
-    const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
-    if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 || geteuid() == 0) _exit(1);
+    if (setgroups(0, nullptr) != 0 || setgid(nobody.gid) != 0 || setuid(nobody.uid) != 0 || geteuid() == 0) _exit(1);
     const std::string answer = ask();
     const bool written = write(answer_pipe[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
     _exit(written ? 0 : 1);
